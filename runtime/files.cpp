@@ -1,0 +1,137 @@
+#include "files.h"
+
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+#include "platform.h"
+
+namespace {
+
+// The longest piece that one read of a 65,536-byte line buffer takes (one byte holds the NUL).
+constexpr size_t kLinePiece = 65535;
+
+}  // namespace
+
+array lines_from_bytes(std::string_view bytes) {
+  array lines;
+  size_t pos = 0;
+  while (pos < bytes.size()) {
+    size_t limit = std::min(bytes.size() - pos, kLinePiece);
+    size_t newline = bytes.substr(pos, limit).find('\n');
+    size_t length = newline == std::string_view::npos ? limit : newline + 1;
+    lines.push(text(bytes.substr(pos, length)));
+    pos += length;
+  }
+  return lines;
+}
+
+void array::load(const char* path) {
+  std::string bytes;
+  if (!platform::read_file(path ? path : "", bytes)) return;
+  *this = lines_from_bytes(bytes);
+}
+
+bool array::save(const char* path) const {
+  std::string bytes;
+  for (const dyn& value : values_) bytes += value.printed().str();
+  return platform::write_file(path ? path : "", bytes);
+}
+
+text array::join(const char* separator) const {
+  text result;
+  for (const dyn& value : values_) {
+    if (!value.is(kind::text)) continue;
+    if (!result.is_empty()) result += separator;
+    result += value.as_text();
+  }
+  return result;
+}
+
+array load_lines(const char* path) {
+  array lines;
+  lines.load(path);
+  return lines;
+}
+
+bool file_exists(const char* path) { return path && platform::exists(path); }
+
+text file_kind(const char* path) {
+  if (!path || !*path) return text("unknow");
+  if (platform::is_directory(path)) return text("dir");
+  if (platform::can_read(path)) return text("file");
+  return text("unknow");
+}
+
+int32_t file_time(const char* path) {
+  int64_t seconds = 0;
+  if (!path || !platform::modification_time(path, seconds)) {
+    std::fprintf(stderr, "Cannot open %s\n", path ? path : "");
+    return 0;
+  }
+  return static_cast<int32_t>(seconds);
+}
+
+text date_text(const char* /*format*/, int64_t time) {
+  std::time_t t = static_cast<std::time_t>(time);
+  const char* form = std::ctime(&t);
+  // ctime's fixed form: "Www Mmm dd hh:mm:ss yyyy\n".
+  if (!form || std::string_view(form).size() < 24) return text("  -   -20  ");
+  std::string result;
+  result.append(form + 8, 2);
+  result += '-';
+  result.append(form + 4, 3);
+  result += "-20";
+  result.append(form + 22, 2);
+  return text(result);
+}
+
+bool remove_file(const char* path) { return path && platform::remove_file(path); }
+
+text current_dir() { return text(platform::current_directory().substr(0, 255)); }
+
+dyn dir_open(const char* path) {
+  if (!path || !*path || !platform::is_directory(path)) return dyn(static_cast<dir_handle*>(nullptr));
+  dir_handle* handle = new dir_handle;
+  handle->path = text(path);
+  return dyn(handle);
+}
+
+text dir_next(const dyn& handle) {
+  dir_handle* h = handle.is(kind::dir_handle) ? handle.as_dir_handle() : nullptr;
+  if (!h || h->position == -1) return text();
+  if (h->position == 0) {
+    h->search = platform::listing_open(h->path.chars());
+    if (!h->search) {
+      h->position = -1;
+      return text();
+    }
+  }
+  std::string name;
+  if (!platform::listing_next(h->search, name)) {
+    platform::listing_close(h->search);
+    h->search = nullptr;
+    h->position = -1;
+    return text();
+  }
+  h->position += 1;
+  h->current = text(name);
+  return h->current;
+}
+
+void dir_rewind(const dyn& handle) {
+  dir_handle* h = handle.is(kind::dir_handle) ? handle.as_dir_handle() : nullptr;
+  if (!h) return;
+  if (h->search) platform::listing_close(h->search);
+  h->search = nullptr;
+  h->position = 0;
+}
+
+bool dir_close(const dyn& handle) {
+  dir_handle* h = handle.is(kind::dir_handle) ? handle.as_dir_handle() : nullptr;
+  bool ok = h != nullptr;
+  if (h && h->search) ok = platform::listing_close(h->search);
+  delete h;
+  if (!ok) std::fputs("Unable to close directory\n", stdout);
+  return ok;
+}

@@ -1,0 +1,57 @@
+// Files and directories: the only way the tools touch the disk.
+//
+// A file is read whole into an array of lines (array::load, load_lines) and written whole from
+// one (array::save, atomically). Lines keep their line ends. A file that cannot be read gives an
+// empty or unchanged result and prints nothing; the few operations that report a problem say so
+// below. array::load, array::save and array::join are declared in array.h.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "array.h"
+#include "dyn.h"
+#include "text.h"
+
+// The lines of `bytes`, cut as reading them with a 65,536-byte line buffer cuts them: each line
+// keeps its line feed, a line longer than 65,535 bytes comes in several pieces (only the last one
+// carries the line feed), no empty element follows a final line feed, and a NUL byte ends its
+// element there (the rest of that piece is dropped).
+array lines_from_bytes(std::string_view bytes);
+
+// A new array of the file's lines; empty when the file cannot be read.
+array load_lines(const char* path);
+
+bool file_exists(const char* path);
+// "dir", "file" (it can be opened for reading) or "unknow".
+text file_kind(const char* path);
+// Modification time in seconds since 1970; 0 and "Cannot open <path>" on standard error when the
+// file cannot be opened.
+int32_t file_time(const char* path);
+// Day, month and year of `time` as ctime gives them, in 11 characters: "dd-Mon-20yy", the day
+// padded with a space. `format` is not looked at (the tools pass "d-M-Y").
+text date_text(const char* format, int64_t time);
+bool remove_file(const char* path);
+text current_dir();
+
+namespace platform {
+struct listing;
+}
+
+// One directory listing in progress, from dir_open to dir_close.
+struct dir_handle {
+  text path;                             // the directory
+  platform::listing* search = nullptr;   // the system's listing, while one is open
+  int32_t position = 0;                  // 0 before the first entry, then 1, 2, …; -1 at the end
+  text current;                          // the entry last returned
+};
+
+// A handle for the directory at `path`; a dyn holding a null handle when it is not a directory.
+dyn dir_open(const char* path);
+// The next entry name, or the empty text once the listing has ended (and ever after).
+text dir_next(const dyn& handle);
+// Starts the listing over.
+void dir_rewind(const dyn& handle);
+// Ends the listing and frees the handle; prints "Unable to close directory" when there is none
+// or the system fails to close it. REQUIRES: the handle is not used afterwards.
+bool dir_close(const dyn& handle);

@@ -1,0 +1,64 @@
+// The platform layer: every call to the operating system that the runtime makes goes through
+// these functions. One source file per system implements them (platform_posix.cpp here); the
+// rest of the suite never asks which system it runs on.
+//
+// Paths are byte strings. Every function that takes a path first reads "\" as "/" and, where the
+// path does not exist as written, matches each of its parts against its directory without regard
+// to ASCII letter case (see resolve), so that names the tools build in lower case find the files.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The path under which the file system knows `path`: an exact match always wins; otherwise each
+// part that does not exist as written is matched without regard to case against the entries of
+// its directory (the first in byte order wins). A part that matches nothing stays as written.
+// Directory listings used here are cached for the run.
+std::string resolve(std::string_view path);
+
+// Existence (files and directories alike).
+bool exists(std::string_view path);
+bool is_directory(std::string_view path);
+// Whether the path can be opened for reading; never waits on a FIFO or a device.
+bool can_read(std::string_view path);
+
+// Reads a whole regular file into `bytes`. False, with `bytes` untouched, when the path cannot be
+// opened or is not a regular file (a FIFO or a device would make a reader wait forever).
+bool read_file(std::string_view path, std::string& bytes);
+
+// Replaces the file whole: the bytes go to a new file in the same directory, which is renamed
+// over the old one with the old one's permission bits. A symbolic link is followed, so the file it
+// points to is replaced and the link stays. Where the directory takes no new file, the file is
+// written in place. A file whose own permissions forbid writing is not replaced. False when the
+// bytes could not all be written; the old file is then as it was (unless written in place).
+bool write_file(std::string_view path, std::string_view bytes);
+
+bool remove_file(std::string_view path);
+
+// Last modification time in seconds since 1970, read from the opened file; false when it cannot
+// be opened for reading.
+bool modification_time(std::string_view path, int64_t& seconds);
+
+std::string current_directory();
+
+// Where a program's fixed log file lives: the home directory followed by "/." and the name and
+// ".log" (the home directory is HOME when set and not empty, else the password database's).
+std::string fixed_log_path(std::string_view program_name);
+
+// Whether a command-line argument is an option: one that begins with "-" (an argument beginning
+// with "/" is an absolute path here).
+bool is_option(std::string_view argument);
+
+// A directory listing in progress: the entries in the system's own order, "." and ".." included.
+struct listing;
+// REQUIRES: `path` names a directory. Null when the directory cannot be opened.
+listing* listing_open(std::string_view path);
+// The next entry name; false at the end.
+bool listing_next(listing* list, std::string& name);
+// False when the system reports a failure.
+bool listing_close(listing* list);
+
+}  // namespace platform

@@ -1,0 +1,240 @@
+#include "text.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+std::string format_number(const char* format, double d) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, format, d);
+  return buffer;
+}
+
+char lower_char(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+int sign(int n) { return n < 0 ? -1 : (n > 0 ? 1 : 0); }
+
+}  // namespace
+
+text::text(const char* s) : chars_(s ? s : "") {}
+
+text::text(std::string_view bytes) {
+  size_t nul = bytes.find('\0');
+  chars_.assign(bytes.substr(0, nul));
+}
+
+text::text(int32_t n) : chars_(std::to_string(n)) {}
+
+text::text(uint32_t n) : chars_(std::to_string(n)) {}
+
+text::text(double d) : chars_(format_number("%g", d)) {}
+
+text::text(char c) {
+  if (c != '\0') chars_.assign(1, c);
+}
+
+text::text(bool b) {
+  if (b) chars_ = "1";
+}
+
+int32_t text::find(const text& needle, int32_t start) const {
+  if (start < 0 || start > length()) return -1;
+  size_t at = chars_.find(needle.chars_, static_cast<size_t>(start));
+  return at == std::string::npos ? -1 : static_cast<int32_t>(at);
+}
+
+int32_t text::find_nocase(const text& needle, int32_t start) const {
+  if (start < 0 || start > length()) return -1;
+  const size_t n = needle.chars_.size();
+  if (n == 0) return start;
+  if (n > chars_.size()) return -1;
+  // Look for either case of the needle's first byte with memchr, then compare the rest.
+  const char first_lower = lower_char(needle.chars_[0]);
+  const char first_upper = static_cast<char>(std::toupper(static_cast<unsigned char>(first_lower)));
+  const char* base = chars_.data();
+  const size_t last = chars_.size() - n;
+  for (size_t i = static_cast<size_t>(start); i <= last;) {
+    const void* a = std::memchr(base + i, first_lower, last - i + 1);
+    const void* b = first_upper == first_lower ? nullptr : std::memchr(base + i, first_upper, last - i + 1);
+    const char* hit = static_cast<const char*>(a);
+    if (!hit || (b && static_cast<const char*>(b) < hit)) hit = static_cast<const char*>(b);
+    if (!hit) return -1;
+    size_t at = static_cast<size_t>(hit - base);
+    size_t k = 1;
+    while (k < n && lower_char(base[at + k]) == lower_char(needle.chars_[k])) ++k;
+    if (k == n) return static_cast<int32_t>(at);
+    i = at + 1;
+  }
+  return -1;
+}
+
+int32_t text::to_int() const { return std::atoi(chars_.c_str()); }
+
+double text::to_real() const { return chars_.empty() ? 0.0 : std::atof(chars_.c_str()); }
+
+bool text::is_number() const {
+  bool seen_e = false;
+  for (size_t i = 0; i < chars_.size(); ++i) {
+    char c = chars_[i];
+    if (c >= '0' && c <= '9') continue;
+    if (c == 'e' && !seen_e && i != 0) {
+      seen_e = true;
+      continue;
+    }
+    return false;
+  }
+  return true;
+}
+
+bool text::truth() const {
+  if (chars_.empty()) return false;
+  return !is_number() || to_real() != 0.0;
+}
+
+int text::compare(const text& other) const {
+  if (length() == other.length() && is_number() && other.is_number()) {
+    double a = std::atof(chars_.c_str());
+    double b = std::atof(other.chars_.c_str());
+    return a < b ? -1 : (a > b ? 1 : 0);
+  }
+  return sign(std::strcmp(chars_.c_str(), other.chars_.c_str()));
+}
+
+text text::slice(int32_t start, int32_t end, bool inclusive) const {
+  const int32_t size = length();
+  if (size == 0) return text();
+  if (start == 0 && end == 0) return text();
+  if (!inclusive && end != 0) end -= 1;
+  if (start < 0) start = std::max(start + size, 0);
+  if (start >= size) return text();
+  if (end < 0) end = std::max(end + size, 0);
+  if (end >= size) end = size - 1;
+  int32_t count = end - start + 1;
+  if (count <= 0) return text();
+  text result;
+  result.chars_ = chars_.substr(static_cast<size_t>(start), static_cast<size_t>(count));
+  return result;
+}
+
+text text::char_at(int32_t i) const {
+  if (i < 0 || i >= length()) return text();
+  return text(chars_[static_cast<size_t>(i)]);
+}
+
+text text::lower() const {
+  text result = *this;
+  for (char& c : result.chars_) c = lower_char(c);
+  return result;
+}
+
+text text::upper() const {
+  text result = *this;
+  for (char& c : result.chars_) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return result;
+}
+
+bool is_trim_space(char c) { return c == '\t' || c == '\n' || c == '\v' || c == '\r' || c == ' '; }
+
+text text::ltrim() const {
+  size_t b = 0;
+  while (b < chars_.size() && is_trim_space(chars_[b])) ++b;
+  text result;
+  result.chars_ = chars_.substr(b);
+  return result;
+}
+
+text text::rtrim() const {
+  size_t e = chars_.size();
+  while (e > 0 && is_trim_space(chars_[e - 1])) --e;
+  text result;
+  result.chars_ = chars_.substr(0, e);
+  return result;
+}
+
+text text::trim() const { return ltrim().rtrim(); }
+
+text text::repeat(int32_t n) const {
+  text result;
+  if (n <= 0) return result;
+  result.chars_.reserve(chars_.size() * static_cast<size_t>(n));
+  for (int32_t i = 0; i < n; ++i) result.chars_ += chars_;
+  return result;
+}
+
+text& text::operator+=(const text& t) {
+  chars_ += t.chars_;
+  return *this;
+}
+
+text& text::operator+=(const char* s) {
+  if (s) chars_ += s;
+  return *this;
+}
+
+void text::set_char(int32_t i, const text& t) {
+  if (t.is_empty() || i < 0) return;
+  if (i < length())
+    chars_[static_cast<size_t>(i)] = t.chars_[0];
+  else
+    chars_ += t.chars_;
+}
+
+void text::replace_range(int32_t start, int32_t end, const char* data, bool inclusive) {
+  const char* inserted = data ? data : "";
+  if (chars_.empty()) {
+    chars_ = inserted;
+    return;
+  }
+  const int32_t size = length();
+  if (!inclusive) end -= 1;
+  if (end < 0) {
+    end += size;
+    if (end < 0) return;
+  }
+  if (end >= size) end = size - 1;
+  if (start < 0) start = std::max(start + size, 0);
+  if (end + 1 < start) return;
+  if (start >= size) {
+    chars_ += inserted;
+    return;
+  }
+  chars_.replace(static_cast<size_t>(start), static_cast<size_t>(end + 1 - start), inserted);
+}
+
+text operator+(const text& a, const text& b) {
+  text result = a;
+  result += b;
+  return result;
+}
+
+text operator+(const text& a, const char* b) {
+  text result = a;
+  result += b;
+  return result;
+}
+
+text operator+(const char* a, const text& b) { return text(a) + b; }
+
+bool operator==(const text& a, const text& b) { return a.compare(b) == 0; }
+bool operator==(const text& a, const char* b) { return a.compare(text(b)) == 0; }
+bool operator<(const text& a, const text& b) { return a.compare(b) < 0; }
+bool operator<=(const text& a, const text& b) { return a.compare(b) <= 0; }
+bool operator>(const text& a, const text& b) { return a.compare(b) > 0; }
+bool operator>=(const text& a, const text& b) { return a.compare(b) >= 0; }
+bool operator<(const text& a, const char* b) { return a < text(b); }
+bool operator<=(const text& a, const char* b) { return a <= text(b); }
+bool operator>(const text& a, const char* b) { return a > text(b); }
+bool operator>=(const text& a, const char* b) { return a >= text(b); }
+
+bool operator==(const text& t, double n) { return t.is_number() && t.to_real() == n; }
+bool operator==(const text& t, bool b) { return t.truth() == b; }
+
+std::ostream& operator<<(std::ostream& out, const text& t) { return out << t.str(); }
+
+bool text_in(const text& needle, const text& haystack) { return haystack.contains(needle); }
+
+text plural_suffix(int32_t n) { return n > 1 ? text("s") : text(); }

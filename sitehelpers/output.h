@@ -1,0 +1,28 @@
+// The output routine and its log: every report line of a tool goes through Output::print, to
+// standard output, or, with the log switch on, into log lines that writeLog writes to the log
+// file once, at the end of the run.
+#pragma once
+
+#include "array.h"
+#include "text.h"
+
+class Output {
+ public:
+  explicit Output(const text& log_file) : log_file_(log_file) {}
+
+  void setLogSwitch(bool on) { log_switch_ = on; }
+  bool logSwitch() const { return log_switch_; }
+  void setLogFile(const text& name) { log_file_ = name; }
+  const text& logFile() const { return log_file_; }
+  const array& logLines() const { return log_lines_; }
+
+  // The line and a line feed: on standard output, or appended to the log lines.
+  void print(const text& line);
+  // Writes the log lines to the log file (replacing it whole); false when it cannot be written.
+  bool writeLog() const;
+
+ private:
+  bool log_switch_ = false;
+  text log_file_;
+  array log_lines_;
+};

@@ -1,0 +1,119 @@
+#include "paths.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Position of the last "." after the last separator of `path`, or -1.
+int32_t extensionDot(const text& path) {
+  const std::string& s = path.str();
+  size_t dot = s.find_last_of(".");
+  if (dot == std::string::npos) return -1;
+  size_t separator = s.find_last_of("/\\");
+  if (separator != std::string::npos && separator > dot) return -1;
+  return static_cast<int32_t>(dot);
+}
+
+bool isSeparator(char c) { return c == '/' || c == '\\'; }
+
+}  // namespace
+
+text changeExtension(const text& path, const text& extension) {
+  if (path.is_empty()) return extension;
+  text result = path;
+  int32_t dot = extensionDot(path);
+  if (dot != -1) result = path.slice(0, dot, false);
+  if (!extension.is_empty() && extension.view()[0] != '.') result += ".";
+  result += extension;
+  return result;
+}
+
+array splitExtension(const text& name) {
+  int32_t dot = extensionDot(name);
+  if (dot == -1) return array{name, text()};
+  return array{text(name.view().substr(0, static_cast<size_t>(dot))),
+               text(name.view().substr(static_cast<size_t>(dot) + 1))};
+}
+
+array splitPath(const text& path) {
+  size_t separator = path.str().find_last_of("/\\");
+  if (separator == std::string::npos) return array{text(), path};
+  return array{text(path.view().substr(0, separator + 1)), text(path.view().substr(separator + 1))};
+}
+
+text joinPath(const text& directory, const text& name) {
+  if (directory.is_empty()) return name;
+  if (name.is_empty()) return directory;
+  if (directory.view().back() != '/' && name.view().front() != '/') return directory + "/" + name;
+  return directory + name;
+}
+
+text normalizePath(const text& name) {
+  std::string path = name.trim().str();
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  if (path.empty()) return text();
+
+  const bool absolute = path.front() == '/';
+  const bool trailing = path.size() > 1 && path.back() == '/';
+  std::vector<std::string> parts;
+  size_t pos = 0;
+  while (pos <= path.size()) {
+    size_t slash = path.find('/', pos);
+    if (slash == std::string::npos) slash = path.size();
+    std::string part = path.substr(pos, slash - pos);
+    if (part == "..") {
+      if (!parts.empty() && parts.back() != "..")
+        parts.pop_back();
+      else
+        parts.push_back(part);
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    pos = slash + 1;
+  }
+  std::string result = absolute ? "/" : "";
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) result += '/';
+    result += parts[i];
+  }
+  if (trailing && !parts.empty()) result += '/';
+  return result.empty() ? text(".") : text(result);
+}
+
+bool isRemote(const text& value) { return text_in("http://", value) || text_in("ftp://", value); }
+
+const array& generatorPageTypes() {
+  static const array types{"htm",   "html",  "php", "php3", "php4", "php5",
+                           "asp",   "shtml", "dhtml", "jsp", "tal"};
+  return types;
+}
+
+const array& reportPageTypes() {
+  static const array types{"htm",   "html",  "php", "php3", "php4",
+                           "php5",  "asp",   "shtml", "dhtml", "jsp"};
+  return types;
+}
+
+const array& updaterPageTypes() {
+  static const array types{"htm", "html", "php", "php3", "php4", "php5", "xhtml", "dhtml"};
+  return types;
+}
+
+bool isPageType(const text& name, const array& page_types, bool lower_case) {
+  text extension = splitExtension(name).get(1).to_text();
+  if (lower_case) extension = extension.lower();
+  if (extension.is_empty()) return false;
+  for (int32_t i = 0; i < page_types.size(); ++i)
+    if (page_types.value_at(i).to_text().str() == extension.str()) return true;
+  return false;
+}
+
+text resolveLink(const text& page_directory, const text& value) { return page_directory + value; }
+
+text pathUnderStart(const text& start_directory, const text& name) {
+  if (start_directory.is_empty() && !name.is_empty() && isSeparator(name.view().front()))
+    return "." + name;
+  return start_directory + name;
+}

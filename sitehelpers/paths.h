@@ -1,0 +1,38 @@
+// Paths, page types and local links: small text functions that do all the name work of the
+// tools. They never touch the file system. "/" and "\" both separate directories when a path is
+// split; only "/" is ever inserted.
+#pragma once
+
+#include "array.h"
+#include "text.h"
+
+// The path with the extension of its file part replaced; the extension gets a "." in front when
+// it has none. A "." in a directory name is not an extension. The empty path gives the extension
+// exactly as given.
+text changeExtension(const text& path, const text& extension);
+// [base, extension], split at the last "." of the file part; [name, ""] when it has none.
+array splitExtension(const text& name);
+// [directory part ending with its separator, file part]; ["", path] when there is no separator.
+array splitPath(const text& path);
+// directory + "/" + name, without doubling a "/" and without adding one to an empty side.
+text joinPath(const text& directory, const text& name);
+// The comparable form of a page name: trimmed, "\" read as "/", "." parts and doubled separators
+// dropped and "dir/.." pairs resolved, all without looking at the disk. A ".." that climbs above
+// the start of the name stays.
+text normalizePath(const text& name);
+// True when the value holds "http://" or "ftp://" anywhere.
+bool isRemote(const text& value);
+
+// The extensions that each tool treats as pages.
+const array& generatorPageTypes();  // the eleven of headwriter, compared in lower case
+const array& reportPageTypes();     // the ten of headreader and linkpager, in lower case
+const array& updaterPageTypes();    // the eight of updater, compared as written
+
+// Whether the extension of `name` (lowered when `lower_case`) is one of `page_types`.
+bool isPageType(const text& name, const array& page_types, bool lower_case);
+// The linked page's name: the linking page's directory followed directly by the link value.
+text resolveLink(const text& page_directory, const text& value);
+// The path of a page name under the start directory. With an empty start directory, a name that
+// begins with "/" or "\" is taken from the current directory, so that a link alone never reaches
+// an absolute path.
+text pathUnderStart(const text& start_directory, const text& name);
