@@ -25,7 +25,9 @@ int32_t list_position(std::string_view key, int32_t size) {
 
 }  // namespace
 
-array::array(const dyn& value) { push(value); }
+array::array(const dyn& value) {
+  push(value);
+}
 
 array::array(const char* const* strings) {
   for (; strings && *strings; ++strings) push(text(*strings));
@@ -165,7 +167,9 @@ int32_t array::find(const dyn& value) const {
   return -1;
 }
 
-bool array::has_key(const text& key) const { return position_of(key) >= 0; }
+bool array::has_key(const text& key) const {
+  return position_of(key) >= 0;
+}
 
 array array::keys() const {
   array result;

@@ -38,7 +38,8 @@ class array {
 
   int32_t size() const { return static_cast<int32_t>(values_.size()); }
 
-  // A pair is stored with set(key, value); any other value is appended under the next automatic key.
+  // A pair is stored with set(key, value); any other value is appended under the next automatic
+  // key.
   void push(const dyn& value);
   // The value under the key "%d" of i, or a shared boolean false that callers must not change.
   const dyn& get(int32_t i) const;
@@ -117,4 +118,6 @@ class array {
 };
 
 // The array followed by a push of `value`.
-inline array operator+(const array& a, const dyn& value) { return a.concat(value); }
+inline array operator+(const array& a, const dyn& value) {
+  return a.concat(value);
+}

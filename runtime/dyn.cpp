@@ -48,7 +48,9 @@ dyn dyn::object(void* pointer) {
   return d;
 }
 
-dyn::dyn(const dyn& other) : nil() { copy_from(other); }
+dyn::dyn(const dyn& other) : nil() {
+  copy_from(other);
+}
 
 dyn::dyn(dyn&& other) noexcept : nil() {
   kind_ = other.kind_;
@@ -74,7 +76,9 @@ dyn& dyn::operator=(dyn&& other) noexcept {
   return *this;
 }
 
-dyn::~dyn() { release(); }
+dyn::~dyn() {
+  release();
+}
 
 void dyn::release() {
   switch (kind_) {
@@ -161,7 +165,9 @@ int32_t truncate_to_int(double d) {
 }
 
 // The value of a number-form text, read as the C library reads it.
-double number_value(const text& t) { return std::strtod(t.chars(), nullptr); }
+double number_value(const text& t) {
+  return std::strtod(t.chars(), nullptr);
+}
 
 }  // namespace
 
@@ -266,8 +272,14 @@ void dyn::add(dyn& a, double n) {
   }
 }
 
-bool operator==(const dyn& a, const dyn& b) { return dyn::equals(a, b); }
+bool operator==(const dyn& a, const dyn& b) {
+  return dyn::equals(a, b);
+}
 
-text operator+(const text& t, const dyn& d) { return t + d.to_text(); }
+text operator+(const text& t, const dyn& d) {
+  return t + d.to_text();
+}
 
-std::ostream& operator<<(std::ostream& out, const dyn& d) { return out << d.printed(); }
+std::ostream& operator<<(std::ostream& out, const dyn& d) {
+  return out << d.printed();
+}

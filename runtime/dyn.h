@@ -112,11 +112,21 @@ class dyn : public nil {
 // `==` and `!=` follow dyn::equals (the rule is chosen by the right operand); comparing with a
 // boolean compares the truth value.
 bool operator==(const dyn& a, const dyn& b);
-inline bool operator==(const dyn& a, bool b) { return a.truth() == b; }
-inline bool operator==(const dyn& a, double n) { return a == dyn(n); }
-inline bool operator==(const dyn& a, int n) { return a == dyn(n); }
-inline bool operator==(const dyn& a, const char* s) { return a == dyn(s); }
-inline bool operator==(const dyn& a, const text& t) { return a == dyn(t); }
+inline bool operator==(const dyn& a, bool b) {
+  return a.truth() == b;
+}
+inline bool operator==(const dyn& a, double n) {
+  return a == dyn(n);
+}
+inline bool operator==(const dyn& a, int n) {
+  return a == dyn(n);
+}
+inline bool operator==(const dyn& a, const char* s) {
+  return a == dyn(s);
+}
+inline bool operator==(const dyn& a, const text& t) {
+  return a == dyn(t);
+}
 text operator+(const text& t, const dyn& d);
 std::ostream& operator<<(std::ostream& out, const dyn& d);
 

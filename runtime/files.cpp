@@ -54,7 +54,9 @@ array load_lines(const char* path) {
   return lines;
 }
 
-bool file_exists(const char* path) { return path && platform::exists(path); }
+bool file_exists(const char* path) {
+  return path && platform::exists(path);
+}
 
 text file_kind(const char* path) {
   if (!path || !*path) return text("unknow");
@@ -86,12 +88,17 @@ text date_text(const char* /*format*/, int64_t time) {
   return text(result);
 }
 
-bool remove_file(const char* path) { return path && platform::remove_file(path); }
+bool remove_file(const char* path) {
+  return path && platform::remove_file(path);
+}
 
-text current_dir() { return text(platform::current_directory().substr(0, 255)); }
+text current_dir() {
+  return text(platform::current_directory().substr(0, 255));
+}
 
 dyn dir_open(const char* path) {
-  if (!path || !*path || !platform::is_directory(path)) return dyn(static_cast<dir_handle*>(nullptr));
+  if (!path || !*path || !platform::is_directory(path))
+    return dyn(static_cast<dir_handle*>(nullptr));
   dir_handle* handle = new dir_handle;
   handle->path = text(path);
   return dyn(handle);

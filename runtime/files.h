@@ -40,10 +40,10 @@ struct listing;
 
 // One directory listing in progress, from dir_open to dir_close.
 struct dir_handle {
-  text path;                             // the directory
-  platform::listing* search = nullptr;   // the system's listing, while one is open
-  int32_t position = 0;                  // 0 before the first entry, then 1, 2, …; -1 at the end
-  text current;                          // the entry last returned
+  text path;                            // the directory
+  platform::listing* search = nullptr;  // the system's listing, while one is open
+  int32_t position = 0;                 // 0 before the first entry, then 1, 2, …; -1 at the end
+  text current;                         // the entry last returned
 };
 
 // A handle for the directory at `path`; a dyn holding a null handle when it is not a directory.

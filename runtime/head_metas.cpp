@@ -2,7 +2,9 @@
 
 #include "files.h"
 
-array head_metas(const char* path) { return head_metas_of_lines(load_lines(path)); }
+array head_metas(const char* path) {
+  return head_metas_of_lines(load_lines(path));
+}
 
 namespace {
 
@@ -52,7 +54,8 @@ text attribute_value(const text& tag, const text& name) {
   if (at == -1) return text();
   const std::string& s = tag.str();
   size_t begin = static_cast<size_t>(at + name.length());
-  while (begin < s.size() && (s[begin] == ' ' || s[begin] == '=' || s[begin] == '\'' || s[begin] == '"'))
+  while (begin < s.size() &&
+         (s[begin] == ' ' || s[begin] == '=' || s[begin] == '\'' || s[begin] == '"'))
     ++begin;
   size_t end = s.find_first_of("'\">", begin);
   if (end == std::string::npos) end = s.size();

@@ -187,7 +187,9 @@ mode_t current_umask() {
 
 // Forgets the cached listings once the run itself has added or removed a file. Rewriting a file
 // that exists changes no listing, so a crawl keeps its cache.
-void forget_listings() { listing_cache().clear(); }
+void forget_listings() {
+  listing_cache().clear();
+}
 
 }  // namespace
 
@@ -259,7 +261,9 @@ std::string fixed_log_path(std::string_view program_name) {
   return home + "/." + std::string(program_name) + ".log";
 }
 
-bool is_option(std::string_view argument) { return !argument.empty() && argument[0] == '-'; }
+bool is_option(std::string_view argument) {
+  return !argument.empty() && argument[0] == '-';
+}
 
 struct listing {
   DIR* dir;

@@ -14,9 +14,13 @@ std::string format_number(const char* format, double d) {
   return buffer;
 }
 
-char lower_char(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+char lower_char(char c) {
+  return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
 
-int sign(int n) { return n < 0 ? -1 : (n > 0 ? 1 : 0); }
+int sign(int n) {
+  return n < 0 ? -1 : (n > 0 ? 1 : 0);
+}
 
 }  // namespace
 
@@ -59,7 +63,8 @@ int32_t text::find_nocase(const text& needle, int32_t start) const {
   const size_t last = chars_.size() - n;
   for (size_t i = static_cast<size_t>(start); i <= last;) {
     const void* a = std::memchr(base + i, first_lower, last - i + 1);
-    const void* b = first_upper == first_lower ? nullptr : std::memchr(base + i, first_upper, last - i + 1);
+    const void* b =
+        first_upper == first_lower ? nullptr : std::memchr(base + i, first_upper, last - i + 1);
     const char* hit = static_cast<const char*>(a);
     if (!hit || (b && static_cast<const char*>(b) < hit)) hit = static_cast<const char*>(b);
     if (!hit) return -1;
@@ -72,9 +77,13 @@ int32_t text::find_nocase(const text& needle, int32_t start) const {
   return -1;
 }
 
-int32_t text::to_int() const { return std::atoi(chars_.c_str()); }
+int32_t text::to_int() const {
+  return std::atoi(chars_.c_str());
+}
 
-double text::to_real() const { return chars_.empty() ? 0.0 : std::atof(chars_.c_str()); }
+double text::to_real() const {
+  return chars_.empty() ? 0.0 : std::atof(chars_.c_str());
+}
 
 bool text::is_number() const {
   bool seen_e = false;
@@ -137,7 +146,9 @@ text text::upper() const {
   return result;
 }
 
-bool is_trim_space(char c) { return c == '\t' || c == '\n' || c == '\v' || c == '\r' || c == ' '; }
+bool is_trim_space(char c) {
+  return c == '\t' || c == '\n' || c == '\v' || c == '\r' || c == ' ';
+}
 
 text text::ltrim() const {
   size_t b = 0;
@@ -155,7 +166,9 @@ text text::rtrim() const {
   return result;
 }
 
-text text::trim() const { return ltrim().rtrim(); }
+text text::trim() const {
+  return ltrim().rtrim();
+}
 
 text text::repeat(int32_t n) const {
   text result;
@@ -217,24 +230,56 @@ text operator+(const text& a, const char* b) {
   return result;
 }
 
-text operator+(const char* a, const text& b) { return text(a) + b; }
+text operator+(const char* a, const text& b) {
+  return text(a) + b;
+}
 
-bool operator==(const text& a, const text& b) { return a.compare(b) == 0; }
-bool operator==(const text& a, const char* b) { return a.compare(text(b)) == 0; }
-bool operator<(const text& a, const text& b) { return a.compare(b) < 0; }
-bool operator<=(const text& a, const text& b) { return a.compare(b) <= 0; }
-bool operator>(const text& a, const text& b) { return a.compare(b) > 0; }
-bool operator>=(const text& a, const text& b) { return a.compare(b) >= 0; }
-bool operator<(const text& a, const char* b) { return a < text(b); }
-bool operator<=(const text& a, const char* b) { return a <= text(b); }
-bool operator>(const text& a, const char* b) { return a > text(b); }
-bool operator>=(const text& a, const char* b) { return a >= text(b); }
+bool operator==(const text& a, const text& b) {
+  return a.compare(b) == 0;
+}
+bool operator==(const text& a, const char* b) {
+  return a.compare(text(b)) == 0;
+}
+bool operator<(const text& a, const text& b) {
+  return a.compare(b) < 0;
+}
+bool operator<=(const text& a, const text& b) {
+  return a.compare(b) <= 0;
+}
+bool operator>(const text& a, const text& b) {
+  return a.compare(b) > 0;
+}
+bool operator>=(const text& a, const text& b) {
+  return a.compare(b) >= 0;
+}
+bool operator<(const text& a, const char* b) {
+  return a < text(b);
+}
+bool operator<=(const text& a, const char* b) {
+  return a <= text(b);
+}
+bool operator>(const text& a, const char* b) {
+  return a > text(b);
+}
+bool operator>=(const text& a, const char* b) {
+  return a >= text(b);
+}
 
-bool operator==(const text& t, double n) { return t.is_number() && t.to_real() == n; }
-bool operator==(const text& t, bool b) { return t.truth() == b; }
+bool operator==(const text& t, double n) {
+  return t.is_number() && t.to_real() == n;
+}
+bool operator==(const text& t, bool b) {
+  return t.truth() == b;
+}
 
-std::ostream& operator<<(std::ostream& out, const text& t) { return out << t.str(); }
+std::ostream& operator<<(std::ostream& out, const text& t) {
+  return out << t.str();
+}
 
-bool text_in(const text& needle, const text& haystack) { return haystack.contains(needle); }
+bool text_in(const text& needle, const text& haystack) {
+  return haystack.contains(needle);
+}
 
-text plural_suffix(int32_t n) { return n > 1 ? text("s") : text(); }
+text plural_suffix(int32_t n) {
+  return n > 1 ? text("s") : text();
+}

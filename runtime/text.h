@@ -89,7 +89,9 @@ bool operator>=(const text& a, const char* b);
 
 // A text equals a number when it is a number form of that value.
 bool operator==(const text& t, double n);
-inline bool operator==(const text& t, int n) { return t == static_cast<double>(n); }
+inline bool operator==(const text& t, int n) {
+  return t == static_cast<double>(n);
+}
 // A text equals a boolean when its truth value is that boolean.
 bool operator==(const text& t, bool b);
 

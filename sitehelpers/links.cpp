@@ -4,7 +4,9 @@
 
 #include "files.h"
 
-text readPageText(const text& page_file) { return pageTextOfLines(load_lines(page_file.chars())); }
+text readPageText(const text& page_file) {
+  return pageTextOfLines(load_lines(page_file.chars()));
+}
 
 text pageTextOfLines(const array& lines) {
   text page;

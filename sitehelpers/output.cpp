@@ -11,4 +11,6 @@ void Output::print(const text& line) {
   }
 }
 
-bool Output::writeLog() const { return log_lines_.save(log_file_.chars()); }
+bool Output::writeLog() const {
+  return log_lines_.save(log_file_.chars());
+}

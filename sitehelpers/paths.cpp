@@ -15,7 +15,9 @@ int32_t extensionDot(const text& path) {
   return static_cast<int32_t>(dot);
 }
 
-bool isSeparator(char c) { return c == '/' || c == '\\'; }
+bool isSeparator(char c) {
+  return c == '/' || c == '\\';
+}
 
 }  // namespace
 
@@ -82,17 +84,19 @@ text normalizePath(const text& name) {
   return result.empty() ? text(".") : text(result);
 }
 
-bool isRemote(const text& value) { return text_in("http://", value) || text_in("ftp://", value); }
+bool isRemote(const text& value) {
+  return text_in("http://", value) || text_in("ftp://", value);
+}
 
 const array& generatorPageTypes() {
-  static const array types{"htm",   "html",  "php", "php3", "php4", "php5",
-                           "asp",   "shtml", "dhtml", "jsp", "tal"};
+  static const array types{"htm", "html",  "php",   "php3", "php4", "php5",
+                           "asp", "shtml", "dhtml", "jsp",  "tal"};
   return types;
 }
 
 const array& reportPageTypes() {
-  static const array types{"htm",   "html",  "php", "php3", "php4",
-                           "php5",  "asp",   "shtml", "dhtml", "jsp"};
+  static const array types{"htm",  "html", "php",   "php3",  "php4",
+                           "php5", "asp",  "shtml", "dhtml", "jsp"};
   return types;
 }
 
@@ -110,7 +114,9 @@ bool isPageType(const text& name, const array& page_types, bool lower_case) {
   return false;
 }
 
-text resolveLink(const text& page_directory, const text& value) { return page_directory + value; }
+text resolveLink(const text& page_directory, const text& value) {
+  return page_directory + value;
+}
 
 text pathUnderStart(const text& start_directory, const text& name) {
   if (start_directory.is_empty() && !name.is_empty() && isSeparator(name.view().front()))

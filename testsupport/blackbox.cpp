@@ -37,7 +37,9 @@ void ScratchDir::write(const std::string& relative, const std::string& bytes) co
   std::ofstream(file, std::ios::binary) << bytes;
 }
 
-std::string ScratchDir::read(const std::string& relative) const { return readFile(path_ / relative); }
+std::string ScratchDir::read(const std::string& relative) const {
+  return readFile(path_ / relative);
+}
 
 bool ScratchDir::exists(const std::string& relative) const {
   std::error_code ignored;
@@ -54,7 +56,9 @@ std::string ScratchDir::install(const std::string& program, const std::string& f
   return (target / program).string();
 }
 
-fs::path binDir() { return fs::canonical("/proc/self/exe").parent_path(); }
+fs::path binDir() {
+  return fs::canonical("/proc/self/exe").parent_path();
+}
 
 namespace {
 
@@ -68,8 +72,8 @@ std::string drain(int fd) {
 
 }  // namespace
 
-Result run(const std::string& program, const std::vector<std::string>& args,
-           const std::string& cwd, const std::string& home) {
+Result run(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
+           const std::string& home) {
   // Output goes to temporary files rather than pipes, so a program that prints a lot never
   // blocks on a full pipe while the test waits for it.
   std::FILE* out = std::tmpfile();

@@ -10,9 +10,9 @@
 namespace blackbox {
 
 struct Result {
-  int status = -1;      // the exit status, or -1 when the program did not end normally
-  std::string out;      // standard output
-  std::string err;      // standard error
+  int status = -1;  // the exit status, or -1 when the program did not end normally
+  std::string out;  // standard output
+  std::string err;  // standard error
 };
 
 // A fresh, empty folder under the system's temporary folder; removed with the object.
@@ -46,8 +46,8 @@ std::filesystem::path binDir();
 
 // Runs `program` with `args` in the folder `cwd`, HOME set to `home` (when not empty), no
 // standard input, and returns what it printed and its exit status.
-Result run(const std::string& program, const std::vector<std::string>& args,
-           const std::string& cwd, const std::string& home = "");
+Result run(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
+           const std::string& home = "");
 
 // The bytes of a file outside any scratch folder; empty when it cannot be read.
 std::string readFile(const std::filesystem::path& file);

@@ -1,0 +1,34 @@
+// The body scanner: walks the lines of a page, finds the body, passes over tags, script blocks
+// and server-side code blocks, decodes a small set of character entities, and hands the text
+// between two tags to a consumer, one segment at a time. It works on plain lines and decides
+// about scripts and the body by looking at whole lines; it never parses the document.
+#pragma once
+
+#include <functional>
+
+#include "array.h"
+#include "text.h"
+
+enum class ScanVariant {
+  // "<script" and "/script" are looked for in the lowered line; the inline tags are removed
+  // without ending a segment; the consumer may stop the scan and gets the pending segment when
+  // the scan ends by itself.
+  description,
+  // "<script" and "/script" only in lower case as written; every tag ends a segment; the
+  // pending segment is dropped at the end.
+  keywords,
+};
+
+// The tables a scan decodes with.
+struct ScanTables {
+  array entities;     // entity name -> the text it decodes to; any other name gives a blank
+  array inline_tags;  // "<b>", "<i>", … compared in lower case
+};
+
+// Called with each completed non-empty segment; `final` is true for the pending segment at the
+// end of a description scan (which may be empty). Returns whether the scan goes on (only the
+// description variant listens).
+using SegmentConsumer = std::function<bool(const text& segment, bool final)>;
+
+void scanBody(const array& page_lines, ScanVariant variant, const ScanTables& tables,
+              const SegmentConsumer& consumer);

@@ -1,0 +1,73 @@
+// The crawl of locally linked pages: each queued page is processed and reported, and, while the
+// depth allows, the pages it links to are queued behind it (breadth first).
+#include <string>
+
+#include "encoding.h"
+#include "files.h"
+#include "generator.h"
+#include "head_metas.h"
+#include "links.h"
+#include "paths.h"
+#include "platform.h"
+
+int Generator::processPage(const text& page_name, int32_t depth) {
+  if (!isPageType(page_name, generatorPageTypes(), true)) return 0;
+  const text full_path = pathUnderStart(start_directory_, page_name);
+  const text page_directory = splitPath(page_name).get(0).to_text();
+  if (!file_exists(full_path.chars())) {
+    output_.print("Take note: " + page_name + " not found");
+    return 0;
+  }
+  output_.print("");
+  output_.print(full_path);
+  output_.print(text("-").repeat(full_path.length()));
+
+  // The page is read once; its lines serve the head reader, the merge and the link scan.
+  std::string bytes;
+  text refusal;
+  if (!platform::read_file(full_path.view(), bytes))
+    refusal = "it cannot be read";
+  else if (bytes.find('\0') != std::string::npos)
+    refusal = "it holds a NUL byte";
+  const array lines = lines_from_bytes(bytes);
+  const array existing_metas = head_metas_of_lines(lines);
+
+  if (settings_.display) {
+    output_.print("Before:");
+    if (existing_metas.size() == 0) output_.print("*** No any meta tag ***");
+    for (int32_t i = 0; i < existing_metas.size(); ++i)
+      output_.print(existing_metas.key_at(i).upper() + " : " +
+                    existing_metas.value_at(i).to_text());
+  }
+  parsed_pages_.push(page_name.trim());
+
+  MetaPage page(full_path, lines, pageEncoding(bytes), settings_, output_);
+  page.buildMetas(existing_metas, settings_.display, refusal);
+  if (page.notWritten()) failures_ = true;
+
+  if (depth > 0) followLinks(page_directory, page.linesOnDisk(), depth - 1);
+  return 1;
+}
+
+void Generator::followLinks(const text& page_directory, const array& page_lines, int32_t depth) {
+  const array links = scanLinks(pageTextOfLines(page_lines));
+  for (int32_t i = 0; i < links.size(); ++i) {
+    const text value = links.value_at(i).to_text();
+    if (isRemote(value)) continue;
+    const text linked = resolveLink(page_directory, value);
+    const text normalized = normalizePath(linked);
+    if (visited(normalized)) continue;
+    page_queue_.push(linked);
+    if (normalized.is_number())
+      visited_numbers_.push(normalized);
+    else
+      visited_names_.set(normalized, true);
+    depth_queue_.push(depth);
+  }
+}
+
+bool Generator::visited(const text& normalized_name) const {
+  // Names compare as the runtime's values do: number forms by value, all others by bytes.
+  if (!normalized_name.is_number()) return visited_names_.has_key(normalized_name);
+  return visited_numbers_.contains(normalized_name);
+}

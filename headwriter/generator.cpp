@@ -1,0 +1,125 @@
+#include "generator.h"
+
+#include <cstdio>
+
+#include "files.h"
+#include "paths.h"
+#include "platform.h"
+#include "settings.h"
+
+namespace {
+
+const char* const kWebAddress = "https://headwriter.example.net";
+const char* const kUsage[] = {
+    "",
+    "-",  // the title line, built in printUsage
+    "-",  // the rule of "-=", built in printUsage
+    "Creating or updating meta-tags inside html files.",
+    "Parsing the page and recursively any locally linked page.",
+    "-----------------------------------------------------------------",
+    "Usage:   headwriter [options] page",
+    "Example: headwriter c:\\site\\index.html",
+    "Options:",
+    " -q        quiet, don't display changes",
+    " -r1..n    depth of links (-r to parse the page only)",
+    " -f        force replacement for all meta-tags",
+    " -v        display results only, don't change pages",
+    " -g        output to a log file rather than on screen",
+};
+
+}  // namespace
+
+Generator::Generator(const array& args)
+    : args_(args), output_(text(platform::fixed_log_path("headwriter"))) {}
+
+void Generator::printUsage() const {
+  for (size_t i = 0; i < std::size(kUsage); ++i) {
+    text line = kUsage[i];
+    if (i == 1) line = text("Headwriter v.1.7 - ") + kWebAddress;
+    if (i == 2) line = text("-=").repeat(32) + "-";
+    std::fputs(line.chars(), stdout);
+    std::fputc('\n', stdout);
+  }
+}
+
+void Generator::readOptions() {
+  for (int32_t i = 1; i < args_.size(); ++i) {
+    const text argument = args_.value_at(i).to_text().lower();
+    if (!platform::is_option(argument.view())) {
+      page_name_ = argument;
+      continue;
+    }
+    switch (argument.length() > 1 ? argument.view()[1] : '\0') {
+      case 'q':
+        settings_.display = false;
+        break;
+      case 'r':
+        depth_ = argument.slice(2, -1, true).to_int();
+        break;
+      case 'f':
+        settings_.force = true;
+        break;
+      case 'v':
+        settings_.view = true;
+        break;
+      case 'g':
+        output_.setLogSwitch(true);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+int Generator::run() {
+  const int32_t argument_count = args_.size() - 1;
+  if (argument_count < 1 || argument_count > 6) {
+    printUsage();
+    return kExitUsage;
+  }
+  const text program = args_.value_at(0).to_text();
+  applySettings(readSettings(program, output_, SettingsSeparator::colonOrEquals),
+                settings_.defaults);
+  settings_.stop_words.load(program, settings_.defaults.language);
+  remove_file(platform::fixed_log_path("headwriter").c_str());
+  readOptions();
+
+  output_.print(text("Headwriter 1.4 - ") + kWebAddress);
+  output_.print("using " + settings_.stop_words.fileName());
+
+  if (!file_exists(page_name_.chars())) {
+    output_.print(page_name_ + " not found");
+  } else {
+    const array parts = splitPath(page_name_);
+    start_directory_ = parts.get(0).to_text();
+    const text start_page = parts.get(1).to_text().trim();
+    page_queue_.push(start_page);
+    visited_names_.set(normalizePath(start_page), true);
+    depth_queue_.push(depth_);
+
+    while (page_queue_.size() > 0) {
+      const text name = page_queue_.shift().to_text();
+      const int32_t depth = depth_queue_.shift().to_int();
+      output_.print(text("-").repeat(10) + " processing " + name);
+      page_count_ += processPage(name, depth);
+    }
+    printSummary();
+  }
+
+  int status = failures_ ? kExitNotWritten : kExitDone;
+  if (output_.logSwitch() && !output_.writeLog()) {
+    std::fprintf(stderr, "Log file %s not written\n", output_.logFile().chars());
+    status = kExitNotWritten;
+  }
+  return status;
+}
+
+void Generator::printSummary() {
+  output_.print("");
+  output_.print("--- List of parsed files: " + text("-").repeat(40));
+  if (parsed_pages_.size() == 0) output_.print("");
+  for (int32_t i = 0; i < parsed_pages_.size(); ++i)
+    output_.print(parsed_pages_.value_at(i).to_text());
+  output_.print(text("-").repeat(65));
+  output_.print(text(page_count_) + " page" + plural_suffix(page_count_));
+}

@@ -1,0 +1,75 @@
+// MetaPage: the work on one processed page. It merges the page's existing meta tags with the
+// computed description and keywords and the configured defaults, prints the result, and
+// rewrites the page: a meta tag already in the head is rewritten where it stands, every missing
+// one is inserted just before the line holding "</head>", and every other line is kept byte for
+// byte. The page file is replaced atomically.
+#pragma once
+
+#include "array.h"
+#include "encoding.h"
+#include "output.h"
+#include "settings.h"
+#include "stop_words.h"
+#include "text.h"
+
+// The run-wide values that the page processing reads.
+struct GeneratorSettings {
+  bool display = true;  // print the "Before:" and "Now:" blocks
+  bool force = false;   // replace existing metas by generated or configured values
+  bool view = false;    // print the "Now:" block, write nothing
+  MetaDefaults defaults;
+  StopWords stop_words;
+};
+
+class MetaPage {
+ public:
+  // `lines` are the page file's lines as loaded from `path`.
+  MetaPage(const text& path, const array& lines, PageEncoding encoding,
+           const GeneratorSettings& settings, Output& output);
+
+  // Merges `existing_metas` (as the head meta reader gives them), prints the "Now:" block when
+  // `display` or the view switch is on, and rewrites the page unless the view switch is on.
+  // `refusal` is empty when the lines give the file back as it was; otherwise the page is left
+  // untouched and a line saying so, ending with `refusal`, is printed.
+  void buildMetas(const array& existing_metas, bool display, const text& refusal);
+
+  // The description: the first body segment longer than 150 characters, cut, or else the
+  // longest segment; trimmed.
+  text computeDescription();
+  // The heaviest 50 words of existing keywords, description and body, heaviest first, joined
+  // with ", "; the existing keywords themselves when they hold ten words or more.
+  text computeKeywords(const text& existing_keywords, const text& description);
+  void addWeight(const text& word, double weight);
+  void countWord(const text& word);
+
+  // Whether the page should have been written and could not be.
+  bool notWritten() const { return not_written_; }
+  // The lines of the page file as it stands after buildMetas.
+  array linesOnDisk() const;
+
+ private:
+  void rewrite(array& new_metas, const array& existing_metas);
+  text metaLine(const text& name, const text& content) const;
+
+  array lines_;
+  array output_lines_;
+  text path_;
+  text keywords_;
+  array weights_;
+  array counts_;
+  array words_;
+  text description_;
+  text date_text_;
+  array inline_tags_;
+  array entity_table_;
+
+  PageEncoding encoding_;
+  const GeneratorSettings& settings_;
+  Output& output_;
+  bool written_ = false;
+  bool not_written_ = false;
+};
+
+// The meta name of a lowered, trimmed line: from the first "name" after "<meta", blanks and "="
+// skipped everywhere, the first quote opens and the next ends it.
+text metaName(const text& lowered_line);

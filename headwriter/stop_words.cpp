@@ -1,0 +1,29 @@
+#include "stop_words.h"
+
+#include "files.h"
+#include "paths.h"
+
+void StopWords::load(const text& program_name, const text& language) {
+  const text suffix =
+      language.length() > 1 ? "." + language.trim().lower().slice(0, 2, false) : text(".en");
+  file_name_ = joinPath(splitPath(program_name).get(0).to_text(), "small" + suffix);
+  const array lines = load_lines(file_name_.chars());
+  words_ = array();
+  index_ = array();
+  number_words_ = array();
+  for (int32_t i = 0; i < lines.size(); ++i) {
+    const text word = lines.value_at(i).to_text().trim();
+    words_.push(word);
+    if (word.is_number())
+      number_words_.push(word);
+    else
+      index_.set(word, true);
+  }
+}
+
+bool StopWords::contains(const text& word) const {
+  if (!word.is_number()) return index_.has_key(word);
+  for (int32_t i = 0; i < number_words_.size(); ++i)
+    if (number_words_.value_at(i).as_text() == word) return true;
+  return false;
+}

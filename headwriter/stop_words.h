@@ -1,0 +1,25 @@
+// The stop-word list: words never taken as keywords. It is read once per run from the file
+// "small." + a two-letter language suffix beside the program, one word per line, each trimmed.
+// Words are compared as they stand, so only lower-case stop words can match.
+#pragma once
+
+#include "array.h"
+#include "text.h"
+
+class StopWords {
+ public:
+  // Reads the list for `language` (its first two letters, trimmed and lowered; "en" when it has
+  // fewer than two characters) from the folder of `program_name`. A missing file gives an
+  // empty list and prints nothing.
+  void load(const text& program_name, const text& language);
+  // The file name as built, printed after "using ".
+  const text& fileName() const { return file_name_; }
+  // Whether `word` equals a stop word as texts compare (number forms by value).
+  bool contains(const text& word) const;
+
+ private:
+  text file_name_;
+  array words_;         // the list, in file order
+  array index_;         // word -> true, for lookups by bytes
+  array number_words_;  // the number-form words, which compare by value
+};
