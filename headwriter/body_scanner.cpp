@@ -1,17 +1,25 @@
 #include "body_scanner.h"
 
 #include <string>
+#include <string_view>
 
 namespace {
 
-bool holds(const std::string& line, const char* needle) {
-  return line.find(needle) != std::string::npos;
+bool holds(std::string_view line, std::string_view needle) {
+  return line.find(needle) != std::string_view::npos;
 }
 
-bool isInlineTag(const ScanTables& tables, const std::string& piece) {
-  const std::string lowered = text(piece).lower().str();
+void lowerInto(std::string& lowered, std::string_view line) {
+  lowered.resize(line.size());
+  for (size_t i = 0; i < line.size(); ++i) lowered[i] = lower_ascii(line[i]);
+}
+
+bool isInlineTag(const ScanTables& tables, std::string_view piece) {
+  char lowered[4];
+  for (size_t i = 0; i < piece.size(); ++i) lowered[i] = lower_ascii(piece[i]);
+  const std::string_view candidate(lowered, piece.size());
   for (int32_t i = 0; i < tables.inline_tags.size(); ++i)
-    if (tables.inline_tags.value_at(i).to_text().str() == lowered) return true;
+    if (tables.inline_tags.value_at(i).as_text().view() == candidate) return true;
   return false;
 }
 
@@ -25,10 +33,12 @@ void scanBody(const array& page_lines, ScanVariant variant, const ScanTables& ta
   bool in_script = false;
   bool in_tag = false;
   std::string segment;
+  std::string line;
+  std::string lowered;
 
   for (int32_t index = 0; index < page_lines.size(); ++index) {
-    std::string line = page_lines.value_at(index).to_text().str();
-    const std::string lowered = text(line).lower().str();
+    line = page_lines.value_at(index).as_text().str();
+    lowerInto(lowered, line);
 
     if (!in_body) {
       size_t h = lowered.find("<body");
@@ -56,29 +66,34 @@ void scanBody(const array& page_lines, ScanVariant variant, const ScanTables& ta
     bool in_entity = false;
     std::string entity;
     const size_t n = line.size();
-    for (size_t j = 0; j < n; ++j) {
-      if (j >= line.size()) continue;  // the line got shorter: nothing left to look at
-      std::string ch(1, line[j]);
+    for (size_t j = 0; j < n && j < line.size(); ++j) {
+      char ch = line[j];
       if (in_entity) {
-        if (ch != ";") {
+        if (ch != ';') {
           entity += ch;
           continue;
         }
         in_entity = false;
         const dyn& decoded = tables.entities.get(text(entity));
-        ch = decoded.is(kind::text) ? decoded.as_text().str() : std::string(" ");
+        const std::string_view character = decoded.is(kind::text) ? decoded.as_text().view() : " ";
+        if (character.size() != 1) {
+          // A character of several bytes (UTF-8) is never "<", ">" or "&": it is text.
+          if (!in_tag) segment += character;
+          continue;
+        }
+        ch = character[0];
       }
       if (in_tag) {
-        if (ch == ">") in_tag = false;
+        if (ch == '>') in_tag = false;
         continue;
       }
-      if (ch == "<") {
+      if (ch == '<') {
         if (description) {
-          if (j + 4 < n && isInlineTag(tables, line.substr(j, 4))) {
+          if (j + 4 < n && isInlineTag(tables, std::string_view(line).substr(j, 4))) {
             line.erase(j, 3);
             continue;
           }
-          if (j + 3 < n && isInlineTag(tables, line.substr(j, 3))) {
+          if (j + 3 < n && isInlineTag(tables, std::string_view(line).substr(j, 3))) {
             line.erase(j, 2);
             continue;
           }
@@ -91,7 +106,7 @@ void scanBody(const array& page_lines, ScanVariant variant, const ScanTables& ta
         }
         continue;
       }
-      if (ch == "&") {
+      if (ch == '&') {
         in_entity = true;
         entity.clear();
         continue;

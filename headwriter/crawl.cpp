@@ -45,12 +45,12 @@ int Generator::processPage(const text& page_name, int32_t depth) {
   page.buildMetas(existing_metas, settings_.display, refusal);
   if (page.notWritten()) failures_ = true;
 
-  if (depth > 0) followLinks(page_directory, page.linesOnDisk(), depth - 1);
+  if (depth > 0) followLinks(page_directory, page.pageTextOnDisk(bytes), depth - 1);
   return 1;
 }
 
-void Generator::followLinks(const text& page_directory, const array& page_lines, int32_t depth) {
-  const array links = scanLinks(pageTextOfLines(page_lines));
+void Generator::followLinks(const text& page_directory, const text& page_text, int32_t depth) {
+  const array links = scanLinks(page_text);
   for (int32_t i = 0; i < links.size(); ++i) {
     const text value = links.value_at(i).to_text();
     if (isRemote(value)) continue;

@@ -26,7 +26,8 @@ class Generator {
  private:
   void printUsage() const;
   void readOptions();
-  void followLinks(const text& page_directory, const array& page_lines, int32_t depth);
+  // Queues the local pages that the page text links to, with `depth`.
+  void followLinks(const text& page_directory, const text& page_text, int32_t depth);
   bool visited(const text& normalized_name) const;
   void printSummary();
 

@@ -8,21 +8,17 @@ const char* const kDescriptionSeparators = " ,;.:?''\"()-_ \n\t\r";
 const char* const kBodySeparators = " \\.()[]{},;:?+-*=/&~|\"'<>!\r\n\t@";
 const char* const kPunctuation = " \\.()[]{},;:?+-*=/&~|\"'<>!\r\n\t";
 
-array splitWords(const text& words, const char* separators) {
+void splitWords(const text& words, const char* separators,
+                const std::function<void(const text&)>& fn) {
   bool is_separator[256] = {};
   for (const char* c = separators; *c; ++c) is_separator[static_cast<unsigned char>(*c)] = true;
-  array pieces;
-  std::string word;
-  for (char c : words.str()) {
-    if (!is_separator[static_cast<unsigned char>(c)]) {
-      word += c;
-    } else if (!word.empty()) {
-      pieces.push(text(word));
-      word.clear();
-    }
+  const std::string_view all = words.view();
+  size_t start = 0;
+  for (size_t i = 0; i <= all.size(); ++i) {
+    if (i < all.size() && !is_separator[static_cast<unsigned char>(all[i])]) continue;
+    if (i > start) fn(text(all.substr(start, i - start)));
+    start = i + 1;
   }
-  if (!word.empty()) pieces.push(text(word));
-  return pieces;
 }
 
 bool isEligible(const text& word, const StopWords& stop_words) {

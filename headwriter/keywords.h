@@ -1,6 +1,8 @@
 // Word splitting and the eligibility of a word as a keyword.
 #pragma once
 
+#include <functional>
+
 #include "array.h"
 #include "stop_words.h"
 #include "text.h"
@@ -14,8 +16,10 @@ extern const char* const kBodySeparators;
 // The body separators without the at sign; a word found inside it is punctuation.
 extern const char* const kPunctuation;
 
-// The non-empty pieces of `words` between characters of `separators`, in order.
-array splitWords(const text& words, const char* separators);
+// Calls fn(word) for each non-empty piece of `words` between characters of `separators`, in
+// order.
+void splitWords(const text& words, const char* separators,
+                const std::function<void(const text&)>& fn);
 
 // A word can be a keyword unless it is a stop word, starts with a non-zero number, has fewer
 // than two characters, starts with "#" or "%", or is a run of neighbouring punctuation.

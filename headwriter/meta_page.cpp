@@ -6,6 +6,7 @@
 #include "body_scanner.h"
 #include "files.h"
 #include "keywords.h"
+#include "links.h"
 
 namespace {
 
@@ -82,43 +83,45 @@ text MetaPage::computeDescription() {
   return description_;
 }
 
-void MetaPage::addWeight(const text& word, double weight) {
+namespace {
+
+// Adds n to the non-zero value of the word, or, for an eligible word without one, sets it to n.
+void addTo(array& values, const text& word, double n, const StopWords& stop_words) {
   const text w = word.trim().lower();
-  if (weights_.get(w).truth())
-    weights_.at(w) += weight;
-  else if (isEligible(w, settings_.stop_words))
-    weights_.set(w, weight);
+  dyn* value = values.find_value(w);
+  if (value && value->truth())
+    *value += n;
+  else if (isEligible(w, stop_words))
+    values.set(w, n);
+}
+
+}  // namespace
+
+void MetaPage::addWeight(const text& word, double weight) {
+  addTo(weights_, word, weight, settings_.stop_words);
 }
 
 void MetaPage::countWord(const text& word) {
-  const text w = word.trim().lower();
-  if (counts_.get(w).truth())
-    counts_.at(w) += 1;
-  else if (isEligible(w, settings_.stop_words))
-    counts_.set(w, 1);
+  addTo(counts_, word, 1, settings_.stop_words);
 }
 
 text MetaPage::computeKeywords(const text& existing_keywords, const text& description) {
   weights_ = array();
   counts_ = array();
-  words_ = splitWords(existing_keywords, kKeywordSeparators);
-  for (int32_t i = 0; i < words_.size(); ++i) {
-    const text w = words_.value_at(i).to_text().trim().lower();
+  splitWords(existing_keywords, kKeywordSeparators, [this](const text& word) {
+    const text w = word.trim().lower();
     if (!w.is_empty()) weights_.set(w, kExistingKeywordWeight);
-  }
+  });
   if (weights_.size() >= kEnoughExistingKeywords) {
     keywords_ = existing_keywords;
     return keywords_;
   }
 
-  words_ = splitWords(description, kDescriptionSeparators);
-  for (int32_t i = 0; i < words_.size(); ++i)
-    addWeight(words_.value_at(i).to_text(), kDescriptionWordWeight);
-
+  splitWords(description, kDescriptionSeparators,
+             [this](const text& word) { addWeight(word, kDescriptionWordWeight); });
   const ScanTables tables{entity_table_, inline_tags_};
-  scanBody(lines_, ScanVariant::keywords, tables, [&](const text& segment, bool) {
-    words_ = splitWords(segment, kBodySeparators);
-    for (int32_t i = 0; i < words_.size(); ++i) countWord(words_.value_at(i).to_text());
+  scanBody(lines_, ScanVariant::keywords, tables, [this](const text& segment, bool) {
+    splitWords(segment, kBodySeparators, [this](const text& word) { countWord(word); });
     return true;
   });
   for (int32_t i = 0; i < counts_.size(); ++i)
@@ -252,13 +255,12 @@ void MetaPage::rewrite(array& new_metas, const array& existing_metas) {
   }
 }
 
-array MetaPage::linesOnDisk() const {
-  if (!written_) return lines_;
-  // The file now holds the output lines; cut them again as a fresh load would.
+text MetaPage::pageTextOnDisk(std::string_view bytes_before) const {
+  if (!written_) return pageTextOfBytes(bytes_before);
   std::string bytes;
   for (int32_t i = 0; i < output_lines_.size(); ++i)
-    bytes += output_lines_.value_at(i).to_text().str();
-  return lines_from_bytes(bytes);
+    bytes += output_lines_.value_at(i).as_text().str();
+  return pageTextOfBytes(bytes);
 }
 
 text metaName(const text& lowered_line) {

@@ -5,6 +5,8 @@
 // byte. The page file is replaced atomically.
 #pragma once
 
+#include <string_view>
+
 #include "array.h"
 #include "encoding.h"
 #include "output.h"
@@ -44,20 +46,20 @@ class MetaPage {
 
   // Whether the page should have been written and could not be.
   bool notWritten() const { return not_written_; }
-  // The lines of the page file as it stands after buildMetas.
-  array linesOnDisk() const;
+  // The page text (as the link scan reads it) of the file as it stands after buildMetas, given
+  // the bytes it held before.
+  text pageTextOnDisk(std::string_view bytes_before) const;
 
  private:
   void rewrite(array& new_metas, const array& existing_metas);
   text metaLine(const text& name, const text& content) const;
 
-  array lines_;
+  const array& lines_;
   array output_lines_;
   text path_;
   text keywords_;
   array weights_;
   array counts_;
-  array words_;
   text description_;
   text date_text_;
   array inline_tags_;

@@ -6,23 +6,9 @@
 
 #include "platform.h"
 
-namespace {
-
-// The longest piece that one read of a 65,536-byte line buffer takes (one byte holds the NUL).
-constexpr size_t kLinePiece = 65535;
-
-}  // namespace
-
 array lines_from_bytes(std::string_view bytes) {
   array lines;
-  size_t pos = 0;
-  while (pos < bytes.size()) {
-    size_t limit = std::min(bytes.size() - pos, kLinePiece);
-    size_t newline = bytes.substr(pos, limit).find('\n');
-    size_t length = newline == std::string_view::npos ? limit : newline + 1;
-    lines.push(text(bytes.substr(pos, length)));
-    pos += length;
-  }
+  for_each_line_piece(bytes, [&lines](std::string_view piece) { lines.push(text(piece)); });
   return lines;
 }
 
@@ -34,7 +20,8 @@ void array::load(const char* path) {
 
 bool array::save(const char* path) const {
   std::string bytes;
-  for (const dyn& value : values_) bytes += value.printed().str();
+  for (const dyn& value : values_)
+    bytes += value.is(kind::text) ? value.as_text().str() : value.printed().str();
   return platform::write_file(path ? path : "", bytes);
 }
 

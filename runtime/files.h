@@ -19,6 +19,21 @@
 // element there (the rest of that piece is dropped).
 array lines_from_bytes(std::string_view bytes);
 
+// Calls fn(piece) for each line piece of `bytes`, cut as lines_from_bytes cuts them (a piece
+// may still hold a NUL byte).
+template <class Fn>
+void for_each_line_piece(std::string_view bytes, Fn fn) {
+  constexpr size_t kLinePiece = 65535;  // what one read of a 65,536-byte line buffer takes
+  size_t pos = 0;
+  while (pos < bytes.size()) {
+    std::string_view rest = bytes.substr(pos, kLinePiece);
+    size_t newline = rest.find('\n');
+    std::string_view piece = newline == std::string_view::npos ? rest : rest.substr(0, newline + 1);
+    fn(piece);
+    pos += piece.size();
+  }
+}
+
 // A new array of the file's lines; empty when the file cannot be read.
 array load_lines(const char* path);
 

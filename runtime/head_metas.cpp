@@ -8,7 +8,8 @@ array head_metas(const char* path) {
 
 namespace {
 
-// The head's lines, trimmed and glued together with nothing between them.
+// The head's lines, trimmed and joined with one blank between them: a line break inside a tag
+// is white space, so a content written over several lines keeps its words apart.
 text head_text(const array& lines) {
   array head;
   bool in_head = false;
@@ -27,7 +28,7 @@ text head_text(const array& lines) {
     }
     head.push(line.trim());
   }
-  return head.join("");
+  return head.join(" ");
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 //
 // It works on the raw lines by plain substring search, not by parsing HTML: the head starts
 // after the first "<head>" (any letter case, no attributes) and ends at "</head>" or at the end
-// of the file; its lines are trimmed and glued together, and each "<meta" … ">" in it with a
+// of the file; its lines are trimmed and joined with blanks, and each "<meta" … ">" in it with a
 // non-empty name attribute gives one entry (a later tag of the same name replaces the content of
 // the earlier one in its place). Keys are the names exactly as the page writes them.
 #pragma once

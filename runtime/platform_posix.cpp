@@ -146,17 +146,23 @@ bool read_file(std::string_view path, std::string& bytes) {
 
 namespace {
 
-// The file that a write to `path` must replace: a symbolic link is followed to its target.
+// The file that a write to `path` must replace: symbolic links are followed to their target, also
+// when that target does not exist yet, so that the write creates it and the link stays a link.
 std::string write_target(const std::string& path) {
-  struct stat status;
-  if (::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
-    if (char* real = ::realpath(path.c_str(), nullptr)) {
-      std::string target(real);
-      std::free(real);
-      return target;
-    }
+  std::string current = path;
+  for (int hops = 0; hops < 40; ++hops) {  // the system's own limit on a chain of links
+    struct stat status;
+    if (::lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) break;
+    std::string target(PATH_MAX, '\0');
+    ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+    if (n <= 0 || static_cast<size_t>(n) >= target.size()) break;
+    target.resize(static_cast<size_t>(n));
+    size_t slash = current.rfind('/');
+    if (target[0] != '/' && slash != std::string::npos)
+      target = current.substr(0, slash + 1) + target;
+    current = target;
   }
-  return path;
+  return current;
 }
 
 bool write_all(int fd, std::string_view bytes) {

@@ -1,7 +1,6 @@
 #include "text.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,8 +13,12 @@ std::string format_number(const char* format, double d) {
   return buffer;
 }
 
+// Case conversion of the "C" locale: only the ASCII letters change.
 char lower_char(char c) {
-  return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower_ascii(c);
+}
+char upper_char(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
 }
 
 int sign(int n) {
@@ -58,7 +61,7 @@ int32_t text::find_nocase(const text& needle, int32_t start) const {
   if (n > chars_.size()) return -1;
   // Look for either case of the needle's first byte with memchr, then compare the rest.
   const char first_lower = lower_char(needle.chars_[0]);
-  const char first_upper = static_cast<char>(std::toupper(static_cast<unsigned char>(first_lower)));
+  const char first_upper = upper_char(first_lower);
   const char* base = chars_.data();
   const size_t last = chars_.size() - n;
   for (size_t i = static_cast<size_t>(start); i <= last;) {
@@ -142,7 +145,7 @@ text text::lower() const {
 
 text text::upper() const {
   text result = *this;
-  for (char& c : result.chars_) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : result.chars_) c = upper_char(c);
   return result;
 }
 

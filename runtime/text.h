@@ -102,6 +102,11 @@ bool text_in(const text& needle, const text& haystack);
 // "s" when n > 1, otherwise the empty text.
 text plural_suffix(int32_t n);
 
+// Lower case of the "C" locale: only the ASCII letters change.
+inline char lower_ascii(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+}
+
 // Whitespace of trim: tab, line feed, vertical tab, carriage return and space (not form feed).
 bool is_trim_space(char c);
 

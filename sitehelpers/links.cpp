@@ -3,15 +3,41 @@
 #include <string>
 
 #include "files.h"
+#include "platform.h"
+
+namespace {
+
+// Appends one line of the page, cut at a NUL byte as a loaded line is, without its trailing
+// white space and lowered.
+void appendPageLine(std::string& page, std::string_view line) {
+  line = line.substr(0, line.find('\0'));
+  size_t end = line.size();
+  while (end > 0 && is_trim_space(line[end - 1])) --end;
+  const size_t at = page.size();
+  page.resize(at + end);
+  for (size_t i = 0; i < end; ++i) page[at + i] = lower_ascii(line[i]);
+}
+
+}  // namespace
 
 text readPageText(const text& page_file) {
-  return pageTextOfLines(load_lines(page_file.chars()));
+  std::string bytes;
+  if (!platform::read_file(page_file.view(), bytes)) return text();
+  return pageTextOfBytes(bytes);
 }
 
 text pageTextOfLines(const array& lines) {
-  text page;
-  for (int32_t i = 0; i < lines.size(); ++i) page += lines.value_at(i).to_text().rtrim().lower();
-  return page;
+  std::string page;
+  for (int32_t i = 0; i < lines.size(); ++i)
+    appendPageLine(page, lines.value_at(i).to_text().view());
+  return text(page);
+}
+
+text pageTextOfBytes(std::string_view bytes) {
+  std::string page;
+  page.reserve(bytes.size());
+  for_each_line_piece(bytes, [&page](std::string_view piece) { appendPageLine(page, piece); });
+  return text(page);
 }
 
 array scanLinks(const text& page_text) {

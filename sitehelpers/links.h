@@ -3,6 +3,8 @@
 // tool see exactly the same links in the same order.
 #pragma once
 
+#include <string_view>
+
 #include "array.h"
 #include "text.h"
 
@@ -11,6 +13,8 @@
 text readPageText(const text& page_file);
 // The same text built from lines already loaded.
 text pageTextOfLines(const array& lines);
+// The same text built from the bytes of the page file.
+text pageTextOfBytes(std::string_view bytes);
 
 // The link values in order of discovery: every "href=" value, then the "src=" values that stand
 // after the last "href="; empty values and values beginning with "#" are left out.
