@@ -43,9 +43,14 @@ text pageTextOfBytes(std::string_view bytes) {
 array scanLinks(const text& page_text) {
   array links;
   int32_t position = 0;
+  // Once no "href=" follows the search position, none follows any later position either.
+  bool href_left = true;
   for (;;) {
-    int32_t match = page_text.find("href=", position);
-    if (match == -1) match = page_text.find("src=", position);
+    int32_t match = href_left ? page_text.find("href=", position) : -1;
+    if (match == -1) {
+      href_left = false;
+      match = page_text.find("src=", position);
+    }
     if (match == -1) break;
     position = match + 4;
     text value = readAttributeValue(page_text, position);

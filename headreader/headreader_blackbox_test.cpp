@@ -1,0 +1,388 @@
+// Black-box tests of headreader: the built program run on small sites in a scratch folder, with
+// HOME pointing into it so that the fixed log file stays there too.
+#include <sys/resource.h>
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "blackbox.h"
+
+namespace {
+
+const char* const kBanner = "Headreader. A Talvane program.\n";
+
+std::string lines(const std::vector<std::string>& each) {
+  std::string all;
+  for (const std::string& line : each) all += line + "\n";
+  return all;
+}
+
+class Headreader : public ::testing::Test {
+ protected:
+  Headreader() : program_(dir_.install("headreader", "bin")) { dir_.write("home/.keep", ""); }
+
+  // Runs headreader in the folder `cwd` of the scratch folder (its root when empty).
+  blackbox::Result run(const std::vector<std::string>& args, const std::string& cwd = "") const {
+    return blackbox::run(program_, args, cwd.empty() ? dir_.path().string() : dir_ / cwd,
+                         dir_ / "home");
+  }
+  std::string fixedLog() const { return dir_.read("home/.headreader.log"); }
+  bool fixedLogExists() const { return dir_.exists("home/.headreader.log"); }
+
+  blackbox::ScratchDir dir_;
+  const std::string program_;
+};
+
+// A start page with two metas, a local link to a page without metas or links, and an external
+// link.
+class SmallSite : public Headreader {
+ protected:
+  SmallSite() {
+    dir_.write("site/index.html",
+               "<html><head>\n"
+               "<title>Home</title>\n"
+               "<meta name=\"description\" content=\"My page\">\n"
+               "<META NAME='keywords' CONTENT='walks, hills'>\n"
+               "</head><body>\n"
+               "<a href=\"Walks.html\">Walks</a> <a href=\"http://www.example.org/\">Out</a>\n"
+               "</body></html>\n");
+    dir_.write("site/walks.html", "<html><body>Nothing here.</body></html>\n");
+  }
+};
+
+TEST_F(SmallSite, ReportLayout) {
+  const std::string report = lines({
+      "Headreader. A Talvane program.",
+      "",
+      "site/index.html",
+      "---------------",
+      "DESCRIPTION : My page",
+      "KEYWORDS : walks, hills",
+      "Link:walks.html",
+      "External link:http://www.example.org/",
+      "",
+      "site/walks.html",
+      "---------------",
+      "*** No any meta tag ***",
+      "",
+      "List of parsed files:",
+      "index.html",
+      "walks.html",
+      "2 pages",
+  });
+  const blackbox::Result result = run({"site/index.html"});
+  EXPECT_EQ(result.out, report);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.status, 0);
+}
+
+TEST_F(SmallSite, Switches) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+  };
+  const std::string closing =
+      lines({"", "List of parsed files:", "index.html", "walks.html", "2 pages"});
+  const std::vector<Case> cases = {
+      {{"-m", "site/index.html"},
+       kBanner +
+           lines({"", "site/index.html", "---------------", "DESCRIPTION : My page",
+                  "KEYWORDS : walks, hills", "", "site/walks.html", "---------------",
+                  "*** No any meta tag ***"}) +
+           closing},
+      {{"-links", "site/index.html"},
+       kBanner +
+           lines({"", "site/index.html", "---------------", "Link:walks.html",
+                  "External link:http://www.example.org/", "", "site/walks.html",
+                  "---------------"}) +
+           closing},
+      {{"-M", "-l", "site/index.html"},
+       kBanner +
+           lines({"", "site/index.html", "---------------", "", "site/walks.html",
+                  "---------------"}) +
+           closing},
+  };
+  for (const Case& c : cases) {
+    const blackbox::Result result = run(c.args);
+    EXPECT_EQ(result.out, c.out) << c.args[0];
+    EXPECT_EQ(result.status, 0);
+  }
+}
+
+TEST_F(SmallSite, LogHoldsTheConsoleLinesAndIsRemovedByTheNextRun) {
+  const std::string console = run({"-m", "site/index.html"}).out;
+  const blackbox::Result logged = run({"-m", "-g", "site/index.html"});
+  EXPECT_EQ(logged.out, "");
+  EXPECT_EQ(logged.status, 0);
+  EXPECT_EQ(fixedLog(), console);
+
+  run({"site/index.html"});
+  EXPECT_FALSE(fixedLogExists());
+}
+
+TEST_F(SmallSite, UsageText) {
+  const std::string usage = lines({
+      "Headreader 1.7 - http://headwriter.example.org/",
+      "Display metas inside head section of html files and links",
+      "usage:  headreader [option] filename",
+      "options:",
+      "   -m   displays meta tags only",
+      "   -l   displays links only",
+      "   -g   output a log file rather than screen",
+  });
+  dir_.write("home/.headreader.log", "earlier run\n");
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"-x", "site/index.html"},
+      {"-g", "-x", "site/index.html"},
+      {"-", "site/index.html"},
+      {"site/walks.html", "site/index.html"},
+      // An argument beginning with "/" is a path here, not an option.
+      {"/m", "site/index.html"},
+  };
+  for (const auto& args : cases) {
+    const blackbox::Result result = run(args);
+    EXPECT_EQ(result.out, usage) << args.size();
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(fixedLog(), "earlier run\n") << "a usage error leaves the log alone";
+  }
+}
+
+TEST_F(Headreader, MissingStartPage) {
+  const blackbox::Result alone = run({"-m"});
+  EXPECT_EQ(alone.out, std::string(kBanner) + "-m not found\n");
+  EXPECT_EQ(alone.status, 0);
+
+  const blackbox::Result logged = run({"-g", "nothing.html"});
+  EXPECT_EQ(logged.out, "");
+  EXPECT_EQ(logged.status, 0);
+  EXPECT_EQ(fixedLog(), std::string(kBanner) + "nothing.html not found\n");
+}
+
+TEST_F(Headreader, StartPageThatIsNoPage) {
+  dir_.write("notes.txt", "<a href='a.html'>a</a>\n");
+  dir_.write("a.html", "");
+  EXPECT_EQ(run({"notes.txt"}).out,
+            std::string(kBanner) + lines({"", "List of parsed files:", "", "0 pages"}));
+}
+
+// Pages are reported depth first, in the order their links were found, and a page already known
+// is not reported again even when a later page links to it before its turn comes.
+TEST_F(Headreader, DepthFirstOrder) {
+  dir_.write("s/a.html", "<a href='b.html'></a><a href='c.html'></a>");
+  dir_.write("s/b.html", "<a href='c.html'></a><a href='gone.html'></a><a href='d.html'></a>");
+  dir_.write("s/c.html", "<a href='a.html'></a>");
+  dir_.write("s/d.html", "");
+  EXPECT_EQ(run({"-l", "s/a.html"}).out, std::string(kBanner) + lines({
+                                                                    "",
+                                                                    "s/a.html",
+                                                                    "--------",
+                                                                    "Link:b.html",
+                                                                    "Link:c.html",
+                                                                    "",
+                                                                    "s/b.html",
+                                                                    "--------",
+                                                                    "Link:c.html",
+                                                                    "Link:gone.html",
+                                                                    "Link:d.html",
+                                                                    "gone.html no found",
+                                                                    "",
+                                                                    "s/d.html",
+                                                                    "--------",
+                                                                    "",
+                                                                    "s/c.html",
+                                                                    "--------",
+                                                                    "Link:a.html",
+                                                                    "",
+                                                                    "List of parsed files:",
+                                                                    "a.html",
+                                                                    "b.html",
+                                                                    "c.html",
+                                                                    "d.html",
+                                                                    "4 pages",
+                                                                }));
+}
+
+// Links are read by plain search in the lowered page text: each quirk below is how the tool
+// sees a site, not a fault of the test.
+TEST_F(Headreader, LinkScanning) {
+  dir_.write(
+      "site/index.html",
+      "<a HREF='INDEX.HTML'>home</a>\n"
+      "<a href=\"page.html#top\">t</a><a href=\"page.php?id=3\">q</a><a href=\"#top\">x</a>\n"
+      "<a href=\"https://secure.example.org/form.html\">s</a>\n"
+      "<a href=\"mailto:ann@example.org\">m</a>\n"
+      "<a href = 'spaced.html'>no</a>\n"
+      "<a href='News.html'>news</a><a href='news.html'>again</a>\n"
+      "<a href='007'>a</a><a href='7'>b</a><a href='1e3'>c</a><a href='1000'>d</a>\n"
+      "<a href='ftp://files.example.org/x.html'>f</a>\n");
+  dir_.write("site/NEWS.HTML", "<img src='a.gif'><a href='index.html'>i</a><img src='b.gif'>");
+  dir_.write("site/page.html", "");
+  EXPECT_EQ(run({"-l", "site/index.html"}).out,
+            std::string(kBanner) + lines({
+                                       "",
+                                       "site/index.html",
+                                       "---------------",
+                                       "Link:index.html",
+                                       "Link:page.html#top",
+                                       "Link:page.php?id=3",
+                                       "Link:https://secure.example.org/form.html",
+                                       "Link:mailto:ann@example.org",
+                                       "Link:news.html",
+                                       "Link:007",
+                                       "Link:1e3",
+                                       "External link:ftp://files.example.org/x.html",
+                                       "https://secure.example.org/form.html no found",
+                                       "",
+                                       "site/news.html",
+                                       "--------------",
+                                       "Link:index.html",
+                                       "Link:b.gif",
+                                       "",
+                                       "List of parsed files:",
+                                       "index.html",
+                                       "news.html",
+                                       "2 pages",
+                                   }));
+}
+
+TEST_F(Headreader, SecondNameOfTheStartPageIsReportedAgain) {
+  dir_.write("site/index.html", "<a href='./index.html'>me</a>");
+  EXPECT_EQ(run({"-l", "site/index.html"}).out,
+            std::string(kBanner) +
+                lines({"", "site/index.html", "---------------", "Link:./index.html", "",
+                       "site/./index.html", "-----------------", "Link:./index.html", "",
+                       "List of parsed files:", "./index.html", "index.html", "2 pages"}));
+}
+
+// A link in a page below the start directory is still taken from the start directory.
+TEST_F(Headreader, LinksResolveAgainstTheStartDirectory) {
+  dir_.write("site/index.html", "<a href='sub/a.html'>a</a>");
+  dir_.write("site/sub/a.html", "<a href='b.html'>b</a>");
+  dir_.write("site/sub/b.html", "");
+  dir_.write("site/b.html", "");
+  EXPECT_EQ(
+      run({"-l", "site/index.html"}).out,
+      std::string(kBanner) +
+          lines({"", "site/index.html", "---------------", "Link:sub/a.html", "", "site/sub/a.html",
+                 "---------------", "Link:b.html", "", "site/b.html", "-----------", "",
+                 "List of parsed files:", "b.html", "index.html", "sub/a.html", "3 pages"}));
+}
+
+// A page that names an absolute path reaches nothing outside the start directory (or, without
+// one, the current directory).
+TEST_F(Headreader, LinkNeverReachesAnAbsolutePath) {
+  dir_.write("outside/secret.html", "<meta name='description' content='secret'>");
+  std::string target = dir_ / "outside/secret.html";
+  for (char& c : target) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  dir_.write("site/index.html", "<a href='" + target + "'>s</a>");
+
+  for (const auto& [cwd, page] :
+       {std::pair<std::string, std::string>{"site", "index.html"}, {"", "site/index.html"}}) {
+    const blackbox::Result result = run({"-l", page}, cwd);
+    EXPECT_NE(result.out.find(target + " no found\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("1 pages\n"), std::string::npos) << result.out;
+  }
+}
+
+TEST_F(Headreader, ClosingListIsSortedAndLowered) {
+  dir_.write("Zeta.HTML", "<a href='b.html'></a><a href='A.html'></a><a href='a-b.html'></a>");
+  dir_.write("b.html", "");
+  dir_.write("a.html", "");
+  dir_.write("a-b.html", "");
+  const std::string out = run({"-m", "-l", "Zeta.HTML"}).out;
+  EXPECT_NE(out.find(lines(
+                {"List of parsed files:", "a-b.html", "a.html", "b.html", "zeta.html", "4 pages"})),
+            std::string::npos)
+      << out;
+}
+
+// The settings file is the program's path with the extension "ini"; its key logfile, split at
+// "=" only, moves the log, while the fixed log file is still removed.
+TEST_F(SmallSite, SettingsFile) {
+  struct Case {
+    std::string settings;
+    std::string log;  // where the log is expected, relative to the scratch folder
+  };
+  const std::string moved = dir_ / "logs/run:1.log";
+  dir_.write("logs/.keep", "");
+  const std::vector<Case> cases = {
+      {"logfile=" + moved + "\n", "logs/run:1.log"},
+      {"  logfile =  " + moved + "  \r\nother=x\n", "logs/run:1.log"},
+      {"LOGFILE=" + moved + "\n", "home/.headreader.log"},
+      {"logfile: " + moved + "\n", "home/.headreader.log"},
+      {"logfile=" + moved + "\nlogfile=" + (dir_ / "logs/last.log") + "\n", "logs/last.log"},
+  };
+  for (const Case& c : cases) {
+    dir_.write("bin/headreader.ini", c.settings);
+    dir_.write("home/.headreader.log", "earlier run\n");
+    std::filesystem::remove_all(dir_.path() / "logs");
+    dir_.write("logs/.keep", "");
+    const blackbox::Result result = run({"-g", "-l", "site/index.html"});
+    EXPECT_EQ(result.status, 0) << c.settings;
+    EXPECT_NE(dir_.read(c.log).find("2 pages\n"), std::string::npos) << c.settings;
+    if (c.log != "home/.headreader.log") {
+      EXPECT_FALSE(fixedLogExists()) << c.settings;
+    }
+  }
+}
+
+TEST_F(SmallSite, EmptySettingsFile) {
+  dir_.write("bin/headreader.ini", "");
+  const std::string out = run({"-m", "site/index.html"}).out;
+  EXPECT_EQ(out.substr(0, out.find('\n', out.find('\n') + 1) + 1),
+            std::string(kBanner) + program_ + ".ini file not loaded\n");
+}
+
+// A log that cannot be written is named on standard error and gives the status 2.
+TEST_F(SmallSite, UnwritableLog) {
+  const std::string log = dir_ / "missing/folder/run.log";
+  dir_.write("bin/headreader.ini", "logfile=" + log + "\n");
+  const blackbox::Result result = run({"-g", "site/index.html"});
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "Log file " + log + " not written\n");
+  EXPECT_EQ(result.status, 2);
+
+  // Without -g nothing is written, so nothing can fail.
+  EXPECT_EQ(run({"site/index.html"}).status, 0);
+}
+
+// Lowers the stack limit of the programs started while it lives.
+class StackLimit {
+ public:
+  explicit StackLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_STACK, &saved_);
+    rlimit lower = saved_;
+    lower.rlim_cur = bytes;
+    setrlimit(RLIMIT_STACK, &lower);
+  }
+  ~StackLimit() { setrlimit(RLIMIT_STACK, &saved_); }
+
+ private:
+  rlimit saved_;
+};
+
+// A chain of many pages, each linking the next, is reported whole, in order, with a small stack.
+TEST_F(Headreader, DeepChainOfPages) {
+  const int pages = 20000;
+  for (int i = 0; i < pages; ++i)
+    dir_.write("deep/p" + std::to_string(i) + ".html",
+               "<a href='p" + std::to_string(i + 1) + ".html'>next</a>");
+  blackbox::Result result;
+  {
+    StackLimit limit(2 * 1024 * 1024);
+    result = run({"-m", "deep/p0.html"});
+  }
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("\ndeep/p19999.html\n"), std::string::npos);
+  EXPECT_LT(result.out.find("\ndeep/p1.html\n"), result.out.find("\ndeep/p2.html\n"));
+  EXPECT_NE(result.out.find("p20000.html no found\n"), std::string::npos);
+  EXPECT_NE(result.out.find("\n20000 pages\n"), std::string::npos);
+}
+
+}  // namespace

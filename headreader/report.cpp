@@ -1,0 +1,169 @@
+#include "report.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "files.h"
+#include "head_metas.h"
+#include "links.h"
+#include "paths.h"
+#include "platform.h"
+#include "settings.h"
+
+namespace {
+
+const char* const kWebAddress = "http://headwriter.example.org/";
+
+}  // namespace
+
+text LinkSet::keyOf(const text& link) {
+  // The prefixes keep the two kinds of key apart and make no key a number form itself.
+  if (!link.is_number()) return "t" + link;
+  // A number form stands for the value that the C library reads from it, as in dyn::equals.
+  char key[64];
+  std::snprintf(key, sizeof key, "n%a", std::strtod(link.chars(), nullptr));
+  return text(key);
+}
+
+bool readOptions(const array& arguments, ReportOptions& options) {
+  const int32_t last = arguments.size() - 1;
+  if (last < 1) return false;
+  for (int32_t i = 1; i < last; ++i) {
+    const text argument = arguments.value_at(i).to_text();
+    if (!platform::is_option(argument.view()) || argument.length() < 2) return false;
+    // Only the second character counts: -links acts as -l.
+    switch (argument.lower().view()[1]) {
+      case 'm':
+        options.links = false;
+        break;
+      case 'l':
+        options.metas = false;
+        break;
+      case 'g':
+        options.log = true;
+        break;
+      default:
+        return false;
+    }
+  }
+  options.page = arguments.value_at(last).to_text();
+  return true;
+}
+
+void printUsage() {
+  Output console{text()};
+  console.print(text("Headreader 1.7 - ") + kWebAddress);
+  console.print("Display metas inside head section of html files and links");
+  console.print("usage:  headreader [option] filename");
+  console.print("options:");
+  console.print("   -m   displays meta tags only");
+  console.print("   -l   displays links only");
+  console.print("   -g   output a log file rather than screen");
+}
+
+int32_t Report::run(const text& page_argument) {
+  const array parts = splitPath(page_argument);
+  start_directory_ = parts.value_at(0).to_text();
+  const text start_page = parts.value_at(1).to_text();
+  known_links_.add(start_page.lower().trim());
+
+  // Depth first, in the order a recursion over each page's new links would take, but on a stack
+  // of its own so that a long chain of pages cannot exhaust the call stack. A page's new links are
+  // pushed last first, so the first of them is reported next, with everything it leads to, before
+  // the second. Links become known when they are found, so a page is stacked only once.
+  std::vector<text> pending{start_page};
+  int32_t count = 0;
+  while (!pending.empty()) {
+    const text name = std::move(pending.back());
+    pending.pop_back();
+    array new_links;
+    if (!reportPage(name, new_links)) continue;
+    ++count;
+    for (int32_t i = new_links.size() - 1; i >= 0; --i)
+      pending.push_back(new_links.value_at(i).as_text());
+  }
+
+  out_.print("");
+  parsed_pages_.sort_renumbered();
+  out_.print("List of parsed files:");
+  // An empty list still takes its line.
+  if (parsed_pages_.size() == 0) out_.print("");
+  for (int32_t i = 0; i < parsed_pages_.size(); ++i)
+    out_.print(parsed_pages_.value_at(i).as_text());
+  out_.print(text(count) + " pages");
+  return count;
+}
+
+bool Report::reportPage(const text& name, array& new_links) {
+  if (!isPageType(name, reportPageTypes(), true)) return false;
+  const text path = pathUnderStart(start_directory_, name);
+  if (!file_exists(path.chars())) {
+    out_.print(name + " no found");
+    return false;
+  }
+  out_.print("");
+  out_.print(path);
+  out_.print(text("-").repeat(path.length()));
+
+  // One reading of the file serves both the metas and the links.
+  const array lines = load_lines(path.chars());
+  if (metas_) {
+    const array metas = head_metas_of_lines(lines);
+    if (metas.size() == 0) out_.print("*** No any meta tag ***");
+    for (int32_t i = 0; i < metas.size(); ++i)
+      out_.print(metas.key_at(i).upper() + " : " + metas.value_at(i).to_text());
+  }
+  parsed_pages_.push(name.lower().trim());
+  listLinks(pageTextOfLines(lines), new_links);
+  return true;
+}
+
+void Report::listLinks(const text& page_text, array& new_links) {
+  LinkSet links_met;
+  const array values = scanLinks(page_text);
+  for (int32_t i = 0; i < values.size(); ++i) {
+    const text& value = values.value_at(i).as_text();
+    if (links_met.contains(value)) continue;
+    links_met.add(value);
+    // External links are listed but never followed.
+    if (isRemote(value)) {
+      if (links_) out_.print("External link:" + value);
+      continue;
+    }
+    if (links_) out_.print("Link:" + value);
+    if (!known_links_.contains(value)) {
+      known_links_.add(value);
+      new_links.push(value);
+    }
+  }
+}
+
+int runHeadreader(const array& arguments) {
+  ReportOptions options;
+  if (!readOptions(arguments, options)) {
+    printUsage();
+    return 1;
+  }
+  // The fixed log file goes whatever the settings say, so that a front end reading it never
+  // shows the log of an earlier run.
+  const text fixed_log(platform::fixed_log_path("headreader"));
+  remove_file(fixed_log.chars());
+
+  Output out(fixed_log);
+  out.setLogSwitch(options.log);
+  out.print("Headreader. A Talvane program.");
+  readSettings(arguments.value_at(0).to_text(), out, SettingsSeparator::equalsOnly);
+  if (file_exists(options.page.chars()))
+    Report(out, options.metas, options.links).run(options.page);
+  else
+    out.print(options.page + " not found");
+
+  if (options.log && !out.writeLog()) {
+    std::fprintf(stderr, "Log file %s not written\n", out.logFile().chars());
+    return 2;
+  }
+  return 0;
+}

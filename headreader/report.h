@@ -1,0 +1,75 @@
+// headreader, the meta and links report: for a page and, depth first, every local page of a page
+// type that it leads to, the meta tags of its head and the links that it holds. Each page is
+// reported once; the run ends with the sorted list of the reported pages and their number. No page
+// is ever changed.
+//
+// Linked pages are looked for under the start directory (the directory part of the page
+// argument), never under the directory of the page that holds the link, and a link alone never
+// reaches an absolute path. Every line goes through an Output: to standard output, or, with the
+// log switch, into log lines written to the log file at the end of the run.
+#pragma once
+
+#include <cstdint>
+
+#include "array.h"
+#include "output.h"
+#include "text.h"
+
+// A set of link values with the runtime's value equality (dyn::equals) in constant time: two
+// values are the same link when they are byte-equal, or when both are number forms of one value
+// ("007" and "7", "1e3" and "1000").
+class LinkSet {
+ public:
+  bool contains(const text& link) const { return index_.has_key(keyOf(link)); }
+  void add(const text& link) { index_.set(keyOf(link), true); }
+
+ private:
+  static text keyOf(const text& link);
+  array index_;  // keyed by keyOf
+};
+
+// The switches and the page argument of one run.
+struct ReportOptions {
+  bool metas = true;  // -l turns it off
+  bool links = true;  // -m turns it off
+  bool log = false;   // -g turns it on
+  text page;          // the last argument
+};
+
+// Reads the command line (entry 0 is the program's path): every argument before the last is an
+// option whose second character, in either case, is m, l or g; the last one is the page. False
+// when the usage text is due (no argument, or a bad or unknown option).
+bool readOptions(const array& arguments, ReportOptions& options);
+
+// The seven lines of the usage text, on standard output.
+void printUsage();
+
+// One report from a start page: the page blocks, depth first, then the closing list.
+class Report {
+ public:
+  Report(Output& output, bool metas, bool links) : out_(output), metas_(metas), links_(links) {}
+
+  // Reports the page argument and the pages it leads to, then prints an empty line, "List of
+  // parsed files:", the reported names in ascending order, and their number. Returns that number.
+  // REQUIRES: a file exists under page_argument.
+  int32_t run(const text& page_argument);
+
+ private:
+  // The block of one page; its local links not yet known are appended to `new_links`. False,
+  // with no output, when the name is not of a page type; false after " no found" when no file
+  // exists for it.
+  bool reportPage(const text& name, array& new_links);
+  // Prints the link lines of a page text and appends its new local links to `new_links`.
+  void listLinks(const text& page_text, array& new_links);
+
+  Output& out_;
+  const bool metas_;
+  const bool links_;
+  text start_directory_;
+  LinkSet known_links_;
+  array parsed_pages_;
+};
+
+// The whole run from the command line (entry 0 is the program's path): returns the exit status,
+// 1 after the usage text, 2 when the log file could not be written, otherwise 0.
+int runHeadreader(const array& arguments);

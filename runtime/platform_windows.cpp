@@ -1,0 +1,210 @@
+// The platform layer on Windows. Files are read and written in text mode: CR LF on disk, LF in
+// memory. The file system ignores letter case by itself, so names are used as given.
+#include <direct.h>
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform.h"
+
+namespace platform {
+
+namespace {
+
+std::string as_given(std::string_view path) { return std::string(path); }
+
+DWORD attributes_of(const std::string& path) {
+  return path.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesA(path.c_str());
+}
+
+// Opens a file for reading; only files on a disk, never a device such as CON or a pipe, which
+// would make a reader wait.
+HANDLE open_disk_file(const std::string& path) {
+  if (path.empty()) return INVALID_HANDLE_VALUE;
+  HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file != INVALID_HANDLE_VALUE && ::GetFileType(file) != FILE_TYPE_DISK) {
+    ::CloseHandle(file);
+    return INVALID_HANDLE_VALUE;
+  }
+  return file;
+}
+
+// CR LF pairs become LF, as the C library's text mode reads them. A Ctrl-Z byte is kept: text
+// mode would end the file there, and a page rewritten from such a read would lose its tail.
+std::string from_text_mode(const std::string& bytes) {
+  std::string result;
+  result.reserve(bytes.size());
+  for (size_t i = 0; i < bytes.size(); ++i)
+    if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) result += bytes[i];
+  return result;
+}
+
+std::string to_text_mode(std::string_view bytes) {
+  std::string result;
+  result.reserve(bytes.size() + bytes.size() / 32);
+  for (char c : bytes) {
+    if (c == '\n') result += '\r';
+    result += c;
+  }
+  return result;
+}
+
+bool write_all(HANDLE file, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1 << 30));
+    DWORD written = 0;
+    if (!::WriteFile(file, bytes.data() + done, chunk, &written, nullptr) || written == 0)
+      return false;
+    done += written;
+  }
+  return true;
+}
+
+bool write_new(const std::string& path, const std::string& bytes, DWORD disposition) {
+  HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, disposition,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  bool ok = write_all(file, bytes);
+  return ::CloseHandle(file) && ok;
+}
+
+}  // namespace
+
+std::string resolve(std::string_view path) { return as_given(path); }
+
+bool exists(std::string_view path) {
+  std::string real = resolve(path);
+  return !real.empty() && ::_access(real.c_str(), 0) == 0;
+}
+
+bool is_directory(std::string_view path) {
+  DWORD attributes = attributes_of(resolve(path));
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool can_read(std::string_view path) {
+  HANDLE file = open_disk_file(resolve(path));
+  if (file == INVALID_HANDLE_VALUE) return false;
+  ::CloseHandle(file);
+  return true;
+}
+
+bool read_file(std::string_view path, std::string& bytes) {
+  HANDLE file = open_disk_file(resolve(path));
+  if (file == INVALID_HANDLE_VALUE) return false;
+  std::string raw;
+  char buffer[65536];
+  DWORD got = 0;
+  bool ok = true;
+  for (;;) {
+    if (!::ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
+      ok = false;
+      break;
+    }
+    if (got == 0) break;
+    raw.append(buffer, got);
+  }
+  ::CloseHandle(file);
+  if (!ok) return false;
+  bytes = from_text_mode(raw);
+  return true;
+}
+
+bool write_file(std::string_view path, std::string_view bytes) {
+  const std::string target = resolve(path);
+  if (target.empty()) return false;
+  const std::string content = to_text_mode(bytes);
+  DWORD attributes = attributes_of(target);
+  const bool replacing = attributes != INVALID_FILE_ATTRIBUTES;
+  // A directory is never replaced, and neither is a read-only file.
+  if (replacing && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))) return false;
+
+  size_t separator = target.find_last_of("/\\");
+  std::string directory = separator == std::string::npos ? "." : target.substr(0, separator + 1);
+  char temporary[MAX_PATH];
+  if (::GetTempFileNameA(directory.c_str(), "hw", 0, temporary) == 0)
+    return write_new(target, content, CREATE_ALWAYS);  // the folder takes no new file
+  if (!write_new(temporary, content, TRUNCATE_EXISTING)) {
+    ::DeleteFileA(temporary);
+    return false;
+  }
+  // ReplaceFile keeps the old file's attributes and security; a new name is simply moved.
+  bool ok = replacing ? ::ReplaceFileA(target.c_str(), temporary, nullptr,
+                                       REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
+                      : ::MoveFileExA(temporary, target.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+  if (!ok) ::DeleteFileA(temporary);
+  return ok;
+}
+
+bool remove_file(std::string_view path) {
+  std::string real = resolve(path);
+  return !real.empty() && ::_unlink(real.c_str()) == 0;
+}
+
+bool modification_time(std::string_view path, int64_t& seconds) {
+  std::string real = resolve(path);
+  if (real.empty()) return false;
+  int fd = ::_open(real.c_str(), _O_RDONLY | _O_BINARY);
+  if (fd < 0) return false;
+  struct _stat64 status;
+  bool ok = ::_fstat64(fd, &status) == 0;
+  ::_close(fd);
+  if (ok) seconds = static_cast<int64_t>(status.st_mtime);
+  return ok;
+}
+
+std::string current_directory() {
+  char buffer[MAX_PATH];
+  return ::_getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
+}
+
+std::string fixed_log_path(std::string_view program_name) {
+  return "c:\\" + std::string(program_name) + ".log";
+}
+
+bool is_option(std::string_view argument) {
+  return !argument.empty() && (argument[0] == '-' || argument[0] == '/');
+}
+
+struct listing {
+  HANDLE search = INVALID_HANDLE_VALUE;
+  WIN32_FIND_DATAA entry;
+  bool pending = false;  // the entry that find-first returned has not been handed out yet
+};
+
+listing* listing_open(std::string_view path) {
+  std::string pattern = resolve(path);
+  if (pattern.empty() || (pattern.back() != '\\' && pattern.back() != '/')) pattern += '\\';
+  pattern += '*';
+  listing* list = new listing;
+  list->search = ::FindFirstFileA(pattern.c_str(), &list->entry);
+  if (list->search == INVALID_HANDLE_VALUE) {
+    delete list;
+    return nullptr;
+  }
+  list->pending = true;
+  return list;
+}
+
+bool listing_next(listing* list, std::string& name) {
+  if (!list) return false;
+  if (!list->pending && !::FindNextFileA(list->search, &list->entry)) return false;
+  list->pending = false;
+  name = list->entry.cFileName;
+  return true;
+}
+
+bool listing_close(listing* list) {
+  if (!list) return false;
+  bool ok = ::FindClose(list->search) != 0;
+  delete list;
+  return ok;
+}
+
+}  // namespace platform
