@@ -93,9 +93,7 @@ int Generator::run() {
     const array parts = splitPath(page_name_);
     start_directory_ = parts.get(0).to_text();
     const text start_page = parts.get(1).to_text().trim();
-    page_queue_.push(start_page);
-    visited_names_.set(normalizePath(start_page), true);
-    depth_queue_.push(depth_);
+    enqueue(start_page, normalizePath(start_page), depth_);
 
     while (page_queue_.size() > 0) {
       const text name = page_queue_.shift().to_text();

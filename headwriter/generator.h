@@ -29,6 +29,8 @@ class Generator {
   // Queues the local pages that the page text links to, with `depth`.
   void followLinks(const text& page_directory, const text& page_text, int32_t depth);
   bool visited(const text& normalized_name) const;
+  // Appends the page to the queues and its normalized name to the visited names.
+  void enqueue(const text& page_name, const text& normalized, int32_t depth);
   void printSummary();
 
   array args_;
