@@ -11,13 +11,10 @@
 #include "links.h"
 #include "paths.h"
 #include "platform.h"
+#include "project.h"
 #include "settings.h"
 
-namespace {
-
-const char* const kWebAddress = "http://headwriter.example.org/";
-
-}  // namespace
+namespace {}  // namespace
 
 text LinkSet::keyOf(const text& link) {
   // The prefixes keep the two kinds of key apart and make no key a number form itself.

@@ -1,1 +1,123 @@
+#include "body_scanner.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
+
+#include "files.h"
+
+namespace {
+
+// A few entities, enough to show how decoded characters act; the full table of the page object
+// is checked with the description.
+ScanTables testTables() {
+  ScanTables tables;
+  tables.entities.set("eacute", text("\xE9"));
+  tables.entities.set("nbsp", text(" "));
+  tables.entities.set("lt", text("<"));
+  tables.entities.set("gt", text(">"));
+  for (const char* tag : {"<b>", "<i>", "<u>", "<s>", "</b>", "</i>", "</s>", "</u>", "<br>"})
+    tables.inline_tags.push(tag);
+  return tables;
+}
+
+// The segments of one scan joined with "|"; the pending segment that a description scan hands
+// over at its end is written "end:" followed by the segment.
+std::string scan(const std::string& page, ScanVariant variant) {
+  std::string result;
+  scanBody(lines_from_bytes(page), variant, testTables(), [&](const text& segment, bool final) {
+    if (!result.empty()) result += "|";
+    result += (final ? "end:" : "") + segment.str();
+    return true;
+  });
+  return result;
+}
+
+struct ScanCase {
+  const char* what;
+  std::string page;
+  std::string description;  // segments of the description variant
+  std::string keywords;     // segments of the keyword variant
+};
+
+void PrintTo(const ScanCase& c, std::ostream* out) {
+  *out << c.what;
+}
+
+class ScanBodyTest : public ::testing::TestWithParam<ScanCase> {};
+
+TEST_P(ScanBodyTest, DeliversTheSegmentsOfBothVariants) {
+  const ScanCase& c = GetParam();
+  EXPECT_EQ(scan(c.page, ScanVariant::description), c.description) << c.what;
+  EXPECT_EQ(scan(c.page, ScanVariant::keywords), c.keywords) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScanBodyTest,
+    ::testing::Values(
+        ScanCase{"no body line: nothing but the empty pending segment",
+                 "<html><head></head>\n<p>Text</p>\n</html>\n", "end:", ""},
+        ScanCase{"text on the body tag line and on the closing body line is not used",
+                 "<body>Skip\nKeep\n<p>\nmore\n</body>tail\nafter\n", "Keep\n|end:\nmore\n",
+                 "Keep\n"},
+        ScanCase{"an upper-case body tag is found", "<BODY class=x>\n<p>A</p>\n", "A|end:\n", "A"},
+        ScanCase{"a body tag over two lines: its second line is not used",
+                 "<body\nclass='x'>Hidden\n<p>Shown</p>\n</body>\n", "Shown|end:\n", "Shown"},
+        ScanCase{"a line holding a whole script element is left out, its neighbours are used",
+                 "<body>\n<p>Before</p>\n<p>a <script>x()</script> b</p>\n<p>After</p>\n</body>\n",
+                 "Before|\n|After|end:\n", "Before|\n|After"},
+        ScanCase{"<SCRIPT> is a script only for the description variant",
+                 "<body>\n<p>A</p>\n<SCRIPT>\ncode();\n</SCRIPT>\n<p>B</p>\n</body>\n",
+                 "A|\n|B|end:\n", "A|\n|\ncode();\n|\n|B"},
+        ScanCase{"<script> closed by </SCRIPT> keeps the keyword variant in script",
+                 "<body>\n<script>\nx\n</SCRIPT>\n<p>Lost</p>\n<!-- /script -->\n<p>Kept</p>\n",
+                 "Lost|\n|\n|Kept|end:\n", "Kept"},
+        ScanCase{"server-side blocks leave out their lines whole",
+                 "<body>\n<p>A</p><?php echo 1;\n$x = 2; ?> tail\n<p>B</p>\n<p>C</p><% x %>\n"
+                 "<p>D</p>\n</body>\n",
+                 "B|\n|D|end:\n", "B|\n|D"},
+        ScanCase{"entities decode; unknown and numeric ones give a blank",
+                 "<body>\n<p>Caf&eacute; &copy;2004&#233;&nbsp;x&gt;y</p>\n</body>\n",
+                 "Caf\xE9  2004  x>y|end:\n", "Caf\xE9  2004  x>y"},
+        ScanCase{"a decoded < opens a tag, and &gt; inside it neither decodes nor closes",
+                 "<body>\n<p>a &lt;b&gt; c> d</p>\n</body>\n", "a | d|end:\n", "a | d"},
+        ScanCase{"an entity cut by the end of its line is lost",
+                 "<body>\n<p>x &ea\ncute; y</p>\n</body>\n", "x cute; y|end:\n", "x cute; y"},
+        ScanCase{"an & without ; swallows the rest of its line",
+                 "<body>\n<p>a & b\nc</p>\n</body>\n", "a c|end:\n", "a c"},
+        ScanCase{"inline tags vanish only in the description variant",
+                 "<body>\nHe<b>llo</B> world<p>\n</body>\n", "Hello world|end:\n", "He|llo| world"},
+        ScanCase{"<br> and <I> are inline tags too", "<body>\none<br>two<I>three</i><p>\n",
+                 "onetwothree|end:\n", "one|two|three"},
+        ScanCase{"an inline tag at the very end of a file without line end ends the segment",
+                 "<body>\n<p>x</p>end<b>", "x|end|end:", "x|end"},
+        ScanCase{"an inline tag followed by the line end does not", "<body>\n<p>x</p>end<b>\n",
+                 "x|end:end\n", "x|end"},
+        ScanCase{"tabs, blanks and line ends stay in the segments", "<body>\n<p>a\t b\nc  </p>\n",
+                 "a\t b\nc  |end:\n", "a\t b\nc  "},
+        ScanCase{"a tag spread over lines hides its attributes",
+                 "<body>\n<p>a<img\nsrc='x'\nalt='y'>b</p>\n", "a|b|end:\n", "a|b"}));
+
+TEST(ScanBodyConsumerTest, DescriptionConsumerStopsTheScan) {
+  int calls = 0;
+  scanBody(lines_from_bytes("<body>\n<p>one</p><p>two</p>\n"), ScanVariant::description,
+           testTables(), [&](const text& segment, bool final) {
+             ++calls;
+             EXPECT_EQ(segment.str(), "one");
+             EXPECT_FALSE(final);
+             return false;
+           });
+  EXPECT_EQ(calls, 1);
+}
+
+TEST(ScanBodyConsumerTest, KeywordConsumerCannotStopTheScan) {
+  std::string seen;
+  scanBody(lines_from_bytes("<body>\n<p>one</p><p>two</p>\n"), ScanVariant::keywords, testTables(),
+           [&](const text& segment, bool) {
+             seen += segment.str() + "|";
+             return false;
+           });
+  EXPECT_EQ(seen, "one|two|");
+}
+
+}  // namespace

@@ -5,11 +5,11 @@
 #include "files.h"
 #include "paths.h"
 #include "platform.h"
+#include "project.h"
 #include "settings.h"
 
 namespace {
 
-const char* const kWebAddress = "https://headwriter.example.net";
 const char* const kUsage[] = {
     "",
     "-",  // the title line, built in printUsage

@@ -1,1 +1,567 @@
+// Runs the built headwriter on small sites in a scratch folder, with its stop-word files and
+// settings beside a copy of the program and HOME inside the folder, and checks what it prints,
+// its log, its exit status and the exact bytes of the pages it rewrites.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utime.h>
+
+#include <csignal>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "blackbox.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using blackbox::Result;
+
+// 5 March 2021 at noon UTC: the same day in every time zone.
+constexpr time_t kPageTime = 1614945600;
+const std::string kDate = " 5-Mar-2021";
+
+std::string repeat(const std::string& piece, int times) {
+  std::string result;
+  for (int i = 0; i < times; ++i) result += piece;
+  return result;
+}
+
+// Each text followed by a line feed.
+std::string lines(std::initializer_list<std::string> each) {
+  std::string result;
+  for (const std::string& line : each) result += line + "\n";
+  return result;
+}
+
+std::string metaLine(const std::string& name, const std::string& content,
+                     const std::string& end = "\n") {
+  return "<meta name=\"" + name + "\" content=\"" + content + "\">" + end;
+}
+
+std::string defaultMetas(const std::string& end = "\n") {
+  return metaLine("author", "webmaster", end) + metaLine("robots", "index, follow", end) +
+         metaLine("language", "english", end) + metaLine("revisit-after", "5-days", end) +
+         metaLine("date-revision", kDate, end) + metaLine("date-creation", kDate, end);
+}
+
+const std::string kRule65(65, '-');
+const std::string kParsedHeader = "--- List of parsed files: " + std::string(40, '-');
+
+class HeadwriterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    program_ = dir_.install("headwriter", "bin", {"small.en", "small.fr"});
+    fs::create_directories(dir_.path() / "home");
+  }
+
+  // Writes a page dated kPageTime.
+  void page(const std::string& relative, const std::string& bytes) const {
+    dir_.write(relative, bytes);
+    date(relative);
+  }
+  void date(const std::string& relative) const {
+    const utimbuf times{kPageTime, kPageTime};
+    ASSERT_EQ(::utime((dir_ / relative).c_str(), &times), 0) << relative;
+  }
+
+  Result headwriter(const std::vector<std::string>& args, const std::string& cwd = "") const {
+    return blackbox::run(program_, args, cwd.empty() ? dir_.path().string() : dir_ / cwd,
+                         dir_ / "home");
+  }
+
+  std::string bin() const { return dir_ / "bin"; }
+  std::string fixedLog() const { return dir_.read("home/.headwriter.log"); }
+
+  // The project's web address, as the usage text gives it.
+  std::string address() const {
+    const std::string out = headwriter({}).out;
+    const std::string title = "\nHeadwriter v.1.7 - ";
+    const size_t start = out.find(title) + title.size();
+    return out.substr(start, out.find('\n', start) - start);
+  }
+  // The two lines that open every run.
+  std::string opening(const std::string& stop_words = "small.en") const {
+    return lines({"Headwriter 1.4 - " + address(), "using " + bin() + "/" + stop_words});
+  }
+
+  // The names between the two rules of the summary, one per line.
+  static std::string parsed(const std::string& out) {
+    const size_t start = out.find(kParsedHeader + "\n");
+    if (start == std::string::npos) return "(no summary)";
+    const size_t from = start + kParsedHeader.size() + 1;
+    return out.substr(from, out.find(kRule65 + "\n", from) - from);
+  }
+  // The "processing" lines, without their dashes, one per line.
+  static std::string processing(const std::string& out) {
+    const std::string mark = std::string(10, '-') + " processing ";
+    std::string result;
+    for (size_t at = out.find(mark); at != std::string::npos; at = out.find(mark, at + 1))
+      result += out.substr(at + mark.size(), out.find('\n', at) - at - mark.size() + 1);
+    return result;
+  }
+
+  blackbox::ScratchDir dir_;
+  std::string program_;
+};
+
+TEST_F(HeadwriterTest, UsageTextForNoneOrTooManyArguments) {
+  dir_.write("home/.headwriter.log", "old log\n");
+  dir_.write("bin/headwriter.ini", "");  // an empty settings file would be reported if read
+  const std::string address = this->address();
+  EXPECT_FALSE(address.empty());
+  const std::string usage =
+      lines({"", "Headwriter v.1.7 - " + address, repeat("-=", 32) + "-",
+             "Creating or updating meta-tags inside html files.",
+             "Parsing the page and recursively any locally linked page.", kRule65,
+             "Usage:   headwriter [options] page", "Example: headwriter c:\\site\\index.html",
+             "Options:", " -q        quiet, don't display changes",
+             " -r1..n    depth of links (-r to parse the page only)",
+             " -f        force replacement for all meta-tags",
+             " -v        display results only, don't change pages",
+             " -g        output to a log file rather than on screen"});
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, {"-q", "-r", "-f", "-v", "-g", "-x", "index.html"}}) {
+    const Result result = headwriter(args);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, usage);
+    EXPECT_EQ(result.err, "");
+  }
+  EXPECT_EQ(fixedLog(), "old log\n");
+}
+
+TEST_F(HeadwriterTest, MissingPageEndsTheRunWithoutSummary) {
+  dir_.write("home/.headwriter.log", "old log\n");
+  Result result = headwriter({"missing.html"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, opening() + "missing.html not found\n");
+  EXPECT_FALSE(dir_.exists("home/.headwriter.log"));
+
+  // Options alone: the empty page name is not found.
+  result = headwriter({"-q", "-x"});
+  EXPECT_EQ(result.out, opening() + " not found\n");
+
+  // With -g the same lines go to the log only.
+  result = headwriter({"-G", "Missing.HTML"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(fixedLog(), opening() + "missing.html not found\n");
+}
+
+TEST_F(HeadwriterTest, ReportsAndRewritesTheStartPageAndItsLinks) {
+  page("site/index.html",
+       "<html>\n<head>\n<title>Home</title>\n</head>\n<body>\n"
+       "<p>Garden roses, garden roses and garden tulips</p>\n"
+       "<a href=\"news/a.html\">News</a> <a href=\"http://example.com/x.html\">x</a>\n"
+       "<a href=\"missing.html\">m</a>\n<img src=\"pic.gif\">\n</body>\n</html>\n");
+  page("site/news/a.html",
+       "<html><head>\n<meta name=\"author\" content=\"Ann\">\n</head><body>\n"
+       "<h1>Local news, news</h1>\n<a href=\"../index.html\">home</a> <a href=\"b.html\">b</a>\n"
+       "</body></html>\n");
+  page("site/news/b.html", "<html><head></head><body>never reached</body></html>\n");
+
+  const Result result = headwriter({"site/index.html"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.out,
+            opening() + lines({"---------- processing index.html",
+                               "",
+                               "site/index.html",
+                               "---------------",
+                               "Before:",
+                               "*** No any meta tag ***",
+                               "",
+                               "Now:",
+                               "DESCRIPTION : Garden roses, garden roses and garden tulips",
+                               "KEYWORDS : garden, roses, tulips, news",
+                               "AUTHOR : webmaster",
+                               "ROBOTS : index, follow",
+                               "LANGUAGE : english",
+                               "REVISIT-AFTER : 5-days",
+                               "DATE-REVISION : " + kDate,
+                               "DATE-CREATION : " + kDate,
+                               "---------- processing news/a.html",
+                               "",
+                               "site/news/a.html",
+                               "----------------",
+                               "Before:",
+                               "AUTHOR : Ann",
+                               "",
+                               "Now:",
+                               "AUTHOR : Ann",
+                               "DESCRIPTION : Local news, news",
+                               "KEYWORDS : news, local, home",
+                               "ROBOTS : index, follow",
+                               "LANGUAGE : english",
+                               "REVISIT-AFTER : 5-days",
+                               "DATE-REVISION : " + kDate,
+                               "DATE-CREATION : " + kDate,
+                               "---------- processing missing.html",
+                               "Take note: missing.html not found",
+                               "---------- processing pic.gif",
+                               "",
+                               kParsedHeader,
+                               "index.html",
+                               "news/a.html",
+                               kRule65,
+                               "2 pages"}));
+
+  EXPECT_EQ(dir_.read("site/index.html"),
+            "<html>\n<head>\n<title>Home</title>\n" +
+                metaLine("description", "Garden roses, garden roses and garden tulips") +
+                metaLine("keywords", "garden, roses, tulips, news") + defaultMetas() +
+                "</head>\n<body>\n"
+                "<p>Garden roses, garden roses and garden tulips</p>\n"
+                "<a href=\"news/a.html\">News</a> <a href=\"http://example.com/x.html\">x</a>\n"
+                "<a href=\"missing.html\">m</a>\n<img src=\"pic.gif\">\n</body>\n</html>\n");
+  EXPECT_EQ(dir_.read("site/news/a.html"),
+            "<html><head>\n" + metaLine("author", "Ann") +
+                metaLine("description", "Local news, news") +
+                metaLine("keywords", "news, local, home") + metaLine("robots", "index, follow") +
+                metaLine("language", "english") + metaLine("revisit-after", "5-days") +
+                metaLine("date-revision", kDate) + metaLine("date-creation", kDate) +
+                "</head><body>\n<h1>Local news, news</h1>\n"
+                "<a href=\"../index.html\">home</a> <a href=\"b.html\">b</a>\n</body></html>\n");
+  EXPECT_EQ(dir_.read("site/news/b.html"),
+            "<html><head></head><body>never reached</body></html>\n");
+}
+
+TEST_F(HeadwriterTest, DepthLimitsTheCrawl) {
+  page("index.html", "<a href='a.html'>a</a>\n");
+  page("a.html", "<a href='b.html'>b</a>\n");
+  page("b.html", "<a href='c.html'>c</a>\n");
+  page("c.html", "<p>end</p>\n");
+  struct Case {
+    const char* option;
+    std::string parsed;
+  };
+  const Case cases[] = {
+      {"", "index.html\na.html\n"},
+      {"-r", "index.html\n"},
+      {"-r0", "index.html\n"},
+      {"-rx", "index.html\n"},
+      {"-r-1", "index.html\n"},
+      {"-r2", "index.html\na.html\nb.html\n"},
+      {"-R9", "index.html\na.html\nb.html\nc.html\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"-q", "index.html"};
+    if (*c.option) args.insert(args.begin(), c.option);
+    const Result result = headwriter(args);
+    EXPECT_EQ(result.status, 0) << c.option;
+    EXPECT_EQ(parsed(result.out), c.parsed) << c.option;
+  }
+}
+
+TEST_F(HeadwriterTest, CrawlIsBreadthFirstAndProcessesEachPageOnce) {
+  page("site/index.html",
+       "<a href='a.html'></a><a href='b.html'></a><a href='index.html'></a><a href='A.HTML'></a>"
+       "<a href='./b.html'></a><a href='news/n.html'></a><a href='./f.html'></a>\n");
+  page("site/a.html", "<a href='c.html'></a><a href='b.html'></a><a href='f.html'></a>\n");
+  page("site/b.html", "<a href='d.html'></a><a href='a.html'></a>\n");
+  page("site/news/n.html",
+       "<a href='../index.html'></a><a href='../c.html'></a><a href='e.html'></a>"
+       "<a href='..\\d.html'></a>\n");
+  for (const char* name : {"site/c.html", "site/d.html", "site/f.html", "site/news/e.html"})
+    page(name, "<p>leaf</p>\n");
+
+  const Result result = headwriter({"-q", "-r9", "site/index.html"});
+  EXPECT_EQ(result.status, 0);
+  const std::string order =
+      "index.html\na.html\nb.html\nnews/n.html\n./f.html\nc.html\nd.html\n"
+      "news/e.html\n";
+  EXPECT_EQ(processing(result.out), order);
+  EXPECT_EQ(parsed(result.out), order);
+  EXPECT_NE(result.out.find(lines({"", "site/./f.html", "-------------"})), std::string::npos);
+  EXPECT_NE(result.out.find("\n8 pages\n"), std::string::npos);
+}
+
+TEST_F(HeadwriterTest, NonPagesGetOnlyAProcessingLine) {
+  page("index.html",
+       "<a href='page.html#top'>t</a><a href='notes.txt'>n</a><a href='gone.htm'>g</a>"
+       "<img src='pic.gif'>\n");
+  dir_.write("notes.txt", "text\n");
+  const Result result = headwriter({"-q", "index.html"});
+  EXPECT_EQ(result.out,
+            opening() + lines({"---------- processing index.html", "", "index.html", "----------",
+                               "---------- processing page.html#top",
+                               "---------- processing notes.txt", "---------- processing gone.htm",
+                               "Take note: gone.htm not found", "---------- processing pic.gif", "",
+                               kParsedHeader, "index.html", kRule65, "1 page"}));
+  EXPECT_EQ(dir_.read("notes.txt"), "text\n");
+}
+
+TEST_F(HeadwriterTest, StartPageThatIsNoPageCountsZero) {
+  dir_.write("notes.txt", "<head></head>\n");
+  const Result result = headwriter({"notes.txt"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, opening() + lines({"---------- processing notes.txt", "", kParsedHeader, "",
+                                           kRule65, "0 page"}));
+  EXPECT_EQ(dir_.read("notes.txt"), "<head></head>\n");
+}
+
+TEST_F(HeadwriterTest, QuietViewAndForceSwitches) {
+  const std::string index =
+      "<html><head>\n<meta name=\"author\" content=\"Ann\">\n</head>\n"
+      "<body><a href='a.html'>a</a></body>\n";
+  page("index.html", index);
+  page("a.html", "<head></head>\n");
+
+  // -v -q: the "Now:" blocks are printed, nothing is written, the links are followed.
+  Result result = headwriter({"-v", "-Quiet", "index.html"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_NE(result.out.find(lines({"", "Now:", "AUTHOR : Ann", "ROBOTS : index, follow"})),
+            std::string::npos);
+  EXPECT_EQ(result.out.find("Before:"), std::string::npos);
+  EXPECT_EQ(parsed(result.out), "index.html\na.html\n");
+  EXPECT_EQ(dir_.read("index.html"), index);
+  EXPECT_EQ(dir_.read("a.html"), "<head></head>\n");
+
+  // -q: only the page headers, and the pages are written.
+  result = headwriter({"-q", "-r", "index.html"});
+  EXPECT_EQ(result.out,
+            opening() + lines({"---------- processing index.html", "", "index.html", "----------",
+                               "", kParsedHeader, "index.html", kRule65, "1 page"}));
+  EXPECT_EQ(dir_.read("index.html"),
+            "<html><head>\n" + metaLine("author", "Ann") + metaLine("robots", "index, follow") +
+                metaLine("language", "english") + metaLine("revisit-after", "5-days") +
+                metaLine("date-revision", kDate) + metaLine("date-creation", kDate) +
+                "</head>\n<body><a href='a.html'>a</a></body>\n");
+
+  // -f: the author is replaced; the creation date that the first run wrote stays.
+  date("index.html");
+  result = headwriter({"-f", "-r", "index.html"});
+  EXPECT_NE(result.out.find("\nAUTHOR : webmaster\n"), std::string::npos);
+  EXPECT_NE(dir_.read("index.html").find(metaLine("author", "webmaster")), std::string::npos);
+}
+
+TEST_F(HeadwriterTest, LogHoldsExactlyTheConsoleLines) {
+  for (const char* site : {"plain", "logged"}) {
+    page(std::string(site) + "/index.html",
+         "<head>\n</head>\n<body>\n<p>Some words here</p><a href='a.html'>x</a>\n</body>\n");
+    page(std::string(site) + "/a.html", "<p>more</p>\n");
+  }
+  dir_.write("home/.headwriter.log", "old log\n");
+  const Result plain = headwriter({"index.html"}, "plain");
+  const Result logged = headwriter({"-g", "index.html"}, "logged");
+  EXPECT_EQ(logged.status, 0);
+  EXPECT_EQ(logged.out, "");
+  EXPECT_EQ(logged.err, "");
+  EXPECT_EQ(fixedLog(), plain.out);
+  EXPECT_EQ(dir_.read("logged/index.html"), dir_.read("plain/index.html"));
+}
+
+TEST_F(HeadwriterTest, LogFileNamedBySettings) {
+  page("index.html", "<head></head>\n");
+  fs::create_directories(dir_.path() / "logs");
+  dir_.write("bin/headwriter.ini", "logfile: " + (dir_ / "logs/run.log") + "\n");
+  dir_.write("home/.headwriter.log", "old log\n");
+  const Result result = headwriter({"-g", "-q", "index.html"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "");
+  EXPECT_FALSE(dir_.exists("home/.headwriter.log"));
+  EXPECT_EQ(dir_.read("logs/run.log"),
+            opening() + lines({"---------- processing index.html", "", "index.html", "----------",
+                               "", kParsedHeader, "index.html", kRule65, "1 page"}));
+}
+
+TEST_F(HeadwriterTest, LogFileThatCannotBeWritten) {
+  page("index.html", "<head></head>\n");
+  const std::string log = dir_ / "nowhere/run.log";
+  dir_.write("bin/headwriter.ini", "logfile: " + log + "\n");
+  const Result result = headwriter({"-g", "index.html"});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "Log file " + log + " not written\n");
+  // The page itself was written.
+  EXPECT_NE(dir_.read("index.html").find(metaLine("author", "webmaster")), std::string::npos);
+}
+
+TEST_F(HeadwriterTest, SettingsFile) {
+  page("index.html", "<head></head>\n<body>\n<p>le le le the the</p>\n</body>\n");
+
+  // An empty settings file is named on the console, also with -g.
+  dir_.write("bin/headwriter.ini", "");
+  Result result = headwriter({"-g", "-q", "index.html"});
+  EXPECT_EQ(result.out, bin() + "/headwriter.ini file not loaded\n");
+  EXPECT_EQ(fixedLog().substr(0, opening().size()), opening());
+
+  dir_.write("bin/headwriter.ini",
+             "language=french\nauthor : Ann Lee\nrevisit=0\nLANGUAGE=german\nrobots\n");
+  date("index.html");
+  result = headwriter({"-r", "index.html"});
+  EXPECT_EQ(result.out.substr(0, opening("small.fr").size()), opening("small.fr"));
+  // "le" is a French stop word, "the" is not.
+  EXPECT_NE(result.out.find(lines({"KEYWORDS : the", "AUTHOR : Ann Lee", "ROBOTS : index, follow",
+                                   "LANGUAGE : french", "REVISIT-AFTER : 5-days"})),
+            std::string::npos)
+      << result.out;
+}
+
+TEST_F(HeadwriterTest, StopWordsOfTheLanguageDefault) {
+  page("index.html", "<head></head>\n<body>\n<p>the the the le le</p>\n</body>\n");
+  const Result result = headwriter({"-r", "index.html"});
+  EXPECT_NE(result.out.find("\nKEYWORDS : le\n"), std::string::npos) << result.out;
+}
+
+TEST_F(HeadwriterTest, ArgumentsAreLoweredAndSlashStartsAPath) {
+  page("Site/Index.HTML", "<head></head>\n");
+  Result result = headwriter({"-Q", "-R", "SITE/INDEX.HTML"});
+  EXPECT_EQ(result.out, opening() + lines({"---------- processing index.html", "",
+                                           "site/index.html", "---------------", "", kParsedHeader,
+                                           "index.html", kRule65, "1 page"}));
+  EXPECT_EQ(dir_.read("Site/Index.HTML"), defaultMetas() + "<head></head>\n");
+
+  // An argument that begins with "/" is an absolute page path, not an option.
+  page("abs/page.html", "<head></head>\n");
+  const std::string absolute = dir_ / "abs/page.html";
+  result = headwriter({"-q", absolute});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_NE(result.out.find("\n" + absolute + "\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("\n1 page\n"), std::string::npos);
+}
+
+TEST_F(HeadwriterTest, PageWithNulByteOrUnreadableIsNotRewritten) {
+  page("site/index.html",
+       "<head></head>\n<a href='nul.html'></a><a href='dir.html'></a><a href='ok.html'></a>\n");
+  const std::string nul("<head></head>\n<p>a\0b</p>\n", 24);
+  page("site/nul.html", nul);
+  fs::create_directories(dir_.path() / "site/dir.html");
+  page("site/ok.html", "<head></head>\n");
+
+  const Result result = headwriter({"-q", "site/index.html"});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err, "");
+  EXPECT_NE(result.out.find(lines({"site/nul.html", "-------------",
+                                   "Take note: site/nul.html not rewritten, it holds a NUL byte",
+                                   "---------- processing dir.html"})),
+            std::string::npos)
+      << result.out;
+  EXPECT_NE(result.out.find(lines({"site/dir.html", "-------------",
+                                   "Take note: site/dir.html not rewritten, it cannot be read",
+                                   "---------- processing ok.html"})),
+            std::string::npos)
+      << result.out;
+  EXPECT_EQ(dir_.read("site/nul.html"), nul);
+  EXPECT_TRUE(fs::is_directory(dir_.path() / "site/dir.html"));
+  EXPECT_NE(dir_.read("site/ok.html").find(metaLine("author", "webmaster")), std::string::npos);
+}
+
+TEST_F(HeadwriterTest, UnreadableFileIsNotRewritten) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  page("secret.html", "<head></head>\n");
+  fs::permissions(dir_.path() / "secret.html", fs::perms::none);
+  const Result result = headwriter({"-q", "secret.html"});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err, "");  // one line names the page, and only one
+  EXPECT_NE(result.out.find("Take note: secret.html not rewritten, it cannot be read\n"),
+            std::string::npos);
+  fs::permissions(dir_.path() / "secret.html", fs::perms::owner_read);
+  EXPECT_EQ(dir_.read("secret.html"), "<head></head>\n");
+}
+
+TEST_F(HeadwriterTest, ReadOnlyPageIsNotWritten) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write a read-only file";
+  page("index.html", "<head></head>\n<a href='b.html'></a>\n");
+  page("b.html", "<head></head>\n");
+  fs::permissions(dir_.path() / "index.html", fs::perms::owner_read);
+  const Result result = headwriter({"-q", "index.html"});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.out.find("\nTake note: index.html not written\n"), std::string::npos);
+  EXPECT_EQ(dir_.read("index.html"), "<head></head>\n<a href='b.html'></a>\n");
+  EXPECT_NE(dir_.read("b.html").find(metaLine("author", "webmaster")), std::string::npos);
+}
+
+TEST_F(HeadwriterTest, PageTooLargeToWriteIsLeftWholeAndTheRunGoesOn) {
+  // A file size limit stops the new copy of the big page half way, for root as well.
+  const std::string big =
+      "<head></head>\n<a href='b.html'></a>\n<p>" + std::string(8000, 'x') + "</p>\n";
+  page("site/index.html", big);
+  page("site/b.html", "<head></head>\n");
+  rlimit old_limit;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  rlimit limit = old_limit;
+  limit.rlim_cur = 6000;
+  std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+  const Result result = headwriter({"-q", "site/index.html"});
+  ::setrlimit(RLIMIT_FSIZE, &old_limit);
+  std::signal(SIGXFSZ, SIG_DFL);
+
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.out.find(
+                lines({"site/index.html", "---------------",
+                       "Take note: site/index.html not written", "---------- processing b.html"})),
+            std::string::npos)
+      << result.out;
+  EXPECT_EQ(dir_.read("site/index.html"), big);
+  EXPECT_NE(dir_.read("site/b.html").find(metaLine("author", "webmaster")), std::string::npos);
+  // No temporary copy is left behind.
+  int entries = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir_.path() / "site")) ++entries;
+  EXPECT_EQ(entries, 2);
+}
+
+TEST_F(HeadwriterTest, EntitiesFollowThePageEncoding) {
+  page("utf8.html",
+       "<head>\n<meta charset=\"utf-8\">\n</head>\n<body>\n<p>Caf&eacute; cr&egrave;me</p>\n");
+  page("bytes.html", "<head>\n</head>\n<body>\n<p>Caf&eacute; cr&egrave;me</p>\n");
+  page("undeclared.html", "<head>\n</head>\n<body>\n<p>D\xC3\xA9j\xC3\xA0 &agrave;</p>\n");
+  for (const char* name : {"utf8.html", "bytes.html", "undeclared.html"})
+    EXPECT_EQ(headwriter({"-q", "-r", name}).status, 0);
+  EXPECT_NE(dir_.read("utf8.html")
+                .find(metaLine("description", "Caf\xC3\xA9 cr\xC3\xA8me") +
+                      metaLine("keywords", "caf\xC3\xA9, cr\xC3\xA8me")),
+            std::string::npos)
+      << dir_.read("utf8.html");
+  EXPECT_NE(dir_.read("bytes.html").find(metaLine("description", "Caf\xE9 cr\xE8me")),
+            std::string::npos);
+  EXPECT_NE(
+      dir_.read("undeclared.html").find(metaLine("description", "D\xC3\xA9j\xC3\xA0 \xC3\xA0")),
+      std::string::npos);
+}
+
+TEST_F(HeadwriterTest, CrLfPageKeepsOneLineEndStyle) {
+  page("index.html",
+       "<html>\r\n<head>\r\n<meta name='author' content='Ann'>\r\n</head>\r\n"
+       "<body>\r\n<p>Words words</p>\r\n</body>\r\n");
+  EXPECT_EQ(headwriter({"-q", "index.html"}).status, 0);
+  EXPECT_EQ(
+      dir_.read("index.html"),
+      "<html>\r\n<head>\r\n" + metaLine("author", "Ann", "\r\n") +
+          metaLine("description", "Words words", "\r\n") + metaLine("keywords", "words", "\r\n") +
+          metaLine("robots", "index, follow", "\r\n") + metaLine("language", "english", "\r\n") +
+          metaLine("revisit-after", "5-days", "\r\n") + metaLine("date-revision", kDate, "\r\n") +
+          metaLine("date-creation", kDate, "\r\n") +
+          "</head>\r\n<body>\r\n<p>Words words</p>\r\n</body>\r\n");
+}
+
+TEST_F(HeadwriterTest, SymlinkedPageRewritesItsTargetAndKeepsPermissions) {
+  page("real/target.html", "<head></head>\n");
+  fs::permissions(dir_.path() / "real/target.html",
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::create_symlink("real/target.html", dir_.path() / "link.html");
+  EXPECT_EQ(headwriter({"-q", "link.html"}).status, 0);
+  EXPECT_TRUE(fs::is_symlink(dir_.path() / "link.html"));
+  EXPECT_EQ(dir_.read("real/target.html"), defaultMetas() + "<head></head>\n");
+  EXPECT_EQ(fs::status(dir_.path() / "real/target.html").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(HeadwriterTest, LinkNeverReachesAnAbsolutePathAlone) {
+  page("outside.html", "<head></head>\n");
+  const std::string outside = dir_ / "outside.html";
+  page("site/index.html", "<a href='/x.html'></a><a href='" + outside + "'></a>\n");
+  page("site/x.html", "<head></head>\n");
+  const Result result = headwriter({"-q", "index.html"}, "site");
+  EXPECT_EQ(processing(result.out), "index.html\n/x.html\n" + outside + "\n");
+  EXPECT_NE(result.out.find(lines({"", "./x.html", "--------"})), std::string::npos);
+  EXPECT_NE(result.out.find("Take note: " + outside + " not found\n"), std::string::npos);
+  EXPECT_EQ(dir_.read("outside.html"), "<head></head>\n");
+  EXPECT_NE(dir_.read("site/x.html").find(metaLine("author", "webmaster")), std::string::npos);
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include "files.h"
 #include "keywords.h"
 #include "links.h"
+#include "platform.h"
 
 namespace {
 
@@ -43,6 +44,26 @@ constexpr int kKeywordsKept = 50;
 constexpr int kDescriptionMinimum = 150;  // a longer segment is the description
 constexpr int kDescriptionCut = 254;
 constexpr int kDescriptionShortestCut = 140;
+
+// A content as it can stand between double quotes and be read back whole: a double quote
+// would end the attribute, so it becomes an apostrophe (which keeps the words apart as the
+// keyword split expects), and "<" and ">" become entities, since a ">" would end the tag for
+// every reader that looks for the tag's end.
+text attributeText(const text& content) {
+  if (content.view().find_first_of("\"<>") == std::string_view::npos) return content;
+  std::string result;
+  for (char c : content.view()) {
+    if (c == '"')
+      result += '\'';
+    else if (c == '<')
+      result += "&lt;";
+    else if (c == '>')
+      result += "&gt;";
+    else
+      result += c;
+  }
+  return text(result);
+}
 
 // Missing or empty: no value, or a value false as a text ("" or a number form equal to 0).
 bool isMissing(const array& metas, const char* name) {
@@ -141,7 +162,8 @@ text MetaPage::computeKeywords(const text& existing_keywords, const text& descri
 text MetaPage::metaLine(const text& name, const text& content) const {
   // Inserted lines end like the page's first line, so a CR LF page keeps one line-end style.
   const bool crlf = lines_.size() > 0 && lines_.value_at(0).to_text().view().ends_with("\r\n");
-  return "<meta name=\"" + name + "\" content=\"" + content + (crlf ? "\">\r\n" : "\">\n");
+  return "<meta name=\"" + name + "\" content=\"" + attributeText(content) +
+         (crlf ? "\">\r\n" : "\">\n");
 }
 
 void MetaPage::buildMetas(const array& existing_metas, bool display, const text& refusal) {
@@ -161,7 +183,11 @@ void MetaPage::buildMetas(const array& existing_metas, bool display, const text&
   if ((isMissing(new_metas, "revisit-after") && isMissing(new_metas, "revisit_after")) ||
       settings_.force)
     new_metas.set("revisit-after", defaults.revisit);
-  date_text_ = date_text("d-M-Y", file_time(path_.chars()));
+  // The page's date, read without a message of its own: a page that cannot be read is already
+  // named once, by the line that says it is not rewritten.
+  int64_t page_time = 0;
+  platform::modification_time(path_.view(), page_time);
+  date_text_ = date_text("d-M-Y", page_time);
   new_metas.set("date-revision", date_text_);
   if (isMissing(new_metas, "date-creation") && isMissing(new_metas, "date_creation"))
     new_metas.set("date-creation", date_text_);

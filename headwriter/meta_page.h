@@ -26,6 +26,7 @@ struct GeneratorSettings {
 class MetaPage {
  public:
   // `lines` are the page file's lines as loaded from `path`.
+  // REQUIRES: `lines` outlive the page object (it keeps a reference to them).
   MetaPage(const text& path, const array& lines, PageEncoding encoding,
            const GeneratorSettings& settings, Output& output);
 

@@ -1,1 +1,314 @@
+// The merge of meta tags, the "Now:" block and the line-by-line rewrite of a page file.
+#include "meta_page.h"
+
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <utime.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "files.h"
+#include "head_metas.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// 5 March 2021 at noon UTC: the same day in every time zone.
+constexpr time_t kPageTime = 1614945600;
+const std::string kDate = " 5-Mar-2021";
+
+std::string metaLine(const std::string& name, const std::string& content,
+                     const std::string& end = "\n") {
+  return "<meta name=\"" + name + "\" content=\"" + content + "\">" + end;
+}
+
+const std::string kAuthor = metaLine("author", "webmaster");
+const std::string kRobots = metaLine("robots", "index, follow");
+const std::string kLanguage = metaLine("language", "english");
+const std::string kRevisit = metaLine("revisit-after", "5-days");
+const std::string kDates = metaLine("date-revision", kDate) + metaLine("date-creation", kDate);
+const std::string kDefaults = kAuthor + kRobots + kLanguage + kRevisit + kDates;
+
+// One page file in a fresh folder, processed the way the crawl processes a page.
+class PageFile {
+ public:
+  PageFile() {
+    std::string pattern = (fs::temp_directory_path() / "metapage-XXXXXX").string();
+    folder_ = ::mkdtemp(pattern.data());
+    path_ = (folder_ / "page.html").string();
+  }
+  ~PageFile() {
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+
+  const std::string& path() const { return path_; }
+
+  // Writes `bytes` as the page (dated kPageTime), runs the merge and rewrite over it, and
+  // returns the file's bytes afterwards.
+  std::string build(const std::string& bytes, const GeneratorSettings& settings,
+                    bool display = true, const text& refusal = text()) {
+    std::ofstream(path_, std::ios::binary) << bytes;
+    const utimbuf times{kPageTime, kPageTime};
+    ::utime(path_.c_str(), &times);
+    const array lines = lines_from_bytes(bytes);
+    Output output("unused.log");
+    output.setLogSwitch(true);
+    MetaPage page(text(path_), lines, pageEncoding(bytes), settings, output);
+    page.buildMetas(head_metas_of_lines(lines), display, refusal);
+    not_written_ = page.notWritten();
+    log_ = output.logLines().join("");
+    return read();
+  }
+
+  std::string read() const {
+    std::ifstream in(path_, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  // What the page printed, every line with its line feed.
+  const std::string& log() const { return log_.str(); }
+  bool notWritten() const { return not_written_; }
+
+ private:
+  fs::path folder_;
+  std::string path_;
+  text log_;
+  bool not_written_ = false;
+};
+
+GeneratorSettings forced() {
+  GeneratorSettings settings;
+  settings.force = true;
+  return settings;
+}
+
+struct RewriteCase {
+  const char* what;
+  std::string page;
+  std::string rewritten;
+};
+
+void PrintTo(const RewriteCase& c, std::ostream* out) {
+  *out << c.what;
+}
+
+class RewriteTest : public ::testing::TestWithParam<RewriteCase> {};
+
+TEST_P(RewriteTest, WritesTheExpectedBytes) {
+  PageFile file;
+  EXPECT_EQ(file.build(GetParam().page, GeneratorSettings()), GetParam().rewritten)
+      << GetParam().what;
+  EXPECT_FALSE(file.notWritten());
+}
+
+// Pages without a body, so that no description or keywords are generated.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RewriteTest,
+    ::testing::Values(
+        RewriteCase{"a head without meta tags gets the defaults before the </head> line",
+                    "<html>\n<head>\n<title>T</title></head>\n</html>\n",
+                    "<html>\n<head>\n" + kDefaults + "<title>T</title></head>\n</html>\n"},
+        RewriteCase{"a tag is rewritten in place, lower case and double quotes, text before kept",
+                    "<head>\n<title>T</title><meta NAME='Author' content='Ann'>\n</head>\n",
+                    "<head>\n<title>T</title>" + metaLine("author", "Ann") + kRobots + kLanguage +
+                        kRevisit + kDates + "</head>\n"},
+        RewriteCase{"a tag whose name does not come first is kept, and the name inserted again",
+                    "<head>\n<meta content='Ann' name='author'>\n</head>\n",
+                    "<head>\n<meta content='Ann' name='author'>\n" + metaLine("author", "Ann") +
+                        kRobots + kLanguage + kRevisit + kDates + "</head>\n"},
+        RewriteCase{"a tag over three lines becomes one; what follows its > stays",
+                    "<head>\n  <meta name=\"author\"\n lang=\"en\"\n content=\"Ann\"> <!-- x -->\n"
+                    "</head>\n",
+                    "<head>\n  " + metaLine("author", "Ann", " <!-- x -->\n") + kRobots +
+                        kLanguage + kRevisit + kDates + "</head>\n"},
+        RewriteCase{"two tags on one line stay on one line",
+                    "<head>\n<meta name=\"author\" content=\"Ann\"><META NAME=\"robots\" "
+                    "CONTENT=\"none\">\n</head>\n",
+                    "<head>\n" + metaLine("author", "Ann", "") + metaLine("robots", "none") +
+                        kLanguage + kRevisit + kDates + "</head>\n"},
+        RewriteCase{"inserted lines end with CR LF when the first line does",
+                    "<html>\r\n<head>\r\n<meta name=\"author\" content=\"Ann\">\r\n</head>\r\n",
+                    "<html>\r\n<head>\r\n" + metaLine("author", "Ann", "\r\n") +
+                        metaLine("robots", "index, follow", "\r\n") +
+                        metaLine("language", "english", "\r\n") +
+                        metaLine("revisit-after", "5-days", "\r\n") +
+                        metaLine("date-revision", kDate, "\r\n") +
+                        metaLine("date-creation", kDate, "\r\n") + "</head>\r\n"},
+        RewriteCase{"without </head> tags are rewritten but none is added",
+                    "<head>\n<meta name=\"author\" content=\"Ann\" >\n<p>x</p>\n",
+                    "<head>\n" + metaLine("author", "Ann") + "<p>x</p>\n"},
+        RewriteCase{"a page without head and </head> is copied unchanged",
+                    "<html>\n<p>x</p>\n</html>", "<html>\n<p>x</p>\n</html>"},
+        RewriteCase{"http-equiv tags stay as they are",
+                    "<head>\n<meta http-equiv=\"Content-Type\" content=\"text/html\">\n</head>\n",
+                    "<head>\n<meta http-equiv=\"Content-Type\" content=\"text/html\">\n" +
+                        kDefaults + "</head>\n"},
+        RewriteCase{"empty and zero contents count as missing",
+                    "<head>\n<meta name=\"author\" content=\"\">\n<meta name=\"robots\" "
+                    "content=\"0\">\n</head>\n",
+                    "<head>\n" + kAuthor + kRobots + kLanguage + kRevisit + kDates + "</head>\n"},
+        RewriteCase{"revisit_after and date_creation stand for revisit-after and date-creation",
+                    "<head>\n<meta name=\"revisit_after\" content=\"7-days\">\n<meta "
+                    "name=\"date_creation\" content=\" 1-Jan-2000\">\n</head>\n",
+                    "<head>\n" + metaLine("revisit_after", "7-days") +
+                        metaLine("date_creation", "1-Jan-2000") + kAuthor + kRobots + kLanguage +
+                        metaLine("date-revision", kDate) + "</head>\n"},
+        RewriteCase{"names equal in lower case: the later content, for both tags",
+                    "<head>\n<meta name=\"Author\" content=\"Ann\">\n<meta name=\"author\" "
+                    "content=\"Bob\">\n</head>\n",
+                    "<head>\n" + metaLine("author", "Bob") + metaLine("author", "Bob") + kRobots +
+                        kLanguage + kRevisit + kDates + "</head>\n"},
+        RewriteCase{"a head the reader does not see: tags get the defaults even without force",
+                    "<head lang=\"en\">\n<meta name=\"author\" content=\"Ann\">\n</head>\n",
+                    "<head lang=\"en\">\n" + kAuthor + kRobots + kLanguage + kRevisit + kDates +
+                        "</head>\n"},
+        RewriteCase{"lines after the head are kept byte for byte",
+                    "<head></head>\n<body>\n  \t\n<p> \r\n</p>\n</body>",
+                    kDefaults + "<head></head>\n<body>\n  \t\n<p> \r\n</p>\n</body>"}));
+
+const std::string kFullHead =
+    "<html>\n<head>\n"
+    "<meta name=\"description\" content=\"Old text\">\n"
+    "<meta name=\"keywords\" content=\"old\">\n"
+    "<meta name=\"author\" content=\"Ann\">\n"
+    "<meta name=\"robots\" content=\"noindex\">\n"
+    "<meta name=\"language\" content=\"french\">\n"
+    "<meta name=\"revisit-after\" content=\"9-days\">\n"
+    "<meta name=\"date-revision\" content=\" 1-Jan-2001\">\n"
+    "<meta name=\"date-creation\" content=\" 1-Jan-2000\">\n"
+    "</head>\n<body>\n<p>Tulips tulips bloom</p>\n</body>\n";
+
+// The head reader skips the blanks that open a content value, so " 1-Jan-2000" comes back as
+// "1-Jan-2000".
+TEST(BuildMetasTest, DescriptionIsWrittenAsAWholeAttributeValue) {
+  // A double quote would end the attribute and a ">" the tag on the next reading.
+  PageFile file;
+  const std::string page = file.build(
+      "<head>\n</head>\n<body>\n<p>He said \"go\" &gt; now</p>\n</body>\n", GeneratorSettings());
+  EXPECT_NE(page.find(metaLine("description", "He said 'go' &gt; now")), std::string::npos) << page;
+}
+
+TEST(BuildMetasTest, ExistingValuesAreKeptWithoutForce) {
+  PageFile file;
+  EXPECT_EQ(file.build(kFullHead, GeneratorSettings()),
+            "<html>\n<head>\n" + metaLine("description", "Old text") +
+                metaLine("keywords", "old, text, tulips, bloom") + metaLine("author", "Ann") +
+                metaLine("robots", "noindex") + metaLine("language", "french") +
+                metaLine("revisit-after", "9-days") + metaLine("date-revision", kDate) +
+                metaLine("date-creation", "1-Jan-2000") +
+                "</head>\n<body>\n<p>Tulips tulips bloom</p>\n</body>\n");
+}
+
+TEST(BuildMetasTest, ForceReplacesAllButTheCreationDate) {
+  PageFile file;
+  EXPECT_EQ(file.build(kFullHead, forced()),
+            "<html>\n<head>\n" + metaLine("description", "Tulips tulips bloom") +
+                metaLine("keywords", "tulips, bloom, old") + kAuthor + kRobots + kLanguage +
+                kRevisit + metaLine("date-revision", kDate) +
+                metaLine("date-creation", "1-Jan-2000") +
+                "</head>\n<body>\n<p>Tulips tulips bloom</p>\n</body>\n");
+}
+
+TEST(BuildMetasTest, TenKeywordsSurviveForce) {
+  const std::string ten = "A,B,C,D,E,F,G,H,I,J";
+  PageFile file;
+  const std::string page = file.build(
+      "<head>\n<meta name=\"keywords\" content=\"" + ten + "\">\n</head>\n<body>\n<p>word</p>\n",
+      forced());
+  EXPECT_EQ(page.substr(0, page.find('\n', 7) + 1), "<head>\n" + metaLine("keywords", ten));
+}
+
+TEST(BuildMetasTest, SettingsGiveTheDefaults) {
+  GeneratorSettings settings;
+  settings.defaults.author = "Ann Lee";
+  settings.defaults.robots = "none";
+  settings.defaults.language = "french";
+  settings.defaults.revisit = "7-days";
+  PageFile file;
+  EXPECT_EQ(file.build("<head>\n</head>\n", settings),
+            "<head>\n" + metaLine("author", "Ann Lee") + metaLine("robots", "none") +
+                metaLine("language", "french") + metaLine("revisit-after", "7-days") + kDates +
+                "</head>\n");
+}
+
+TEST(BuildMetasTest, NowBlockListsTheMergedMetasInOrder) {
+  PageFile file;
+  file.build(
+      "<head>\n<meta name=\"robots\" content=\"false\">\n<meta name=\"Zeta\" content=\"z\">\n"
+      "</head>\n<body>\n<p>Two\nlines lines</p>\n",
+      GeneratorSettings());
+  EXPECT_EQ(file.log(),
+            "\nNow:\nZETA : z\nDESCRIPTION : Two\nlines lines\nKEYWORDS : lines, two\n"
+            "AUTHOR : webmaster\nLANGUAGE : english\nREVISIT-AFTER : 5-days\n"
+            "DATE-REVISION :  5-Mar-2021\nDATE-CREATION :  5-Mar-2021\n");
+  // The "false" robots tag stays in the page; the description keeps its line end.
+  EXPECT_NE(file.read().find(metaLine("robots", "false")), std::string::npos);
+  EXPECT_NE(file.read().find(metaLine("description", "Two\nlines lines")), std::string::npos);
+}
+
+TEST(BuildMetasTest, QuietPrintsNothingAndStillWrites) {
+  PageFile file;
+  EXPECT_EQ(file.build("<head>\n</head>\n", GeneratorSettings(), false),
+            "<head>\n" + kDefaults + "</head>\n");
+  EXPECT_EQ(file.log(), "");
+}
+
+TEST(BuildMetasTest, ViewPrintsAndDoesNotWrite) {
+  GeneratorSettings settings;
+  settings.view = true;
+  PageFile file;
+  const std::string page = "<head>\n</head>\n";
+  EXPECT_EQ(file.build(page, settings, false), page);
+  struct stat status;
+  ASSERT_EQ(::stat(file.path().c_str(), &status), 0);
+  EXPECT_EQ(status.st_mtime, kPageTime);
+  EXPECT_EQ(file.log().substr(0, 16), "\nNow:\nAUTHOR : w");
+  EXPECT_FALSE(file.notWritten());
+}
+
+TEST(BuildMetasTest, RefusedPageIsLeftAsItWas) {
+  PageFile file;
+  const std::string page = "<head>\n</head>\n";
+  EXPECT_EQ(file.build(page, GeneratorSettings(), false, "it holds a NUL byte"), page);
+  EXPECT_EQ(file.log(), "Take note: " + file.path() + " not rewritten, it holds a NUL byte\n");
+  EXPECT_TRUE(file.notWritten());
+}
+
+TEST(BuildMetasTest, PageThatCannotBeWrittenIsReported) {
+  Output output("unused.log");
+  output.setLogSwitch(true);
+  GeneratorSettings settings;
+  const text path = (fs::temp_directory_path() / "no-such-folder-for-metapage" / "p.html").string();
+  const array lines = lines_from_bytes("<head>\n</head>\n");
+  MetaPage page(path, lines, PageEncoding::windows1252, settings, output);
+  page.buildMetas(array(), false, text());
+  EXPECT_TRUE(page.notWritten());
+  EXPECT_EQ(output.logLines().join("").str(), "Take note: " + path.str() + " not written\n");
+}
+
+TEST(MetaNameTest, ReadsTheNameAfterMeta) {
+  struct Case {
+    const char* line;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"<meta name=\"robots\" content=\"x\">", "robots"},
+      {"<meta name='robots' content='x'>", "robots"},
+      {"<meta name = 'robots'>", "robots"},
+      {"<meta name=\"revisit after\" content=\"x\">", "revisitafter"},
+      {"<meta name=robots content='x'>", "robotscontentx"},
+      {"<meta name=robots>", "robots>"},
+      {"<title>name='t'</title><meta  name=\"a\">", "a"},
+      {"<meta name=\"a'b\">", "a"},
+      {"<meta content='x'>", ""},
+      {"no tag name='x'", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(metaName(c.line).str(), c.name) << c.line;
+}
+
+}  // namespace
