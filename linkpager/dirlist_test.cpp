@@ -1,0 +1,73 @@
+#include "dirlist.h"
+
+#include <gc.h>
+#include <gc/gc_inline.h>
+#include <gc/gc_mark.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "blackbox.h"
+
+namespace {
+
+std::vector<std::string> allEntries(DirList& dir) {
+  std::vector<std::string> names;
+  for (text name = dir.next(); !name.is_empty(); name = dir.next()) names.push_back(name.str());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(DirList, ListsBareNamesAndStartsOver) {
+  blackbox::ScratchDir scratch;
+  scratch.write("a.html", "x");
+  scratch.write("sub/b.html", "x");
+  DirList* dir = new DirList;
+  ASSERT_TRUE(dir->open(scratch.path().string()));
+  const std::vector<std::string> expected = {".", "..", "a.html", "sub"};
+  EXPECT_EQ(allEntries(*dir), expected);
+  EXPECT_EQ(dir->next().str(), "");
+  dir->rewind();
+  EXPECT_EQ(allEntries(*dir), expected);
+  testing::internal::CaptureStdout();
+  dir->close();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+TEST(DirList, MissingDirectoryListsNothingAndCannotBeClosed) {
+  blackbox::ScratchDir scratch;
+  scratch.write("page.html", "x");
+  for (const std::string& path : {scratch / "missing", scratch / "page.html"}) {
+    DirList dir;
+    EXPECT_TRUE(dir.open(path));
+    dir.rewind();
+    EXPECT_EQ(dir.next().str(), "");
+    testing::internal::CaptureStdout();
+    dir.close();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Unable to close directory\n");
+  }
+}
+
+TEST(DirList, AllocatedFromTheCollector) {
+  // A DirList is collectable; the runtime's values come from the collector's heap as well, but
+  // are freed explicitly.
+  DirList* dir = new DirList;
+  EXPECT_EQ(GC_get_kind_and_size(GC_base(dir), nullptr), GC_I_NORMAL);
+  text* value = new text("x");
+  EXPECT_NE(GC_base(value), nullptr);
+  EXPECT_NE(GC_get_kind_and_size(GC_base(value), nullptr), GC_I_NORMAL);
+  delete value;
+}
+
+TEST(DirList, PathOperations) {
+  const Path path;
+  EXPECT_EQ(path.joinPath("c:\\site", "index.html").str(), "c:\\site/index.html");
+  EXPECT_EQ(path.joinPath("c:\\site\\", "index.html").str(), "c:\\site\\/index.html");
+  EXPECT_EQ(path.joinPath("/site/", "index.html").str(), "/site/index.html");
+  EXPECT_EQ(path.splitExtension(".htaccess").get(1).to_text().str(), "htaccess");
+  EXPECT_EQ(path.splitExtension("page.html.bak").get(1).to_text().str(), "bak");
+}
+
+}  // namespace

@@ -1,0 +1,32 @@
+// The link-list maker: lists the pages of one directory (not its subdirectories) and writes a
+// file with one opening link tag per page, for the user to finish by hand.
+//
+// A page is a file whose extension, in lower case, is one of the ten page types of the report
+// tool; the pages' contents are never read. Exit status 0, also after the usage text; 2 when the
+// list file cannot be written.
+#pragma once
+
+#include <vector>
+
+#include "array.h"
+#include "output.h"
+#include "text.h"
+
+// Exit status of a run whose list file could not be written.
+constexpr int kLinkpagerWriteFailed = 2;
+
+// The link lines of a scan and the number of pages found.
+struct LinkList {
+  array lines;
+  double count = 0;
+};
+
+// The six lines of the usage text.
+void printLinkpagerUsage(Output& output);
+
+// Adds to `list` one line `<a href="path">` for every page of `directory`, in the order of the
+// directory listing, printing each page's path. Subdirectories are skipped, whatever their names.
+void scanDirectory(const text& directory, LinkList& list, Output& output);
+
+// One run with the arguments that follow the program name; returns the exit status.
+int runLinkpager(const std::vector<text>& args);

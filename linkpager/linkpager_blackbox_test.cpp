@@ -1,0 +1,145 @@
+// Runs the built linkpager on small folders in a scratch folder and checks the link lines it
+// writes and the lines it prints. The order of the pages is the directory listing's, so most
+// checks compare sorted lines.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "blackbox.h"
+
+namespace {
+
+const std::string kUsage =
+    "\n"
+    "Linkpager - http://headwriter.example.org/\n"
+    "Building a page of links, from html pages in a directory,\n"
+    "that you can edit to control which pages to reference.\n"
+    "usage:    linkpager directory listname\n"
+    "example:  linkpager c:\\site sitelist.htm\n";
+
+std::vector<std::string> sortedLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::istringstream in(bytes);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+std::string link(const std::string& path) {
+  return "<a href=\"" + path + "\">";
+}
+
+class LinkpagerRun : public testing::Test {
+ protected:
+  LinkpagerRun() {
+    for (const char* name :
+         {"index.html", "INDEX.HTML", "a.htm", "b.php", "c.php3", "d.php4", "e.php5", "f.asp",
+          "g.shtml", "h.dhtml", "i.jsp", ".html", "page.html.bak", "j.xhtml", "style.css", "readme",
+          "old.htm/x.html", "sub/deep.html"})
+      dir_.write(std::string("site/") + name, "<p>page</p>\n");
+  }
+
+  blackbox::Result run(const std::vector<std::string>& args, const std::string& cwd = "work") {
+    std::filesystem::create_directories(dir_.path() / cwd);
+    return blackbox::run(program_, args, dir_ / cwd);
+  }
+
+  // The pages of the fixture site, each joined to `directory`.
+  static std::vector<std::string> pages(const std::string& directory) {
+    std::vector<std::string> paths;
+    for (const char* name : {".html", "INDEX.HTML", "a.htm", "b.php", "c.php3", "d.php4", "e.php5",
+                             "f.asp", "g.shtml", "h.dhtml", "i.jsp", "index.html"})
+      paths.push_back(directory + name);
+    std::sort(paths.begin(), paths.end());
+    return paths;
+  }
+
+  blackbox::ScratchDir dir_;
+  std::string program_ = dir_.install("linkpager", "bin");
+};
+
+TEST_F(LinkpagerRun, UsageForWrongArguments) {
+  for (const auto& args : std::vector<std::vector<std::string>>{{}, {"a", "b", "c"}}) {
+    const blackbox::Result result = run(args);
+    EXPECT_EQ(result.out, kUsage);
+    EXPECT_EQ(result.status, 0);
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir_.path() / "work"));
+}
+
+TEST_F(LinkpagerRun, ListsThePagesOfADirectory) {
+  for (const std::string directory : {"../site", "../site/"}) {
+    SCOPED_TRACE(directory);
+    const blackbox::Result result = run({directory, "links.txt"});
+    EXPECT_EQ(result.status, 0);
+    const std::vector<std::string> expected_pages = pages("../site/");
+    std::vector<std::string> expected_out = expected_pages;
+    expected_out.push_back("12 files found");
+    std::sort(expected_out.begin(), expected_out.end());
+    EXPECT_EQ(sortedLines(result.out), expected_out);
+    EXPECT_EQ(result.out.substr(result.out.size() - 15), "12 files found\n");
+
+    const std::string list = dir_.read("work/links.txt");
+    std::vector<std::string> expected_links;
+    for (const std::string& page : expected_pages) expected_links.push_back(link(page));
+    std::sort(expected_links.begin(), expected_links.end());
+    EXPECT_EQ(sortedLines(list), expected_links);
+    EXPECT_EQ(list.back(), '\n');
+    // The list holds the pages in the order in which they were printed.
+    std::string printed_links;
+    std::istringstream printed(result.out);
+    for (std::string line; std::getline(printed, line) && line != "12 files found";)
+      printed_links += link(line) + "\n";
+    EXPECT_EQ(list, printed_links);
+  }
+}
+
+TEST_F(LinkpagerRun, CurrentDirectoryWithOneArgument) {
+  const std::string site = std::filesystem::canonical(dir_.path() / "site").string();
+  dir_.write("site/links.html", "old list\n");
+  const blackbox::Result result = run({"links.html"}, "site");
+  // The earlier list has a page extension, so it is listed like any page.
+  std::vector<std::string> expected = pages(site + "/");
+  expected.push_back(site + "/links.html");
+  std::vector<std::string> expected_links;
+  for (const std::string& page : expected) expected_links.push_back(link(page));
+  std::sort(expected_links.begin(), expected_links.end());
+  EXPECT_EQ(sortedLines(dir_.read("site/links.html")), expected_links);
+  EXPECT_EQ(result.out.substr(result.out.size() - 15), "13 files found\n");
+  EXPECT_EQ(result.status, 0);
+}
+
+TEST_F(LinkpagerRun, MissingOrEmptyDirectory) {
+  std::filesystem::create_directories(dir_.path() / "empty");
+  const blackbox::Result empty = run({"../empty", "links.txt"});
+  EXPECT_EQ(empty.out, "0 files found\n");
+  EXPECT_EQ(dir_.read("work/links.txt"), "");
+  EXPECT_TRUE(dir_.exists("work/links.txt"));
+
+  for (const std::string directory : {"../missing", "../site/index.html"}) {
+    const blackbox::Result result = run({directory, "none.txt"});
+    EXPECT_EQ(result.out, "Unable to close directory\n0 files found\n");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(dir_.exists("work/none.txt"));
+    EXPECT_EQ(dir_.read("work/none.txt"), "");
+  }
+}
+
+TEST_F(LinkpagerRun, ListFileThatCannotBeWritten) {
+  std::filesystem::create_directories(dir_.path() / "work/folder.txt");
+  for (const std::string list : {"nowhere/links.txt", "folder.txt"}) {
+    const blackbox::Result result = run({"../site", list});
+    EXPECT_EQ(sortedLines(result.out).size(), 14u);
+    const std::string tail = list + " not written\n12 files found\n";
+    EXPECT_EQ(result.out.substr(result.out.size() - tail.size()), tail);
+    EXPECT_EQ(result.status, 2);
+  }
+  EXPECT_FALSE(dir_.exists("work/nowhere"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir_.path() / "work/folder.txt"));
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+#include "block.h"
+
+#include "files.h"
+
+namespace {
+
+bool endsWith(const text& line, std::string_view end) {
+  return line.view().ends_with(end);
+}
+
+// The block as it goes in place of `old_end_line`: a last line without a line end gets the one
+// the replaced end-tag line had ("\n", or "\r\n" unless the last line already ends with "\r").
+array fittedBlock(const array& block, const text& old_end_line) {
+  const int32_t last = block.size() - 1;
+  const text& tail = block.value_at(last).as_text();
+  if (endsWith(tail, "\n") || !endsWith(old_end_line, "\n")) return block;
+  const bool crlf = endsWith(old_end_line, "\r\n") && !endsWith(tail, "\r");
+  array fitted(block);
+  fitted.value_at(last) = tail + (crlf ? "\r\n" : "\n");
+  return fitted;
+}
+
+void printNothingToUpdate(const text& source, const BlockTags& tags, Output& output) {
+  output.print("Nothing to update in " + source);
+  output.print("these tags are required both in source and targets:");
+  output.print(tags.start + " (start of code to copy)");
+  output.print(tags.end + " (end of code to copy)");
+}
+
+}  // namespace
+
+int32_t tagLine(const array& lines, const text& tag) {
+  for (int32_t i = 0; i < lines.size(); ++i)
+    if (lines.value_at(i).to_text().find(tag) != -1) return i;
+  return -1;
+}
+
+bool replaceBlock(array& lines, const BlockTags& tags, const array& block) {
+  const int32_t ts = tagLine(lines, tags.start);
+  const int32_t te = tagLine(lines, tags.end);
+  if (ts == -1 || te == -1 || te < ts) return false;
+  const text old_end_line = lines.value_at(te).to_text();
+  lines.replace_range(ts, te, fittedBlock(block, old_end_line), true);
+  return true;
+}
+
+bool readSourceBlock(const text& source, const BlockTags& tags, Output& output, array& block) {
+  if (!file_exists(source.chars())) {
+    output.print(source + " not found");
+    return false;
+  }
+  const array lines = load_lines(source.chars());
+  if (lines.size() == 0) {
+    output.print(source + " source empty");
+    return false;
+  }
+  const int32_t s = tagLine(lines, tags.start);
+  const int32_t e = tagLine(lines, tags.end);
+  // An end tag above the start tag would give an empty block, which would only delete lines.
+  if (s == -1 || e == -1 || e < s) {
+    printNothingToUpdate(source, tags, output);
+    return false;
+  }
+  block = lines.slice(s, e, true);
+  return true;
+}
+
+UpdateResult updateTargets(const array& targets, const BlockTags& tags, const array& block,
+                           Output& output) {
+  UpdateResult result;
+  for (int32_t i = 0; i < targets.size(); ++i) {
+    const text name = targets.value_at(i).to_text().trim();
+    if (name.is_empty()) continue;
+    if (!file_exists(name.chars())) {
+      output.print(name + " no found");
+      continue;
+    }
+    array lines = load_lines(name.chars());
+    if (lines.size() == 0) {
+      output.print(name + " target empty");
+      continue;
+    }
+    if (!replaceBlock(lines, tags, block)) {
+      output.print("nothing to replace in " + name + ", skipped");
+      continue;
+    }
+    if (!lines.save(name.chars())) {
+      output.print(name + " not written");
+      result.write_failed = true;
+      continue;
+    }
+    output.print(name + " updated");
+    result.updated += 1;
+  }
+  output.print(text(result.updated) + " files updated");
+  return result;
+}

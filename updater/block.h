@@ -1,0 +1,39 @@
+// Block replacement: the lines from the start-tag line to the end-tag line of the model page are
+// put in place of the same lines of every target, and each target is written back whole.
+//
+// Whole lines are copied byte for byte, each with its own line end (LF or CR LF). Every problem
+// is one printed line; a target is written only when its block was really replaced.
+#pragma once
+
+#include <cstdint>
+
+#include "array.h"
+#include "output.h"
+#include "targets.h"
+#include "text.h"
+
+// Index of the first line holding `tag` anywhere (case-sensitive), or -1.
+int32_t tagLine(const array& lines, const text& tag);
+
+// Puts `block` in place of lines ts to te of `lines`, ts being the start-tag line and te the
+// end-tag line. When the block's last line has no line end, it takes the one that line te had, so
+// the line after the block is never glued onto it. False, with `lines` unchanged, when a tag is
+// missing or te comes before ts. REQUIRES: `block` is not empty.
+bool replaceBlock(array& lines, const BlockTags& tags, const array& block);
+
+// The block of the model page `source`, from its start-tag line to its end-tag line. False,
+// after printing why, when the source is missing, empty, lacks a tag or has its end-tag line
+// before its start-tag line.
+bool readSourceBlock(const text& source, const BlockTags& tags, Output& output, array& block);
+
+// How the update of all targets went.
+struct UpdateResult {
+  int32_t updated = 0;        // targets written with the new block
+  bool write_failed = false;  // some target could not be written
+};
+
+// Puts `block` into every target, printing one line per target (an empty name is skipped
+// silently) and then the count of updated files. Each target is read once and written once.
+// REQUIRES: `block` is not empty.
+UpdateResult updateTargets(const array& targets, const BlockTags& tags, const array& block,
+                           Output& output);

@@ -1,0 +1,41 @@
+#include "updater.h"
+
+#include "block.h"
+#include "targets.h"
+
+void printUpdaterUsage(Output& output) {
+  output.print("");
+  output.print("Updater 1.6 - http://headwriter.example.org/");
+  output.print("Replaces a part of code inside a list of files,");
+  output.print("mainly intended to update a menu in all pages of a site.");
+  output.print("Usage:");
+  output.print("   updater sourcefile");
+  output.print("   updater sourcefile #n");
+  output.print("or updater sourcefile targetdir  (all htm/html/php files in dir updated)");
+  output.print("or updater sourcefile @targetlist");
+  output.print("");
+  output.print("The code to replace is recognized according to tagstart and tagend.");
+  output.print("A letter may be given as parameter (following #) to select a tagstart.");
+  output.print("You have to put the tags into the model and each target document.");
+  output.print("Alternate tags may be specified into updater.ini.");
+}
+
+int runUpdater(const std::vector<text>& args) {
+  Output output{text()};
+  UpdaterCommand command;
+  if (!readCommand(args, command)) {
+    printUpdaterUsage(output);
+    return 0;
+  }
+  const BlockTags tags = readTags(command.letter, output);
+  const array targets = gatherTargets(command);
+  // Without a target there is nothing to do, whatever the source holds.
+  if (targets.size() == 0) {
+    printUpdaterUsage(output);
+    return 0;
+  }
+  array block;
+  if (!readSourceBlock(command.source, tags, output, block)) return 0;
+  const UpdateResult result = updateTargets(targets, tags, block, output);
+  return result.write_failed ? kUpdaterWriteFailed : 0;
+}

@@ -1,0 +1,286 @@
+// Runs the built updater on small sites in a scratch folder and checks the pages it leaves and
+// every line it prints.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "blackbox.h"
+
+namespace {
+
+const std::string kUsage =
+    "\n"
+    "Updater 1.6 - http://headwriter.example.org/\n"
+    "Replaces a part of code inside a list of files,\n"
+    "mainly intended to update a menu in all pages of a site.\n"
+    "Usage:\n"
+    "   updater sourcefile\n"
+    "   updater sourcefile #n\n"
+    "or updater sourcefile targetdir  (all htm/html/php files in dir updated)\n"
+    "or updater sourcefile @targetlist\n"
+    "\n"
+    "The code to replace is recognized according to tagstart and tagend.\n"
+    "A letter may be given as parameter (following #) to select a tagstart.\n"
+    "You have to put the tags into the model and each target document.\n"
+    "Alternate tags may be specified into updater.ini.\n";
+
+const std::string kNewBlock =
+    "<!--#START#-->\n"
+    "<ul class=\"menu\">\n"
+    "<li><a href=\"index.html\">Home</a></li>\n"
+    "<li><a href=\"walks.html\">Walks</a></li>\n"
+    "</ul>\n"
+    "<!--#END#-->\n";
+const std::string kOldBlock =
+    "<!--#START#-->\n"
+    "<ul><li>old menu</li></ul>\n"
+    "<!--#END#-->\n";
+
+// A page with `block` between its title and its text.
+std::string page(const std::string& title, const std::string& block) {
+  return "<html>\n<body>\n<h1>" + title + "</h1>\n" + block + "<p>" + title +
+         "</p>\n</body>\n</html>\n";
+}
+
+std::vector<std::string> sortedLines(const std::string& out) {
+  std::vector<std::string> lines;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+std::vector<std::string> entries(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class UpdaterRun : public testing::Test {
+ protected:
+  UpdaterRun() { dir_.write("site/menu.html", page("Menu", kNewBlock)); }
+
+  blackbox::Result run(const std::vector<std::string>& args, const std::string& cwd = "site") {
+    return blackbox::run(program_, args, dir_ / cwd);
+  }
+
+  blackbox::ScratchDir dir_;
+  std::string program_ = dir_.install("updater", "bin");
+};
+
+TEST_F(UpdaterRun, UsageForWrongArgumentsAndWhenThereIsNoTarget) {
+  dir_.write("empty/readme.txt", "no page here\n");
+  dir_.write("site/list.txt", "");
+  dir_.write("site/blank.txt", "\n  \n");
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"menu.html", "#b", "sub", "more"},
+      {"menu.html", "sub", "@list.txt"},
+      {"menu.html", "../empty"},
+      {"menu.html", "missing"},
+      {"menu.html", "menu.html"},
+      {"menu.html", "@list.txt"},
+      {"menu.html", "@missing.txt"},
+      {"missing.html", "../empty"},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args.empty() ? std::string("no argument") : args.back());
+    const blackbox::Result result = run(args);
+    EXPECT_EQ(result.out, kUsage);
+    EXPECT_EQ(result.status, 0);
+  }
+  EXPECT_EQ(dir_.read("site/menu.html"), page("Menu", kNewBlock));
+  // Blank lines of a list are targets, skipped one by one.
+  EXPECT_EQ(run({"menu.html", "@blank.txt"}).out, "0 files updated\n");
+}
+
+TEST_F(UpdaterRun, UpdatesThePagesOfTheCurrentDirectory) {
+  const std::string crlf_old = "<html>\r\n<!--#START#-->\r\nold\r\n<!--#END#-->\r\n<p>x</p>\r\n";
+  dir_.write("site/a.html", page("A", kOldBlock));
+  dir_.write("site/b.php5", crlf_old);
+  dir_.write("site/INDEX.HTML", page("Index", kOldBlock));
+  dir_.write("site/notes.txt", page("Notes", kOldBlock));
+  dir_.write("site/sub/c.html", page("C", kOldBlock));
+
+  const blackbox::Result result = run({"menu.html"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(sortedLines(result.out),
+            (std::vector<std::string>{"2 files updated", "a.html updated", "b.php5 updated"}));
+  EXPECT_EQ(result.out.substr(result.out.size() - 16), "2 files updated\n");
+
+  EXPECT_EQ(dir_.read("site/a.html"), page("A", kNewBlock));
+  // The model's lines come with their own line ends; the target's other lines keep theirs.
+  EXPECT_EQ(dir_.read("site/b.php5"), "<html>\r\n" + kNewBlock + "<p>x</p>\r\n");
+  EXPECT_EQ(dir_.read("site/INDEX.HTML"), page("Index", kOldBlock));
+  EXPECT_EQ(dir_.read("site/notes.txt"), page("Notes", kOldBlock));
+  EXPECT_EQ(dir_.read("site/sub/c.html"), page("C", kOldBlock));
+  EXPECT_EQ(dir_.read("site/menu.html"), page("Menu", kNewBlock));
+  EXPECT_EQ(entries(dir_.path() / "site"),
+            (std::vector<std::string>{"INDEX.HTML", "a.html", "b.php5", "menu.html", "notes.txt",
+                                      "sub"}));
+
+  // A second run leaves the pages as the first one did.
+  run({"menu.html"});
+  EXPECT_EQ(dir_.read("site/a.html"), page("A", kNewBlock));
+  EXPECT_EQ(dir_.read("site/b.php5"), "<html>\r\n" + kNewBlock + "<p>x</p>\r\n");
+}
+
+TEST_F(UpdaterRun, ReportsEveryTargetOfAListInItsOrder) {
+  dir_.write("site/good.html", page("Good", kOldBlock));
+  dir_.write("site/empty.html", "");
+  dir_.write("site/notags.html", page("No tags", "<p>no block</p>\n"));
+  const std::string reversed = page("Reversed", "<!--#END#-->\n<p>keep</p>\n<!--#START#-->\n");
+  dir_.write("site/reversed.html", reversed);
+  dir_.write("site/sub/deep.htm", page("Deep", kOldBlock));
+  dir_.write("site/pages.txt",
+             "  good.html  \r\n\nmissing.html\nempty.html\nnotags.html\nreversed.html\n"
+             "sub/deep.htm\n" +
+                 (dir_ / "site/good.html") + "\n");
+
+  const blackbox::Result result = run({"menu.html", "@pages.txt"});
+  EXPECT_EQ(result.out,
+            "good.html updated\n"
+            "missing.html no found\n"
+            "empty.html target empty\n"
+            "nothing to replace in notags.html, skipped\n"
+            "nothing to replace in reversed.html, skipped\n"
+            "sub/deep.htm updated\n" +
+                (dir_ / "site/good.html") +
+                " updated\n"
+                "3 files updated\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(dir_.read("site/good.html"), page("Good", kNewBlock));
+  EXPECT_EQ(dir_.read("site/sub/deep.htm"), page("Deep", kNewBlock));
+  EXPECT_EQ(dir_.read("site/empty.html"), "");
+  EXPECT_EQ(dir_.read("site/notags.html"), page("No tags", "<p>no block</p>\n"));
+  EXPECT_EQ(dir_.read("site/reversed.html"), reversed);
+}
+
+TEST_F(UpdaterRun, RefusesAnUnusableSourceAndTouchesNoTarget) {
+  dir_.write("site/a.html", page("A", kOldBlock));
+  dir_.write("site/list.txt", "a.html\n");
+  dir_.write("site/empty.html", "");
+  dir_.write("site/plain.html", page("Plain", "<p>no tags</p>\n"));
+  dir_.write("site/upside.html", page("Upside", "<!--#END#-->\n<!--#START#-->\n"));
+  const std::string required =
+      "these tags are required both in source and targets:\n"
+      "<!--#START#--> (start of code to copy)\n"
+      "<!--#END#--> (end of code to copy)\n";
+  const struct {
+    const char* source;
+    std::string out;
+  } cases[] = {
+      {"missing.html", "missing.html not found\n"},
+      {"empty.html", "empty.html source empty\n"},
+      {"plain.html", "Nothing to update in plain.html\n" + required},
+      {"upside.html", "Nothing to update in upside.html\n" + required},
+  };
+  for (const auto& c : cases) {
+    const blackbox::Result result = run({c.source, "@list.txt"});
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(dir_.read("site/a.html"), page("A", kOldBlock)) << c.source;
+  }
+}
+
+TEST_F(UpdaterRun, SelectionLetterPicksTheBlock) {
+  const std::string menu_b = "<!--#STARTb-->\n<p>menu b</p>\n<!--#END#-->\n";
+  dir_.write("site/menu-b.html", page("Menu b", menu_b));
+  const std::string two_blocks =
+      page("Two", kOldBlock + "<hr>\n" + "<!--#STARTb-->\nold b\n<!--#END#-->\n");
+  dir_.write("site/sub/two.html", two_blocks);
+  dir_.write("site/sub/one.html", page("One", "<!--#STARTb-->\nold b\n<!--#END#-->\n"));
+  dir_.write("site/list.txt", "sub/one.html\n");
+
+  // The letter b finds the b block of one.html; in two.html the first end tag stands above it.
+  const blackbox::Result listed = run({"menu-b.html", "#b", "@list.txt"});
+  EXPECT_EQ(listed.out, "sub/one.html updated\n1 files updated\n");
+  EXPECT_EQ(dir_.read("site/sub/one.html"), page("One", menu_b));
+
+  const blackbox::Result in_sub = run({"menu-b.html", "#bc", "sub"});
+  EXPECT_EQ(
+      sortedLines(in_sub.out),
+      (std::vector<std::string>{"1 files updated", "nothing to replace in sub/two.html, skipped",
+                                "sub/one.html updated"}));
+  EXPECT_EQ(dir_.read("site/sub/two.html"), two_blocks);
+
+  // The default letter updates the first block and leaves the b block alone.
+  const blackbox::Result plain = run({"menu.html", "sub/"});
+  EXPECT_EQ(
+      sortedLines(plain.out),
+      (std::vector<std::string>{"1 files updated", "nothing to replace in sub/one.html, skipped",
+                                "sub/two.html updated"}));
+  EXPECT_EQ(dir_.read("site/sub/two.html"),
+            page("Two", kNewBlock + "<hr>\n" + "<!--#STARTb-->\nold b\n<!--#END#-->\n"));
+}
+
+TEST_F(UpdaterRun, SettingsFileGivesOtherTags) {
+  dir_.write("site/updater.ini", "# menu tags\nstart = <!--#BEGIN#-->\nend=<!--#FINISH#-->\n");
+  dir_.write("site/model.html", page("Model", "<!--#BEGINm-->\nnew\n<!--#FINISH#-->\n"));
+  dir_.write("site/a.html", page("A", "<!--#BEGINm-->\nold\nolder\n<!--#FINISH#-->\n"));
+  dir_.write("site/list.txt", "a.html\n");
+  const blackbox::Result result = run({"model.html", "#m", "@list.txt"});
+  EXPECT_EQ(result.out, "a.html updated\n1 files updated\n");
+  EXPECT_EQ(dir_.read("site/a.html"), page("A", "<!--#BEGINm-->\nnew\n<!--#FINISH#-->\n"));
+
+  dir_.write("site/updater.ini", "");
+  const blackbox::Result unloaded = run({"model.html", "#m", "@list.txt"});
+  EXPECT_EQ(unloaded.out,
+            "updater.ini file not loaded\n"
+            "Nothing to update in model.html\n"
+            "these tags are required both in source and targets:\n"
+            "<!--#STARTm--> (start of code to copy)\n"
+            "<!--#END#--> (end of code to copy)\n");
+}
+
+TEST_F(UpdaterRun, SourceEndingWithoutLineEndGluesNothing) {
+  dir_.write("site/last.html", "<p>model</p>\n<!--#START#-->\nnew\n<!--#END#-->");
+  dir_.write("site/a.html", "top\n<!--#START#-->\nold\n<!--#END#-->\nnext\n");
+  dir_.write("site/list.txt", "a.html\n");
+  for (int pass = 0; pass < 2; ++pass) {
+    EXPECT_EQ(run({"last.html", "@list.txt"}).out, "a.html updated\n1 files updated\n");
+    EXPECT_EQ(dir_.read("site/a.html"), "top\n<!--#START#-->\nnew\n<!--#END#-->\nnext\n");
+  }
+}
+
+// Runs the updater with the size of the files it may write limited to `limit` bytes, so that a
+// larger file cannot be written, as on a full disk (this holds for every user, root included).
+blackbox::Result runWithFileSizeLimit(const std::string& program,
+                                      const std::vector<std::string>& args, const std::string& cwd,
+                                      rlim_t limit) {
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit lowered = saved;
+  lowered.rlim_cur = limit;
+  auto saved_handler = std::signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &lowered);
+  blackbox::Result result = blackbox::run(program, args, cwd);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, saved_handler);
+  return result;
+}
+
+TEST_F(UpdaterRun, TargetThatCannotBeWrittenIsReportedAndNotCounted) {
+  const std::string big = page("Big", kOldBlock) + std::string(8000, 'x') + "\n";
+  dir_.write("site/big.html", big);
+  dir_.write("site/small.html", page("Small", kOldBlock));
+  dir_.write("site/list.txt", "big.html\nsmall.html\n");
+  const blackbox::Result result =
+      runWithFileSizeLimit(program_, {"menu.html", "@list.txt"}, dir_ / "site", 4096);
+  EXPECT_EQ(result.out, "big.html not written\nsmall.html updated\n1 files updated\n");
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(dir_.read("site/big.html"), big);
+  EXPECT_EQ(dir_.read("site/small.html"), page("Small", kNewBlock));
+  EXPECT_EQ(entries(dir_.path() / "site"),
+            (std::vector<std::string>{"big.html", "list.txt", "menu.html", "small.html"}));
+}
+
+}  // namespace
