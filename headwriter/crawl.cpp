@@ -7,8 +7,8 @@
 #include "generator.h"
 #include "head_metas.h"
 #include "links.h"
+#include "page_file.h"
 #include "paths.h"
-#include "platform.h"
 
 int Generator::processPage(const text& page_name, int32_t depth) {
   if (!isPageType(page_name, generatorPageTypes(), true)) return 0;
@@ -24,11 +24,7 @@ int Generator::processPage(const text& page_name, int32_t depth) {
 
   // The page is read once; its lines serve the head reader, the merge and the link scan.
   std::string bytes;
-  text refusal;
-  if (!platform::read_file(full_path.view(), bytes))
-    refusal = "it cannot be read";
-  else if (bytes.find('\0') != std::string::npos)
-    refusal = "it holds a NUL byte";
+  const text refusal = readPageForRewrite(full_path, bytes);
   const array lines = lines_from_bytes(bytes);
   const array existing_metas = head_metas_of_lines(lines);
 

@@ -1,1 +1,379 @@
+#include "files.h"
+
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utime.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "blackbox.h"
+
+namespace {
+
+using blackbox::ScratchDir;
+
+std::vector<std::string> values(const array& a) {
+  std::vector<std::string> result;
+  for (int32_t i = 0; i < a.size(); ++i) result.push_back(a.value_at(i).printed().str());
+  return result;
+}
+
+std::vector<std::string> keys(const array& a) {
+  std::vector<std::string> result;
+  for (int32_t i = 0; i < a.size(); ++i) result.push_back(a.key_at(i).str());
+  return result;
+}
+
+// The lines of a file read as a loop of fgets into a 65,536-byte buffer reads them.
+std::vector<std::string> fgets_lines(const std::string& path) {
+  std::vector<std::string> lines;
+  std::FILE* file = std::fopen(path.c_str(), "r");
+  if (!file) return lines;
+  std::vector<char> buffer(65536);
+  while (!std::feof(file)) {
+    if (!std::fgets(buffer.data(), static_cast<int>(buffer.size()), file)) break;
+    lines.push_back(buffer.data());  // a NUL byte ends the element
+  }
+  std::fclose(file);
+  return lines;
+}
+
+TEST(Files, LoadKeepsLineEndsAndSaveWritesThemBack) {
+  ScratchDir dir;
+  dir.write("in.txt", "a\nb");
+  array lines;
+  lines.load((dir / "in.txt").c_str());
+  EXPECT_EQ(values(lines), (std::vector<std::string>{"a\n", "b"}));
+  EXPECT_EQ(keys(lines), (std::vector<std::string>{"0", "1"}));
+  EXPECT_TRUE(lines.save((dir / "out.txt").c_str()));
+  EXPECT_EQ(dir.read("out.txt"), "a\nb");
+}
+
+TEST(Files, LoadCutsLinesAsTheLineBufferDoes) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+  };
+  const std::string max(65535, 'x');
+  const std::vector<Case> cases = {
+      {"", {}},
+      {"\n", {"\n"}},
+      {"a\n", {"a\n"}},
+      {"a\n\n", {"a\n", "\n"}},
+      {"a\r\nb\r\n", {"a\r\n", "b\r\n"}},  // bytes unchanged: CR LF stays
+      {"a\rb", {"a\rb"}},
+      {std::string("ab\0cd\nef", 8), {"ab", "ef"}},  // a NUL ends its element
+      {std::string("\0\n", 2), {""}},
+      {max, {max}},
+      {max + "\n", {max, "\n"}},
+      {max.substr(1) + "\n", {max.substr(1) + "\n"}},
+      {max + "yz\n", {max, "yz\n"}},
+  };
+  ScratchDir dir;
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(i);
+    const std::string name = "case" + std::to_string(i);
+    dir.write(name, cases[i].bytes);
+    EXPECT_EQ(values(lines_from_bytes(cases[i].bytes)), cases[i].lines);
+    EXPECT_EQ(values(load_lines((dir / name).c_str())), cases[i].lines);
+  }
+}
+
+TEST(Files, LoadAgreesWithAnFgetsLoopOnGeneratedFiles) {
+  std::mt19937 random(11);
+  const auto line_of = [&](size_t length, const std::string& alphabet) {
+    std::string s;
+    for (size_t i = 0; i < length; ++i) s += alphabet[random() % alphabet.size()];
+    return s;
+  };
+  std::vector<std::string> files;
+  // Lines around the 65,535-byte boundary, with and without line ends, CR LF and NUL bytes.
+  for (size_t length : {65533u, 65534u, 65535u, 65536u, 65537u, 131069u, 131070u, 131071u}) {
+    files.push_back(line_of(length, "ab") + "\n" + line_of(length, "cd"));
+    files.push_back(line_of(length, "ab") + "\r\n" + line_of(length, "cd") + "\r\n");
+    files.push_back("x\n" + line_of(length, "ab") + "\n\n");
+  }
+  files.push_back(line_of(3'000'000, "abc \t"));  // one line of megabytes
+  for (int i = 0; i < 40; ++i) {
+    std::string bytes;
+    while (bytes.size() < 300'000) {
+      switch (random() % 6) {
+        case 0:
+          bytes += line_of(random() % 140'000, "ab<>");
+          break;
+        case 1:
+          bytes += '\n';
+          break;
+        case 2:
+          bytes += "\r\n";
+          break;
+        case 3:
+          bytes += std::string(1 + random() % 3, '\0');
+          break;
+        default:
+          bytes += line_of(random() % 100, "xyz");
+          break;
+      }
+    }
+    files.push_back(bytes);
+  }
+  std::string binary;
+  for (int i = 0; i < 1'000'000; ++i) binary += static_cast<char>(random());
+  files.push_back(binary);
+
+  ScratchDir dir;
+  for (size_t i = 0; i < files.size(); ++i) {
+    SCOPED_TRACE(i);
+    const std::string path = dir / ("gen" + std::to_string(i));
+    dir.write("gen" + std::to_string(i), files[i]);
+    const std::vector<std::string> expected = fgets_lines(path);
+    ASSERT_EQ(values(load_lines(path.c_str())), expected);
+  }
+}
+
+TEST(Files, LoadOfWhatCannotBeReadLeavesTheArray) {
+  ScratchDir dir;
+  dir.write("empty", "");
+  dir.write("sub/file", "x");
+  const array three{"a", "b", "c"};
+  for (const std::string& path :
+       {dir / "missing", dir / "sub", dir / "missing/deeper", std::string(), dir / "sub/file/x"}) {
+    SCOPED_TRACE(path);
+    array lines(three);
+    lines.load(path.c_str());
+    EXPECT_EQ(values(lines), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(load_lines(path.c_str()).size(), 0);
+  }
+  array lines(three);
+  lines.load(nullptr);
+  EXPECT_EQ(lines.size(), 3);
+  lines.load((dir / "empty").c_str());  // an empty file does empty the array
+  EXPECT_EQ(lines.size(), 0);
+  lines.push("next");
+  EXPECT_EQ(keys(lines), (std::vector<std::string>{"0"}));
+}
+
+TEST(Files, LoadOfAnUnreadableFileLeavesTheArray) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads files whatever their permissions";
+  ScratchDir dir;
+  dir.write("secret", "x\n");
+  std::filesystem::permissions(dir / "secret", std::filesystem::perms::none);
+  array lines{"kept"};
+  lines.load((dir / "secret").c_str());
+  EXPECT_EQ(values(lines), (std::vector<std::string>{"kept"}));
+  EXPECT_EQ(file_kind((dir / "secret").c_str()).str(), "unknow");
+}
+
+TEST(Files, SaveWritesPrintFormsAndReportsFailure) {
+  ScratchDir dir;
+  array mixed{dyn("t\n"), dyn(2.5), dyn(true), dyn(false), dyn(text())};
+  EXPECT_TRUE(mixed.save((dir / "mixed").c_str()));
+  EXPECT_EQ(dir.read("mixed"), "t\n2.5truefalse");
+  EXPECT_TRUE(array().save((dir / "empty").c_str()));
+  EXPECT_TRUE(dir.exists("empty"));
+  EXPECT_EQ(dir.read("empty"), "");
+
+  dir.write("sub/keep", "keep");
+  for (const std::string& path :
+       {dir / "sub", dir / "missing/file", std::string(), dir / "sub/keep/x"}) {
+    SCOPED_TRACE(path);
+    EXPECT_FALSE(mixed.save(path.c_str()));
+  }
+  EXPECT_FALSE(mixed.save(nullptr));
+  EXPECT_EQ(dir.read("sub/keep"), "keep");
+}
+
+TEST(Files, SaveOfLargeContentRoundTrips) {
+  ScratchDir dir;
+  std::string bytes;
+  for (int i = 0; i < 200'000; ++i) bytes += "line " + std::to_string(i) + "\r\n";
+  bytes += std::string(200'000, 'z');
+  dir.write("big", bytes);
+  const array lines = load_lines((dir / "big").c_str());
+  ASSERT_TRUE(lines.save((dir / "copy").c_str()));
+  EXPECT_TRUE(dir.read("copy") == bytes);
+}
+
+TEST(Files, JoinTakesOnlyTextsAndSkipsALeadingEmptyResult) {
+  struct Case {
+    array items;
+    const char* separator;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {array{"", "x", "", "y"}, ", ", "x, , y"},
+      {array{"a", dyn(3), "b"}, ", ", "a, b"},
+      {array{dyn(true), "a"}, "-", "a"},
+      {array{"a\n", "b\n"}, "", "a\nb\n"},
+      {array(), ", ", ""},
+      {array{"", ""}, ", ", ""},
+      {array{"a", ""}, "/", "a/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    EXPECT_EQ(c.items.join(c.separator).str(), c.expected);
+  }
+}
+
+TEST(Files, ExistenceKindAndRemoval) {
+  ScratchDir dir;
+  dir.write("page.html", "x");
+  dir.write("sub/inner.html", "y");
+  std::filesystem::create_symlink(dir / "missing", dir / "dangling");
+  struct Case {
+    std::string path;
+    bool exists;
+    const char* kind;
+  };
+  const std::vector<Case> cases = {
+      {dir / "page.html", true, "file"},
+      {dir / "sub", true, "dir"},
+      {dir / "sub/", true, "dir"},
+      {dir / "missing", false, "unknow"},
+      {dir / "page.html/x", false, "unknow"},
+      {dir / "dangling", false, "unknow"},
+      {"", false, "unknow"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(file_exists(c.path.c_str()), c.exists);
+    EXPECT_EQ(file_kind(c.path.c_str()).str(), c.kind);
+  }
+  EXPECT_FALSE(file_exists(nullptr));
+  EXPECT_EQ(file_kind(nullptr).str(), "unknow");
+
+  EXPECT_TRUE(remove_file((dir / "page.html").c_str()));
+  EXPECT_FALSE(dir.exists("page.html"));
+  EXPECT_FALSE(remove_file((dir / "page.html").c_str()));
+  EXPECT_FALSE(remove_file((dir / "sub").c_str()));  // a directory is not a file
+  EXPECT_TRUE(dir.exists("sub/inner.html"));
+  EXPECT_FALSE(remove_file(nullptr));
+}
+
+TEST(Files, FileTimeIsTheModificationTime) {
+  ScratchDir dir;
+  dir.write("page.html", "x");
+  const std::string path = dir / "page.html";
+  const utimbuf times{1'600'000'000, 1'700'000'000};
+  ASSERT_EQ(::utime(path.c_str(), &times), 0);
+  EXPECT_EQ(file_time(path.c_str()), 1'700'000'000);
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(file_time((dir / "missing").c_str()), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Cannot open " + (dir / "missing") + "\n");
+}
+
+// Sets TZ for the length of a test.
+class ZoneGuard {
+ public:
+  explicit ZoneGuard(const char* zone) {
+    if (const char* old = std::getenv("TZ")) old_ = old, had_ = true;
+    ::setenv("TZ", zone, 1);
+    ::tzset();
+  }
+  ~ZoneGuard() {
+    if (had_)
+      ::setenv("TZ", old_.c_str(), 1);
+    else
+      ::unsetenv("TZ");
+    ::tzset();
+  }
+
+ private:
+  std::string old_;
+  bool had_ = false;
+};
+
+TEST(Files, DateTextHasElevenCharactersAndCentury20) {
+  ZoneGuard zone("UTC");
+  struct Case {
+    int64_t time;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {1797206400, "14-Dec-2026"},  // 2026-12-14 00:00 UTC
+      {1804204800, " 5-Mar-2027"},  // 2027-03-05: the day is padded with a space
+      {946684799, "31-Dec-2099"},   // 1999-12-31 23:59:59: the century is always 20
+      {0, " 1-Jan-2070"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.time);
+    const text date = date_text("d-M-Y", c.time);
+    EXPECT_EQ(date.str(), c.expected);
+    EXPECT_EQ(date.length(), 11);
+    EXPECT_EQ(date_text("anything", c.time).str(), c.expected);
+  }
+}
+
+TEST(Files, CurrentDirIsTheWorkingDirectory) {
+  const std::string expected = std::filesystem::current_path().string();
+  EXPECT_EQ(current_dir().str(), expected.substr(0, 255));
+}
+
+std::multiset<std::string> list_all(const dyn& handle) {
+  std::multiset<std::string> names;
+  for (text name = dir_next(handle); !name.is_empty(); name = dir_next(handle))
+    names.insert(name.str());
+  return names;
+}
+
+TEST(Files, DirectoryListingGivesEveryEntryWithDotAndDotDot) {
+  ScratchDir dir;
+  dir.write("a.html", "");
+  dir.write("B.HTM", "");
+  dir.write("sub/inner", "");
+  const std::multiset<std::string> expected = {".", "..", "a.html", "B.HTM", "sub"};
+
+  for (const std::string& path : {dir.path().string(), dir.path().string() + "/"}) {
+    SCOPED_TRACE(path);
+    const dyn handle = dir_open(path.c_str());
+    ASSERT_TRUE(handle.is(kind::dir_handle));
+    ASSERT_NE(handle.as_dir_handle(), nullptr);
+    EXPECT_EQ(list_all(handle), expected);
+    EXPECT_EQ(dir_next(handle).str(), "");  // stays at the end
+    EXPECT_EQ(dir_next(handle).str(), "");
+    dir_rewind(handle);
+    EXPECT_EQ(list_all(handle), expected);
+    EXPECT_TRUE(dir_close(handle));
+  }
+
+  // Rewinding in the middle starts over, and closing in the middle succeeds.
+  const dyn handle = dir_open(dir.path().c_str());
+  const text first = dir_next(handle);
+  dir_next(handle);
+  dir_rewind(handle);
+  EXPECT_EQ(dir_next(handle).str(), first.str());
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(dir_close(handle));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_TRUE(dir_close(dir_open(dir.path().c_str())));  // never started
+}
+
+TEST(Files, DirectoryOpenFailsForWhatIsNoDirectory) {
+  ScratchDir dir;
+  dir.write("file", "x");
+  for (const std::string& path : {dir / "file", dir / "missing", std::string()}) {
+    SCOPED_TRACE(path);
+    const dyn handle = dir_open(path.c_str());
+    EXPECT_TRUE(handle.is(kind::dir_handle));
+    EXPECT_EQ(handle.as_dir_handle(), nullptr);
+    EXPECT_FALSE(handle.truth());
+    EXPECT_EQ(dir_next(handle).str(), "");
+    dir_rewind(handle);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(dir_close(handle));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Unable to close directory\n");
+  }
+  EXPECT_EQ(dir_open(nullptr).as_dir_handle(), nullptr);
+  EXPECT_EQ(dir_next(dyn("not a handle")).str(), "");
+}
+
+}  // namespace

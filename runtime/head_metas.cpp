@@ -8,11 +8,13 @@ array head_metas(const char* path) {
 
 namespace {
 
-// The head's lines, trimmed and joined with one blank between them: a line break inside a tag
-// is white space, so a content written over several lines keeps its words apart.
+// The head's lines, trimmed and joined with one blank where a line ended: a line break inside a
+// tag is white space, so a content written over several lines keeps its words apart, while the
+// pieces of a line too long for one read are joined as they stood.
 text head_text(const array& lines) {
-  array head;
+  std::string head;
   bool in_head = false;
+  bool line_ended = false;
   for (int32_t i = 0; i < lines.size(); ++i) {
     text line = lines.value_at(i).to_text();
     if (!in_head) {
@@ -21,14 +23,14 @@ text head_text(const array& lines) {
       line = line.slice(c + 6, -1, true);
       in_head = true;
     }
-    int32_t c = line.find_nocase("</head>");
-    if (c != -1) {
-      head.push(line.slice(0, c, false));
-      break;
-    }
-    head.push(line.trim());
+    const int32_t c = line.find_nocase("</head>");
+    const text piece = c != -1 ? line.slice(0, c, false) : line.trim();
+    if (line_ended && !head.empty() && !piece.is_empty()) head += ' ';
+    head += piece.str();
+    if (c != -1) break;
+    line_ended = line.view().ends_with('\n') || (line_ended && piece.is_empty());
   }
-  return head.join(" ");
+  return text(head);
 }
 
 }  // namespace

@@ -1,1 +1,239 @@
+#include "platform.h"
+
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "blackbox.h"
+#include "files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using blackbox::ScratchDir;
+
+std::set<std::string> names_in(const fs::path& directory) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(directory))
+    names.insert(entry.path().filename().string());
+  return names;
+}
+
+struct stat status_of(const std::string& path) {
+  struct stat status {};
+  ::lstat(path.c_str(), &status);
+  return status;
+}
+
+// Every case below is set up before the first lookup: listings are cached for the run, so files
+// made behind the runtime's back afterwards would not be seen.
+TEST(Platform, NamesAreMatchedWithoutRegardToCaseWhenTheyDoNotExistAsWritten) {
+  ScratchDir dir;
+  dir.write("News.HTML", "news");
+  dir.write("sub/Page.htm", "page");
+  dir.write("Dup.html", "1");
+  dir.write("dup.HTML", "2");
+  dir.write("exact.html", "e1");
+  dir.write("EXACT.html", "e2");
+  dir.write("back\\slash", "a backslash never names a file");
+  const std::string d = dir.path().string();
+
+  struct Case {
+    std::string path;
+    std::string resolved;
+  };
+  const std::vector<Case> cases = {
+      {d + "/news.html", d + "/News.HTML"},
+      {d + "/NEWS.HTML", d + "/News.HTML"},
+      {d + "\\SUB\\page.HTM", d + "/sub/Page.htm"},
+      {d + "/sub/new.html", d + "/sub/new.html"},  // matches nothing: stays as written
+      {d + "/SUB/New.html", d + "/sub/New.html"},
+      {d + "/nodir/News.html", d + "/nodir/News.html"},
+      {d + "/NoDir/sub/page.htm", d + "/NoDir/sub/page.htm"},
+      {d + "/exact.html", d + "/exact.html"},  // an exact match always wins
+      {d + "/EXACT.html", d + "/EXACT.html"},
+      {d + "/Exact.html", d + "/EXACT.html"},  // otherwise the first in byte order
+      {d + "/DUP.HTML", d + "/Dup.html"},
+      {d + "/sub/../NEWS.html", d + "/sub/../News.HTML"},
+      {d + "/./news.html", d + "/./News.HTML"},
+      {d + "//news.html", d + "//News.HTML"},
+      {d + "/News.HTML/x", d + "/News.HTML/x"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(platform::resolve(c.path), c.resolved);
+  }
+
+  // Every file service goes through the lookup.
+  EXPECT_TRUE(file_exists((d + "/news.html").c_str()));
+  EXPECT_TRUE(file_exists((d + "\\Sub\\PAGE.htm").c_str()));
+  EXPECT_FALSE(file_exists((d + "/back\\slash").c_str()));
+  EXPECT_EQ(file_kind((d + "/SUB").c_str()).str(), "dir");
+  EXPECT_EQ(file_kind((d + "/sub/page.HTM").c_str()).str(), "file");
+  EXPECT_NE(file_time((d + "/NEWS.html").c_str()), 0);
+  EXPECT_EQ(load_lines((d + "/news.html").c_str()).join("").str(), "news");
+  EXPECT_EQ(load_lines((d + "/exact.HTML").c_str()).join("").str(), "e2");
+  const dyn listing = dir_open((d + "/SUB").c_str());
+  std::set<std::string> listed;
+  for (text name = dir_next(listing); !name.is_empty(); name = dir_next(listing))
+    listed.insert(name.str());
+  EXPECT_TRUE(dir_close(listing));
+  EXPECT_EQ(listed, (std::set<std::string>{".", "..", "Page.htm"}));
+
+  // A save replaces the file that the name finds; a name that finds none is created as given,
+  // and is found at once in any case.
+  EXPECT_TRUE((array{"new news"}).save((d + "/NEWS.html").c_str()));
+  EXPECT_EQ(dir.read("News.HTML"), "new news");
+  EXPECT_TRUE((array{"fresh"}).save((d + "/Fresh.html").c_str()));
+  EXPECT_EQ(names_in(dir.path()),
+            (std::set<std::string>{"News.HTML", "sub", "Dup.html", "dup.HTML", "exact.html",
+                                   "EXACT.html", "back\\slash", "Fresh.html"}));
+  EXPECT_TRUE(file_exists((d + "/FRESH.HTML").c_str()));
+  EXPECT_TRUE(remove_file((d + "/fresh.html").c_str()));
+  EXPECT_FALSE(dir.exists("Fresh.html"));
+  EXPECT_FALSE(file_exists((d + "/FRESH.HTML").c_str()));
+  EXPECT_TRUE(remove_file((d + "/sub/PAGE.HTM").c_str()));
+  EXPECT_FALSE(dir.exists("sub/Page.htm"));
+}
+
+TEST(Platform, SaveReplacesTheFileWholeAndKeepsItsPermissionBits) {
+  ScratchDir dir;
+  dir.write("page.html", "old");
+  const std::string path = dir / "page.html";
+  ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+  const ino_t old_inode = status_of(path).st_ino;
+
+  EXPECT_TRUE((array{"new\n", "lines\n"}).save(path.c_str()));
+  EXPECT_EQ(dir.read("page.html"), "new\nlines\n");
+  const struct stat after = status_of(path);
+  EXPECT_EQ(after.st_mode & 07777, 0640u);
+  EXPECT_NE(after.st_ino, old_inode);  // a new file renamed over the old one
+  EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"page.html"}));  // nothing left over
+
+  const mode_t old_mask = ::umask(022);
+  EXPECT_TRUE((array{"x"}).save((dir / "created.html").c_str()));
+  ::umask(old_mask);
+  EXPECT_EQ(status_of(dir / "created.html").st_mode & 07777, 0644u);
+}
+
+TEST(Platform, SaveThroughASymbolicLinkReplacesItsTargetAndKeepsTheLink) {
+  ScratchDir dir;
+  dir.write("real/target.html", "old");
+  ASSERT_EQ(::chmod((dir / "real/target.html").c_str(), 0600), 0);
+  fs::create_symlink("real/target.html", dir / "alias.html");
+  fs::create_symlink("alias.html", dir / "alias2.html");
+  fs::create_symlink("real/later.html", dir / "dangling.html");
+
+  EXPECT_TRUE((array{"via link"}).save((dir / "alias.html").c_str()));
+  EXPECT_TRUE(fs::is_symlink(dir / "alias.html"));
+  EXPECT_EQ(dir.read("real/target.html"), "via link");
+  EXPECT_EQ(status_of(dir / "real/target.html").st_mode & 07777, 0600u);
+
+  EXPECT_TRUE((array{"via two links"}).save((dir / "ALIAS2.html").c_str()));
+  EXPECT_TRUE(fs::is_symlink(dir / "alias2.html"));
+  EXPECT_TRUE(fs::is_symlink(dir / "alias.html"));
+  EXPECT_EQ(dir.read("real/target.html"), "via two links");
+
+  // A link whose target does not exist yet stays a link, and the write creates the target.
+  EXPECT_TRUE((array{"created"}).save((dir / "dangling.html").c_str()));
+  EXPECT_TRUE(fs::is_symlink(dir / "dangling.html"));
+  EXPECT_EQ(dir.read("real/later.html"), "created");
+  EXPECT_EQ(names_in(dir / "real"), (std::set<std::string>{"target.html", "later.html"}));
+}
+
+TEST(Platform, SaveNeverWaitsOnOrReplacesWhatIsNoRegularFile) {
+  ScratchDir dir;
+  const std::string fifo = dir / "pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  array lines{"kept"};
+  lines.load(fifo.c_str());  // must not wait for a writer
+  EXPECT_EQ(lines.size(), 1);
+  EXPECT_FALSE((array{"x"}).save(fifo.c_str()));
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  lines.load("/dev/null");
+  EXPECT_EQ(lines.size(), 1);
+}
+
+TEST(Platform, ReadOnlyFilesAreNotReplaced) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes files whatever their permissions";
+  ScratchDir dir;
+  dir.write("page.html", "keep me");
+  ASSERT_EQ(::chmod((dir / "page.html").c_str(), 0444), 0);
+  EXPECT_FALSE((array{"lost"}).save((dir / "page.html").c_str()));
+  EXPECT_EQ(dir.read("page.html"), "keep me");
+  EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"page.html"}));
+}
+
+TEST(Platform, ADirectoryThatTakesNoNewFileIsWrittenInPlace) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root creates files whatever the directory's permissions";
+  ScratchDir dir;
+  dir.write("locked/page.html", "old");
+  const std::string path = dir / "locked/page.html";
+  const ino_t old_inode = status_of(path).st_ino;
+  ASSERT_EQ(::chmod((dir / "locked").c_str(), 0555), 0);
+  EXPECT_TRUE((array{"new"}).save(path.c_str()));
+  EXPECT_EQ(dir.read("locked/page.html"), "new");
+  EXPECT_EQ(status_of(path).st_ino, old_inode);
+  EXPECT_FALSE((array{"x"}).save((dir / "locked/other.html").c_str()));
+  EXPECT_EQ(names_in(dir / "locked"), (std::set<std::string>{"page.html"}));
+}
+
+// Sets HOME, or removes it, for the length of a test.
+class HomeGuard {
+ public:
+  explicit HomeGuard(const char* value) {
+    if (const char* old = std::getenv("HOME")) old_ = old, had_ = true;
+    if (value)
+      ::setenv("HOME", value, 1);
+    else
+      ::unsetenv("HOME");
+  }
+  ~HomeGuard() {
+    if (had_)
+      ::setenv("HOME", old_.c_str(), 1);
+    else
+      ::unsetenv("HOME");
+  }
+
+ private:
+  std::string old_;
+  bool had_ = false;
+};
+
+TEST(Platform, FixedLogPathIsInTheHomeDirectory) {
+  const passwd* entry = ::getpwuid(::getuid());
+  ASSERT_NE(entry, nullptr);
+  const std::string database_home = entry->pw_dir;
+  {
+    HomeGuard home("/home/ann");
+    EXPECT_EQ(platform::fixed_log_path("headwriter"), "/home/ann/.headwriter.log");
+    EXPECT_EQ(platform::fixed_log_path("headreader"), "/home/ann/.headreader.log");
+  }
+  {
+    HomeGuard home("");
+    EXPECT_EQ(platform::fixed_log_path("headwriter"), database_home + "/.headwriter.log");
+  }
+  {
+    HomeGuard home(nullptr);
+    EXPECT_EQ(platform::fixed_log_path("headreader"), database_home + "/.headreader.log");
+  }
+}
+
+TEST(Platform, OnlyADashStartsAnOption) {
+  EXPECT_TRUE(platform::is_option("-g"));
+  EXPECT_TRUE(platform::is_option("-r2"));
+  EXPECT_FALSE(platform::is_option("/g"));
+  EXPECT_FALSE(platform::is_option("/home/ann/site/index.html"));
+  EXPECT_FALSE(platform::is_option("page.html"));
+  EXPECT_FALSE(platform::is_option(""));
+}
+
+}  // namespace

@@ -15,7 +15,9 @@ namespace platform {
 
 namespace {
 
-std::string as_given(std::string_view path) { return std::string(path); }
+std::string as_given(std::string_view path) {
+  return std::string(path);
+}
 
 DWORD attributes_of(const std::string& path) {
   return path.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesA(path.c_str());
@@ -76,7 +78,9 @@ bool write_new(const std::string& path, const std::string& bytes, DWORD disposit
 
 }  // namespace
 
-std::string resolve(std::string_view path) { return as_given(path); }
+std::string resolve(std::string_view path) {
+  return as_given(path);
+}
 
 bool exists(std::string_view path) {
   std::string real = resolve(path);
@@ -123,7 +127,8 @@ bool write_file(std::string_view path, std::string_view bytes) {
   DWORD attributes = attributes_of(target);
   const bool replacing = attributes != INVALID_FILE_ATTRIBUTES;
   // A directory is never replaced, and neither is a read-only file.
-  if (replacing && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))) return false;
+  if (replacing && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
+    return false;
 
   size_t separator = target.find_last_of("/\\");
   std::string directory = separator == std::string::npos ? "." : target.substr(0, separator + 1);

@@ -59,25 +59,32 @@ int32_t text::find_nocase(const text& needle, int32_t start) const {
   const size_t n = needle.chars_.size();
   if (n == 0) return start;
   if (n > chars_.size()) return -1;
-  // Look for either case of the needle's first byte with memchr, then compare the rest.
+  // Look for either case of the needle's first byte with memchr, then compare the rest. Each
+  // case keeps its next occurrence and is searched again only once it has been passed, so the
+  // scan never goes over the same bytes twice.
   const char first_lower = lower_char(needle.chars_[0]);
   const char first_upper = upper_char(first_lower);
   const char* base = chars_.data();
-  const size_t last = chars_.size() - n;
-  for (size_t i = static_cast<size_t>(start); i <= last;) {
-    const void* a = std::memchr(base + i, first_lower, last - i + 1);
-    const void* b =
-        first_upper == first_lower ? nullptr : std::memchr(base + i, first_upper, last - i + 1);
-    const char* hit = static_cast<const char*>(a);
-    if (!hit || (b && static_cast<const char*>(b) < hit)) hit = static_cast<const char*>(b);
+  const char* end = base + (chars_.size() - n) + 1;  // one past the last possible start
+  const auto next = [end](const char* from, char c) {
+    return from < end
+               ? static_cast<const char*>(std::memchr(from, c, static_cast<size_t>(end - from)))
+               : nullptr;
+  };
+  const char* from = base + start;
+  const char* lower_hit = next(from, first_lower);
+  const char* upper_hit = first_upper == first_lower ? nullptr : next(from, first_upper);
+  for (;;) {
+    const char* hit = !upper_hit || (lower_hit && lower_hit < upper_hit) ? lower_hit : upper_hit;
     if (!hit) return -1;
-    size_t at = static_cast<size_t>(hit - base);
     size_t k = 1;
-    while (k < n && lower_char(base[at + k]) == lower_char(needle.chars_[k])) ++k;
-    if (k == n) return static_cast<int32_t>(at);
-    i = at + 1;
+    while (k < n && lower_char(hit[k]) == lower_char(needle.chars_[k])) ++k;
+    if (k == n) return static_cast<int32_t>(hit - base);
+    if (hit == lower_hit)
+      lower_hit = next(hit + 1, first_lower);
+    else
+      upper_hit = next(hit + 1, first_upper);
   }
-  return -1;
 }
 
 int32_t text::to_int() const {

@@ -1,1 +1,153 @@
+#include "links.h"
+
 #include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "blackbox.h"
+#include "files.h"
+
+namespace {
+
+std::vector<std::string> values(const array& a) {
+  std::vector<std::string> result;
+  for (int32_t i = 0; i < a.size(); ++i) result.push_back(a.value_at(i).to_text().str());
+  return result;
+}
+
+using Links = std::vector<std::string>;
+
+TEST(Links, ScanFindsEveryHrefThenTheSrcsAfterTheLastHref) {
+  struct Case {
+    const char* name;
+    const char* page_text;
+    Links links;
+  };
+  const std::vector<Case> cases = {
+      {"a quoted href", "<a href='news.html'>", {"news.html"}},
+      {"src before href is never seen", "<img src='a.gif'><a href='b.html'>", {"b.html"}},
+      {"src after the last href", "<a href='b.html'><img src='a.gif'>", {"b.html", "a.gif"}},
+      {"hrefs in order",
+       "<a href=\"1.html\"><a href=\"2.html\"><a href=\"1.html\">",
+       {"1.html", "2.html", "1.html"}},
+      {"empty and # values", "<a href='#top'><a href=''><a href=\"\">x", {}},
+      {"a blank before the =", "<a href = 'x.html'>", {}},
+      {"a blank after the =", "<a href= 'x.html'>", {"x.html"}},
+      {"a tab after the =", "<a href=\t'x.html'>", {}},
+      {"names matched anywhere", "<a xhref='x.html'><img data-src='d.gif'>", {"x.html", "d.gif"}},
+      {"script text", "location.href='a.html';", {"a.html"}},
+      {"unquoted value runs over blanks", "<a href=a.html title='x'>", {"a.html title="}},
+      {"a double quote closed by a single one", "<a href=\"it's.html\">", {"it"}},
+      {"blanks inside quotes are trimmed", "<a href=\"  spaced.html  \">", {"spaced.html"}},
+      {"a value that runs to the end", "<a href='open.html", {"open.html"}},
+      {"href at the very end", "<a href=", {}},
+      {"src at the very end", "<img src=", {}},
+      {"no link", "<p>plain text</p>", {}},
+      {"empty page", "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(values(scanLinks(c.page_text)), c.links);
+  }
+}
+
+TEST(Links, ReadAttributeValue) {
+  struct Case {
+    const char* page_text;
+    int32_t start;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {"href='a.html'>", 4, "a.html"},
+      {"href== = \"a.html\"", 4, "a.html"},
+      {"src=\"'a'\"", 4, ""},  // at most one quote is stepped over
+      {"href=A.HTML>", 4, "a.html"},
+      {"href=", 4, ""},
+      {"href=", 5, ""},
+      {"href=", 99, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.page_text << " at " << c.start);
+    EXPECT_EQ(readAttributeValue(c.page_text, c.start).str(), c.expected);
+  }
+}
+
+TEST(Links, PageTextIsTheLinesRightTrimmedLoweredAndJoined) {
+  struct Case {
+    const char* name;
+    std::string page;
+    const char* text;
+  };
+  const std::vector<Case> cases = {
+      {"upper case and line ends", "<A HREF='News.html'>\r\nNext Line  \n",
+       "<a href='news.html'>next line"},
+      {"a value broken over two lines", "<a href='pa  \nge.html'>\n", "<a href='page.html'>"},
+      {"leading blanks stay", "a\n   b\n", "a   b"},
+      {"a NUL ends its line", std::string("ab\0cd\nef", 8), "abef"},
+      {"form feed is not trimmed", "x\f\n", "x\f"},
+      {"no final line end", "last", "last"},
+      {"bytes above 127 unchanged", "\xC9T\xC9\n", "\xC9t\xC9"},
+  };
+  blackbox::ScratchDir dir;
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    const std::string file = "page" + std::to_string(i) + ".html";
+    dir.write(file, cases[i].page);
+    EXPECT_EQ(readPageText(text(dir / file)).str(), cases[i].text);
+    EXPECT_EQ(pageTextOfBytes(cases[i].page).str(), cases[i].text);
+    EXPECT_EQ(pageTextOfLines(lines_from_bytes(cases[i].page)).str(), cases[i].text);
+  }
+  EXPECT_EQ(values(scanLinks(readPageText(text(dir / "page0.html")))), Links{"news.html"});
+  EXPECT_EQ(values(scanLinks(readPageText(text(dir / "page1.html")))), Links{"page.html"});
+}
+
+TEST(Links, PageTextFromBytesAgreesWithTheLinesOnGeneratedPages) {
+  std::mt19937 random(5);
+  const std::string alphabet("aB <>=\t\r\n\n\v\f\xE9\0", 14);
+  blackbox::ScratchDir dir;
+  for (int round = 0; round < 60; ++round) {
+    std::string bytes;
+    const size_t length = random() % 4 == 0 ? 200'000 : random() % 300;
+    for (size_t i = 0; i < length; ++i) {
+      // Now and then a run longer than a line buffer, so that lines come in pieces.
+      if (random() % 50'000 == 0) bytes += std::string(70'000, 'X');
+      bytes += alphabet[random() % alphabet.size()];
+    }
+    SCOPED_TRACE(round);
+    // The rule, step by step: each loaded line right-trimmed and lowered, then joined.
+    const array lines = lines_from_bytes(bytes);
+    text expected;
+    for (int32_t i = 0; i < lines.size(); ++i)
+      expected += lines.value_at(i).to_text().rtrim().lower();
+    dir.write("gen.html", bytes);
+    ASSERT_EQ(readPageText(text(dir / "gen.html")).str(), expected.str());
+    ASSERT_EQ(pageTextOfBytes(bytes).str(), expected.str());
+  }
+}
+
+TEST(Links, WhatCannotBeReadGivesAnEmptyText) {
+  blackbox::ScratchDir dir;
+  dir.write("sub/x.html", "<a href='x.html'>");
+  for (const std::string& path : {dir / "missing.html", dir / "sub", std::string()}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(readPageText(text(path)).str(), "");
+    EXPECT_EQ(scanLinks(readPageText(text(path))).size(), 0);
+  }
+}
+
+TEST(Links, HugeAndBinaryPagesAreScannedWhole) {
+  std::string page =
+      "<a href='first.html'>" + std::string(3'000'000, 'x') + "\n<a href='last.html'>";
+  std::mt19937 random(3);
+  for (int i = 0; i < 100'000; ++i) page += static_cast<char>(random());
+  blackbox::ScratchDir dir;
+  dir.write("huge.html", page);
+  const Links links = values(scanLinks(readPageText(text(dir / "huge.html"))));
+  ASSERT_GE(links.size(), 2u);
+  EXPECT_EQ(links[0], "first.html");
+  EXPECT_EQ(links[1], "last.html");
+}
+
+}  // namespace

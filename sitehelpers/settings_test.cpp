@@ -1,1 +1,201 @@
+#include "settings.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "blackbox.h"
+
+namespace {
+
+using blackbox::ScratchDir;
+
+// "key=value|key=value" of the settings read.
+std::string entries(const array& a) {
+  std::string result;
+  for (int32_t i = 0; i < a.size(); ++i) {
+    if (i > 0) result += '|';
+    result += a.key_at(i).str() + "=" + a.value_at(i).to_text().str();
+  }
+  return result;
+}
+
+struct Read {
+  std::string settings;
+  std::string log_file;
+  std::string console;
+};
+
+// Reads the settings of the program `program` (a path under `dir`) with a fresh output routine.
+Read read(const ScratchDir& dir, const std::string& program, SettingsSeparator separator) {
+  Output output(text("default.log"));
+  testing::internal::CaptureStdout();
+  const array settings = readSettings(text(dir / program), output, separator);
+  Read result;
+  result.console = testing::internal::GetCapturedStdout();
+  result.settings = entries(settings);
+  result.log_file = output.logFile().str();
+  return result;
+}
+
+TEST(Settings, LinesOfKeyAndValue) {
+  struct Case {
+    const char* name;
+    const char* file;
+    const char* generator;  // what the generator reads (":" first, then "=")
+    const char* report;     // what the report tool reads ("=" only)
+  };
+  const std::vector<Case> cases = {
+      {"both separators", "language=french\nauthor : Ann Lee\n", "language=french|author=Ann Lee",
+       "language=french"},
+      {"blanks around key and value", "  language =  German \r\n", "language=German",
+       "language=German"},
+      {"keys keep their case", "LANGUAGE=french\n", "LANGUAGE=french", "LANGUAGE=french"},
+      {"a later line replaces", "author=A\nauthor=B\n", "author=B", "author=B"},
+      {"lines without a separator are skipped", "just words\n\n[section]\nrobots=none",
+       "robots=none", "robots=none"},
+      {"the first colon splits", "revisit=c:\\x\n", "revisit=c=\\x", "revisit=c:\\x"},
+      {"an empty key or value", "=x\ny=\n", "=x|y=", "=x|y="},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    dir.write("tools/headwriter.ini", c.file);
+    const Read generator = read(dir, "tools/headwriter", SettingsSeparator::colonOrEquals);
+    EXPECT_EQ(generator.settings, c.generator);
+    EXPECT_EQ(generator.console, "");
+    EXPECT_EQ(generator.log_file, "default.log");
+    EXPECT_EQ(read(dir, "tools/headwriter", SettingsSeparator::equalsOnly).settings, c.report);
+  }
+}
+
+TEST(Settings, ANulByteEndsItsLine) {
+  ScratchDir dir;
+  const char bytes[] = "author=A\0nn\nrobots=all\n";
+  dir.write("headwriter.ini", std::string(bytes, sizeof bytes - 1));
+  EXPECT_EQ(read(dir, "headwriter", SettingsSeparator::colonOrEquals).settings,
+            "author=A|robots=all");
+}
+
+TEST(Settings, LogfileSetsTheLogFileName) {
+  struct Case {
+    const char* file;
+    SettingsSeparator separator;
+    const char* log_file;
+    const char* settings;
+  };
+  const std::vector<Case> cases = {
+      {"logfile: /var/log/run.log\n", SettingsSeparator::colonOrEquals, "/var/log/run.log", ""},
+      {"logfile=/var/log/run.log\n", SettingsSeparator::colonOrEquals, "/var/log/run.log", ""},
+      // Split at the drive letter's colon: the key is "logfile=c".
+      {"logfile=c:\\site\\run.log\n", SettingsSeparator::colonOrEquals, "default.log",
+       "logfile=c=\\site\\run.log"},
+      {"logfile=c:\\site\\run.log\n", SettingsSeparator::equalsOnly, "c:\\site\\run.log", ""},
+      {"logfile: x.log\n", SettingsSeparator::equalsOnly, "default.log", ""},
+      {"Logfile=x.log\n", SettingsSeparator::equalsOnly, "default.log", "Logfile=x.log"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    ScratchDir dir;
+    dir.write("headreader.ini", c.file);
+    const Read result = read(dir, "headreader", c.separator);
+    EXPECT_EQ(result.log_file, c.log_file);
+    EXPECT_EQ(result.settings, c.settings);
+  }
+}
+
+TEST(Settings, TheFileIsNamedAfterTheProgram) {
+  ScratchDir dir;
+  dir.write("my.tools/headwriter.ini", "author=dotted\n");
+  dir.write("bin/headwriter.ini", "author=exe\n");
+  EXPECT_EQ(read(dir, "my.tools/headwriter", SettingsSeparator::colonOrEquals).settings,
+            "author=dotted");
+  EXPECT_EQ(read(dir, "bin/headwriter.exe", SettingsSeparator::colonOrEquals).settings,
+            "author=exe");
+  EXPECT_EQ(read(dir, "my.tools\\headwriter", SettingsSeparator::colonOrEquals).settings,
+            "author=dotted");
+}
+
+TEST(Settings, MissingEmptyAndUnreadableFiles) {
+  ScratchDir dir;
+  dir.write("empty/headwriter.ini", "");
+  dir.write("folder/headwriter.ini/inside", "x");
+  dir.write("binary/headwriter.ini", std::string("\x01\xFF\0:=\n\x80", 7));
+
+  const Read missing = read(dir, "none/headwriter", SettingsSeparator::colonOrEquals);
+  EXPECT_EQ(missing.settings, "");
+  EXPECT_EQ(missing.console, "");
+
+  const Read empty = read(dir, "empty/headwriter", SettingsSeparator::colonOrEquals);
+  EXPECT_EQ(empty.settings, "");
+  EXPECT_EQ(empty.console, (dir / "empty/headwriter.ini") + " file not loaded\n");
+
+  const Read folder = read(dir, "folder/headwriter", SettingsSeparator::colonOrEquals);
+  EXPECT_EQ(folder.settings, "");
+  EXPECT_EQ(folder.console, (dir / "folder/headwriter.ini") + " file not loaded\n");
+
+  const Read binary = read(dir, "binary/headwriter", SettingsSeparator::colonOrEquals);
+  EXPECT_EQ(binary.console, "");
+}
+
+TEST(Settings, TheNotLoadedLineGoesThroughTheOutputRoutine) {
+  ScratchDir dir;
+  dir.write("headwriter.ini", "");
+  Output output(text(dir / "run.log"));
+  output.setLogSwitch(true);
+  testing::internal::CaptureStdout();
+  readSettings(text(dir / "headwriter"), output, SettingsSeparator::colonOrEquals);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  ASSERT_EQ(output.logLines().size(), 1);
+  EXPECT_EQ(output.logLines().get(0).to_text().str(),
+            (dir / "headwriter.ini") + " file not loaded\n");
+}
+
+TEST(Settings, ApplySettingsTakesOnlyTrueValues) {
+  struct Case {
+    const char* name;
+    array settings;
+    MetaDefaults expected;
+  };
+  array all;
+  all.set("author", "Ann Lee");
+  all.set("robots", "noindex");
+  all.set("language", "french");
+  all.set("revisit", "7-days");
+  all.set("other", "ignored");
+  array false_values;
+  false_values.set("author", "");
+  false_values.set("revisit", "0");
+  false_values.set("robots", "00");
+  false_values.set("language", dyn(true));  // only texts are taken
+  array wrong_case;
+  wrong_case.set("LANGUAGE", "french");
+  wrong_case.set("Author", "X");
+  array numbers;
+  numbers.set("revisit", "10");
+  const std::vector<Case> cases = {
+      {"none", array(), MetaDefaults{}},
+      {"all", all, MetaDefaults{"Ann Lee", "noindex", "french", "7-days"}},
+      {"empty, zero and non-text values", false_values, MetaDefaults{}},
+      {"keys are case-sensitive", wrong_case, MetaDefaults{}},
+      {"a number form that is not zero", numbers,
+       MetaDefaults{"webmaster", "index, follow", "english", "10"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MetaDefaults defaults;
+    applySettings(c.settings, defaults);
+    EXPECT_EQ(defaults.author.str(), c.expected.author.str());
+    EXPECT_EQ(defaults.robots.str(), c.expected.robots.str());
+    EXPECT_EQ(defaults.language.str(), c.expected.language.str());
+    EXPECT_EQ(defaults.revisit.str(), c.expected.revisit.str());
+  }
+  const MetaDefaults defaults;
+  EXPECT_EQ(defaults.author.str(), "webmaster");
+  EXPECT_EQ(defaults.robots.str(), "index, follow");
+  EXPECT_EQ(defaults.language.str(), "english");
+  EXPECT_EQ(defaults.revisit.str(), "5-days");
+}
+
+}  // namespace

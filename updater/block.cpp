@@ -1,6 +1,9 @@
 #include "block.h"
 
+#include <string>
+
 #include "files.h"
+#include "page_file.h"
 
 namespace {
 
@@ -75,9 +78,16 @@ UpdateResult updateTargets(const array& targets, const BlockTags& tags, const ar
       output.print(name + " no found");
       continue;
     }
-    array lines = load_lines(name.chars());
+    std::string bytes;
+    const text refusal = readPageForRewrite(name, bytes);
+    array lines = lines_from_bytes(bytes);
     if (lines.size() == 0) {
       output.print(name + " target empty");
+      continue;
+    }
+    if (!refusal.is_empty()) {
+      output.print(name + " not rewritten, " + refusal);
+      result.write_failed = true;
       continue;
     }
     if (!replaceBlock(lines, tags, block)) {

@@ -283,4 +283,15 @@ TEST_F(UpdaterRun, TargetThatCannotBeWrittenIsReportedAndNotCounted) {
             (std::vector<std::string>{"big.html", "list.txt", "menu.html", "small.html"}));
 }
 
+TEST_F(UpdaterRun, TargetThatLoadingWouldCutIsLeftAsItWas) {
+  // A loaded line ends at a NUL byte: writing such a page back would lose what follows it.
+  const std::string binary = page("Nul", kOldBlock) + std::string("a\0b\n", 4);
+  dir_.write("site/nul.html", binary);
+  dir_.write("site/list.txt", "nul.html\n");
+  const blackbox::Result result = run({"menu.html", "@list.txt"});
+  EXPECT_EQ(result.out, "nul.html not rewritten, it holds a NUL byte\n0 files updated\n");
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(dir_.read("site/nul.html"), binary);
+}
+
 }  // namespace

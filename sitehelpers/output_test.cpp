@@ -1,0 +1,70 @@
+#include "output.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "blackbox.h"
+
+namespace {
+
+TEST(Output, PrintGoesToTheConsoleWithTheLogSwitchOff) {
+  Output output(text("unused.log"));
+  testing::internal::CaptureStdout();
+  output.print("first");
+  output.print("");
+  output.print("last line");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "first\n\nlast line\n");
+  EXPECT_EQ(output.logLines().size(), 0);
+}
+
+TEST(Output, WithTheLogSwitchTheLogHoldsExactlyTheConsoleLines) {
+  blackbox::ScratchDir dir;
+  dir.write("run.log", "an older and much longer log that must go away entirely\n");
+  Output output(text(dir / "run.log"));
+  output.setLogSwitch(true);
+  EXPECT_TRUE(output.logSwitch());
+  testing::internal::CaptureStdout();
+  output.print("first");
+  output.print("");
+  output.print("last line");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(output.logLines().size(), 3);
+  EXPECT_EQ(dir.read("run.log"), "an older and much longer log that must go away entirely\n");
+  EXPECT_TRUE(output.writeLog());
+  EXPECT_EQ(dir.read("run.log"), "first\n\nlast line\n");
+}
+
+TEST(Output, WriteLogReportsWhetherTheLogWasWritten) {
+  blackbox::ScratchDir dir;
+  dir.write("folder/inside", "");
+  struct Case {
+    std::string log_file;
+    bool written;
+  };
+  const Case cases[] = {
+      {dir / "new.log", true},
+      {dir / "missing/run.log", false},
+      {dir / "folder", false},
+      {dir / "folder/inside/run.log", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.log_file);
+    Output output(text("first.log"));
+    output.setLogFile(c.log_file);
+    EXPECT_EQ(output.logFile().str(), c.log_file);
+    output.setLogSwitch(true);
+    output.print("line");
+    EXPECT_EQ(output.writeLog(), c.written);
+  }
+  EXPECT_EQ(dir.read("new.log"), "line\n");
+
+  // A run that printed nothing still writes its (empty) log.
+  Output quiet(text(dir / "quiet.log"));
+  EXPECT_TRUE(quiet.writeLog());
+  EXPECT_TRUE(dir.exists("quiet.log"));
+  EXPECT_EQ(dir.read("quiet.log"), "");
+}
+
+}  // namespace

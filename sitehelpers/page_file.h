@@ -1,0 +1,11 @@
+// Reading a page that a tool is going to rewrite.
+#pragma once
+
+#include <string>
+
+#include "text.h"
+
+// Reads the page file at `path` into `bytes` and returns the reason why its lines would not
+// write it back as it was ("it cannot be read", "it holds a NUL byte": a loaded line ends at a
+// NUL byte), or the empty text when the page may be rewritten.
+text readPageForRewrite(const text& path, std::string& bytes);
