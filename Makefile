@@ -1,8 +1,9 @@
 # Set-up commands of the suite: `make run` and `make test` (see README.md).
 BUILD ?= build
+PREFIX ?= $(HOME)/.local
 SCRATCH = $(BUILD)/example-site
 
-.PHONY: all deps configure build run test clean
+.PHONY: all deps configure build run test clean install uninstall
 
 all: build
 
@@ -25,3 +26,12 @@ test: build
 
 clean:
 	rm -rf $(BUILD)
+
+# Installs for the current user: the programs and their data in $(PREFIX)/lib/headwriter, commands
+# in $(PREFIX)/bin, man pages, and the desktop entry of headbench (see install/CMakeLists.txt).
+install: build
+	cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# Removes exactly what the last install from $(BUILD) put in place.
+uninstall:
+	sh install/uninstall.sh $(BUILD)/install_manifest.txt

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iostream>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -222,6 +223,12 @@ array array::concat(const dyn& value) const {
 }
 
 void array::replace_range(int32_t start, int32_t end, const array& replacement, bool inclusive) {
+  if (&replacement == this) {
+    // The entries are replaced by what the array held before the call.
+    const array before(replacement);
+    replace_range(start, end, before, inclusive);
+    return;
+  }
   if (values_.empty()) {
     int32_t cursor = cursor_;
     *this = replacement;
@@ -266,11 +273,17 @@ void array::replace_range(int32_t start, int32_t end, const array& replacement, 
   if (range > r) {
     keys_.erase(at(keys_, start + r), at(keys_, end + 1));
     values_.erase(at(values_, start + r), at(values_, end + 1));
-  } else {
+  } else if (overwritten < r) {
+    // The entries left over go in after the last overwritten one, in one insertion each (an
+    // empty insertion would move the entries after it onto themselves).
+    std::vector<text> keys;
+    std::vector<dyn> values;
     for (int32_t k = overwritten; k < r; ++k) {
-      keys_.insert(at(keys_, start + k), replacement.key_at(k));
-      values_.insert(at(values_, start + k), replacement.value_at(k));
+      keys.push_back(replacement.key_at(k));
+      values.push_back(replacement.value_at(k));
     }
+    keys_.insert(at(keys_, start + overwritten), keys.begin(), keys.end());
+    values_.insert(at(values_, start + overwritten), values.begin(), values.end());
   }
   renumber();
 }

@@ -1,0 +1,37 @@
+// Ini: the settings file "headwriter.ini" that headbench shares with headwriter, held as pairs of
+// key and value in the order in which the keys were first seen. headbench loads it once at
+// start-up and, before every generator run, sets the key "language" and writes the file again.
+// Lines without "=" (blank lines, comments, settings written as "key: value") are kept where they
+// stood, so rewriting the file never loses what the user wrote into it.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+class Ini {
+ public:
+  explicit Ini(QString fileName);
+
+  // Reads the file, adding its pairs through set(). Yields false, changing nothing, when the file
+  // cannot be opened for reading.
+  bool load();
+
+  // Replaces the value of a present key, or appends the pair at the end. Keys are compared byte
+  // for byte; the value is stored as given.
+  void set(const QByteArray& key, const QByteArray& value);
+
+  // Replaces the file with one "key=value" line per pair. Yields false when it cannot be written.
+  bool save() const;
+
+ private:
+  // One line of the file: a pair, or (when `isPair` is false) a line without "=" kept in `key`.
+  struct Line {
+    QByteArray key;
+    QByteArray value;
+    bool isPair = true;
+  };
+
+  QString fileName;
+  QList<Line> lines;
+};

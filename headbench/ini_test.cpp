@@ -1,0 +1,97 @@
+#include "ini.h"
+
+#include "testfiles.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class IniTest : public ::testing::Test {
+ protected:
+  // Loads `before` and saves it again without change; yields what the file then holds.
+  QByteArray roundTrip(const QByteArray& before) {
+    writeBytes(path, before);
+    Ini ini(path);
+    EXPECT_TRUE(ini.load());
+    EXPECT_TRUE(ini.save());
+    return readBytes(path);
+  }
+
+  QTemporaryDir dir;
+  QString path = dir.filePath("headwriter.ini");
+};
+
+struct RoundTripCase {
+  const char* name;
+  QByteArray before;
+  QByteArray after;
+};
+
+TEST_F(IniTest, LoadAndSaveRewriteThePairs) {
+  const RoundTripCase cases[] = {
+      {"later key replaces value, keeps first place", "a = 1\nb=2\na=3\n", "a=3\nb=2\n"},
+      {"blanks and controls around key and value", "language =  english  \t\r\n",
+       "language=english\n"},
+      {"value keeps every = after the first", "x=a=b\n", "x=a=b\n"},
+      {"line starting with = has an empty key", "=value\n", "=value\n"},
+      {"keys differing in case stay apart", "Key=1\nkey=2\n", "Key=1\nkey=2\n"},
+      {"last line without line end", "a=1\nb=2", "a=1\nb=2\n"},
+      {"empty key and value", " = \n", "=\n"},
+      {"bytes stay as they are",
+       "language=fran\xc3\xa7"
+       "ais\n",
+       "language=fran\xc3\xa7"
+       "ais\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(roundTrip(c.before), c.after);
+  }
+}
+
+TEST_F(IniTest, LinesWithoutEqualsSignAreKeptInPlace) {
+  // The generator also accepts "key: value" lines; a rewrite must not lose them.
+  EXPECT_EQ(roundTrip("# my settings\n\nlogfile: /tmp/run.log\nlanguage=english\n"),
+            "# my settings\n\nlogfile: /tmp/run.log\nlanguage=english\n");
+}
+
+TEST_F(IniTest, SetReplacesOrAppends) {
+  writeBytes(path, "author=Ann\nlanguage=english\nrobots=none\n");
+  Ini ini(path);
+  ASSERT_TRUE(ini.load());
+  ini.set("language",
+          "fran\xc3\xa7"
+          "ais");
+  ini.set("revisit", " 7-days ");  // a set value is stored as given
+  ASSERT_TRUE(ini.save());
+  EXPECT_EQ(readBytes(path),
+            "author=Ann\nlanguage=fran\xc3\xa7"
+            "ais\nrobots=none\nrevisit= 7-days \n");
+}
+
+TEST_F(IniTest, SettingOnEmptyIniWritesOneLine) {
+  Ini ini(path);
+  EXPECT_FALSE(ini.load());  // no file yet
+  ini.set("language", "english");
+  ASSERT_TRUE(ini.save());
+  EXPECT_EQ(readBytes(path), "language=english\n");
+}
+
+TEST_F(IniTest, LongLineComesInPieces) {
+  // A line longer than 65,535 bytes is read as pieces, each a line of its own.
+  const QByteArray value(70000, 'v');
+  writeBytes(path, "k=" + value + "\n");
+  Ini ini(path);
+  ASSERT_TRUE(ini.load());
+  ASSERT_TRUE(ini.save());
+  const QByteArray firstPiece = "k=" + value.first(65533);
+  EXPECT_TRUE(readBytes(path) == firstPiece + "\n" + value.sliced(65533) + "\n");
+}
+
+TEST_F(IniTest, SaveFailsWhereTheFileCannotBeWritten) {
+  Ini ini(dir.filePath("no-such-folder/headwriter.ini"));
+  ini.set("language", "english");
+  EXPECT_FALSE(ini.save());
+}
+
+}  // namespace

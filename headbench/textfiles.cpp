@@ -1,0 +1,47 @@
+#include "textfiles.h"
+
+#include "platform.h"
+
+#include <QFile>
+
+bool fileExists(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly);
+}
+
+std::optional<QList<QByteArray>> readLinePieces(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  QList<QByteArray> pieces;
+  while (!file.atEnd()) {
+    // Like fgets with a buffer one byte larger than a piece: the size given includes room for a
+    // terminating zero.
+    QByteArray piece = file.readLine(kMaxLinePiece + 1);
+    if (piece.isEmpty()) break;  // a read error ends the file as the end of file would
+    pieces.append(std::move(piece));
+  }
+  return pieces;
+}
+
+QByteArray blankTrailingControls(QByteArray piece) {
+  for (qsizetype i = piece.size() - 1; i >= 0; --i) {
+    const auto byte = static_cast<unsigned char>(piece[i]);
+    if (byte < 1 || byte > 31) break;
+    piece[i] = ' ';
+  }
+  return piece;
+}
+
+std::optional<QList<QByteArray>> readLogLines(const QString& path) {
+  auto lines = readLinePieces(path);
+  if (lines) {
+    for (QByteArray& line : *lines) line = blankTrailingControls(std::move(line));
+  }
+  return lines;
+}
+
+bool writeLines(const QString& path, const QList<QByteArray>& lines) {
+  QByteArray bytes;
+  for (const QByteArray& line : lines) bytes += line + '\n';
+  return platform::replaceFile(path, bytes);
+}

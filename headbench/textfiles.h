@@ -1,0 +1,30 @@
+// Line-oriented reading and writing of the text files that headbench shows and saves: tool logs,
+// the manual and the result list. Lines are bytes; a line keeps the line end it had on disk.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// Longest piece of a line that one read gives: a longer line comes in several pieces.
+inline constexpr qsizetype kMaxLinePiece = 65535;
+
+// True when the file can be opened for reading (it is opened and closed again).
+bool fileExists(const QString& path);
+
+// The file's lines, each with its line end, a line longer than kMaxLinePiece bytes split into
+// pieces of that size. Nothing when the file cannot be opened for reading.
+std::optional<QList<QByteArray>> readLinePieces(const QString& path);
+
+// The piece with every byte of its trailing run of control bytes (values 1 to 31: line feed,
+// carriage return, tab...) replaced by a blank; the length does not change.
+QByteArray blankTrailingControls(QByteArray piece);
+
+// The lines of a log or of the manual as they are shown: the pieces of readLinePieces with their
+// trailing control bytes blanked. Nothing when the file cannot be opened for reading.
+std::optional<QList<QByteArray>> readLogLines(const QString& path);
+
+// Replaces the file with the lines, each followed by a line feed. Yields false when the file
+// cannot be written; the old file then stays as it was.
+bool writeLines(const QString& path, const QList<QByteArray>& lines);

@@ -1,0 +1,39 @@
+// The command lines with which headbench starts headwriter and headreader, and the files beside
+// the program that it uses. Option texts are built as each option preceded by one blank.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The files that headbench uses, all fixed at start-up.
+struct ProgramFiles {
+  QString generator;     // headwriter beside headbench
+  QString report;        // headreader beside headbench
+  QString manual;        // "headwriter.txt" beside headbench
+  QString settings;      // "headwriter.ini" beside headbench
+  QString generatorLog;  // the fixed log of headwriter in the home directory
+  QString reportLog;     // the fixed log of headreader in the home directory
+
+  // REQUIRES: programDirectory ends with "/".
+  static ProgramFiles at(const QString& programDirectory, const QString& homeDirectory);
+};
+
+// The options of a headwriter run: the depth as typed (empty gives "0"), then -q when neither
+// metas nor links are shown, -f and -v.
+QString generatorOptions(const QString& depth, bool showMetas, bool showLinks, bool forceUpdate,
+                         bool viewOnly);
+
+// The options of a headreader run: -m for metas alone, -l for links alone, else none.
+QString reportOptions(bool showMetas, bool showLinks);
+
+// The program in double quotes, as it is shown in the result list.
+QString quotedProgram(const QString& program);
+
+// One run of a tool: what is started and what the result list shows of it.
+struct ToolCommand {
+  QString program;
+  QStringList arguments;  // the words of the options, "-g", then the page as one argument
+  QString text;           // the quoted program, the options, " -g ", then the page in quotes
+};
+
+ToolCommand buildToolCommand(const QString& program, const QString& options, const QString& page);

@@ -1,0 +1,60 @@
+#include "toolcommand.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct GeneratorCase {
+  const char* depth;
+  bool metas, links, force, view;
+  const char* options;
+};
+
+TEST(ToolCommand, GeneratorOptionsInTheirOrder) {
+  const GeneratorCase cases[] = {
+      {"0", true, true, false, false, " -r0"},
+      {"", true, true, false, false, " -r0"},  // an empty depth box
+      {"12", true, false, false, false, " -r12"},
+      {"2", false, false, false, false, " -r2 -q"},
+      {"1", false, true, false, false, " -r1"},
+      {"3", false, false, true, true, " -r3 -q -f -v"},
+      {"x", true, true, false, true, " -rx -v"},  // the depth is taken as typed
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(generatorOptions(c.depth, c.metas, c.links, c.force, c.view), c.options) << c.options;
+  }
+}
+
+TEST(ToolCommand, ReportOptions) {
+  EXPECT_EQ(reportOptions(true, true), "");
+  EXPECT_EQ(reportOptions(false, false), "");
+  EXPECT_EQ(reportOptions(true, false), " -m");
+  EXPECT_EQ(reportOptions(false, true), " -l");
+}
+
+TEST(ToolCommand, TextAndArgumentsOfARun) {
+  const ToolCommand command =
+      buildToolCommand("/opt/tools/headwriter", " -r2 -q -f -v", "/site/my page.html");
+  EXPECT_EQ(command.text, "\"/opt/tools/headwriter\" -r2 -q -f -v -g  \"/site/my page.html\"");
+  EXPECT_EQ(command.program, "/opt/tools/headwriter");
+  // Six arguments after the program; the page stays whole.
+  EXPECT_EQ(command.arguments, (QStringList{"-r2", "-q", "-f", "-v", "-g", "/site/my page.html"}));
+}
+
+TEST(ToolCommand, PageIsPassedUnchanged) {
+  const ToolCommand command = buildToolCommand("/t/headreader", "", "a \"quoted\" -m.html");
+  EXPECT_EQ(command.text, "\"/t/headreader\" -g  \"a \"quoted\" -m.html\"");
+  EXPECT_EQ(command.arguments, (QStringList{"-g", "a \"quoted\" -m.html"}));
+}
+
+TEST(ToolCommand, ProgramFilesLieBesideTheProgramAndLogsAtHome) {
+  const ProgramFiles files = ProgramFiles::at("/opt/suite/", "/home/ann");
+  EXPECT_EQ(files.generator, "/opt/suite/headwriter");
+  EXPECT_EQ(files.report, "/opt/suite/headreader");
+  EXPECT_EQ(files.manual, "/opt/suite/headwriter.txt");
+  EXPECT_EQ(files.settings, "/opt/suite/headwriter.ini");
+  EXPECT_EQ(files.generatorLog, "/home/ann/.headwriter.log");
+  EXPECT_EQ(files.reportLog, "/home/ann/.headreader.log");
+}
+
+}  // namespace

@@ -1,0 +1,332 @@
+#include "unit1.h"
+
+#include "dialogs.h"
+#include "formkit.h"
+#include "ini.h"
+#include "textfiles.h"
+#include "unit2.h"
+#include "unit3.h"
+#include "unit4.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+TForm1::TForm1(const ProgramFiles& files, Ini& inifile, Project& TutorProject, Dialogs& dialogs,
+               QWidget* parent)
+    : QMainWindow(parent),
+      files(files),
+      inifile(inifile),
+      TutorProject(TutorProject),
+      dialogs(dialogs) {
+  setObjectName("Form1");
+  setWindowTitle("Headwriter v 1.7");
+  setFont(pixelFont("MS Sans Serif", 11));
+  resize(640, 460);
+
+  createPanel();
+  createOptions();
+  createResultList();
+  createMenus();
+  createBusyIndicator();
+
+  FileList = new TFileList(TutorProject, dialogs, this);
+}
+
+QPushButton* TForm1::makeButton(const char* name, const QString& caption, const QString& hint,
+                                QWidget* parent, const QRect& geometry, void (TForm1::*handler)()) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(name);
+  button->setToolTip(hint);
+  button->setGeometry(geometry);
+  connect(button, &QPushButton::clicked, this, handler);
+  return button;
+}
+
+void TForm1::createPanel() {
+  MainPanel = new QFrame(this);
+  MainPanel->setObjectName("MainPanel");
+  MainPanel->setFont(pixelFont("MS Sans Serif", 13));
+  setCentralWidget(MainPanel);
+
+  Panel1 = new QFrame(MainPanel);
+  Panel1->setObjectName("Panel1");
+  Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  Panel1->setFixedHeight(168);
+
+  Label1 = new QLabel("Web page :", Panel1);
+  Label1->setObjectName("Label1");
+  Label1->move(16, 16);
+
+  Edit = new QLineEdit(Panel1);
+  Edit->setObjectName("Edit");
+  Edit->setGeometry(16, 40, 249, 24);
+
+  Button2 = makeButton("Button2", "Browse", "Select a page", Panel1, {272, 40, 65, 25},
+                       &TForm1::Button2Click);
+  ButtonReport = makeButton("ButtonReport", "Report", "Report current meta-tags and links", Panel1,
+                            {24, 80, 89, 33}, &TForm1::ButtonReportClick);
+  ButtonGenerate = makeButton("ButtonGenerate", "Generate", "Create or update meta-tags", Panel1,
+                              {160, 80, 89, 33}, &TForm1::ButtonGenerateClick);
+  Button3 = makeButton("Button3", "Clear", "Clear results", Panel1, {32, 128, 75, 25},
+                       &TForm1::Button3Click);
+}
+
+QCheckBox* TForm1::makeCheckBox(const char* name, const QString& caption, bool ticked, int y,
+                                bool& flag) {
+  auto* box = new QCheckBox(caption, GroupBox1);
+  box->setObjectName(name);
+  box->setChecked(ticked);
+  box->move(24, y);
+  box->adjustSize();
+  // The flag follows the box, whichever way its state changes.
+  connect(box, &QCheckBox::toggled, this, [&flag](bool on) { flag = on; });
+  return box;
+}
+
+void TForm1::createOptions() {
+  GroupBox1 = new QGroupBox("Options", Panel1);
+  GroupBox1->setObjectName("GroupBox1");
+  GroupBox1->setGeometry(352, 8, 273, 153);
+
+  ComboBox1 = new QComboBox(GroupBox1);
+  ComboBox1->setObjectName("ComboBox1");
+  ComboBox1->setEditable(true);
+  ComboBox1->addItems({"0", "1", "2", "3", "4", "5"});
+  ComboBox1->setCurrentIndex(0);
+  ComboBox1->setGeometry(24, 16, 41, 24);
+
+  Label2 = new QLabel("Depth for links", GroupBox1);
+  Label2->setObjectName("Label2");
+  Label2->move(72, 20);
+
+  Button1 = makeButton("Button1", "Page only", "Parse the page, ignore links", GroupBox1,
+                       {168, 16, 89, 25}, &TForm1::Button1Click);
+
+  CheckBox1 = makeCheckBox("CheckBox1", "Display metas", true, 48, showMetas);
+  CheckBox4 = makeCheckBox("CheckBox4", "Display links", true, 72, showLinks);
+  CheckBox2 = makeCheckBox("CheckBox2", "Force update", false, 96, forceUpdate);
+  CheckBox3 = makeCheckBox("CheckBox3", "View only, no change", false, 120, viewOnly);
+
+  comboLang = new QComboBox(GroupBox1);
+  comboLang->setObjectName("comboLang");
+  comboLang->setEditable(true);
+  comboLang->addItems({"english", QString::fromUtf8("fran\u00e7ais")});
+  comboLang->setCurrentIndex(0);
+  comboLang->setToolTip("Define the \"language\" meta-tag");
+  comboLang->setGeometry(168, 80, 89, 24);
+  QPalette grey = comboLang->palette();
+  grey.setColor(QPalette::Base, QColor(0xc0, 0xc0, 0xc0));
+  comboLang->setPalette(grey);
+}
+
+void TForm1::createResultList() {
+  ListBox1 = new QListWidget(MainPanel);
+  ListBox1->setObjectName("ListBox1");
+  ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+  ListBox1->setToolTip("Dipslay of meta-tags and links");
+  ListBox1->setFont(pixelFont("MS Sans Serif", 16, true));
+  setItemHeight(ListBox1, 20);
+
+  auto* layout = new QVBoxLayout(MainPanel);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(Panel1);
+  layout->addWidget(ListBox1, 1);
+}
+
+void TForm1::createMenus() {
+  File1 = menuBar()->addMenu("File");
+  File1->setObjectName("File1");
+  const auto addItem = [this](QMenu* menu, const char* name, const QString& caption,
+                              void (TForm1::*handler)()) {
+    QAction* action = menu->addAction(caption, this, handler);
+    action->setObjectName(name);
+  };
+  addItem(File1, "New1", "Browse web pages", &TForm1::New1Click);
+  addItem(File1, "Createlist1", "Create list", &TForm1::Createlist1Click);
+  addItem(File1, "Save1", "Save results", &TForm1::Save1Click);
+  addItem(File1, "Exit1", "Exit", &TForm1::Exit1Click);
+
+  Help1 = menuBar()->addMenu("Help");
+  Help1->setObjectName("Help1");
+  addItem(Help1, "Manual1", "Manual", &TForm1::Manual1Click);
+  addItem(Help1, "About1", "About", &TForm1::About1Click);
+}
+
+void TForm1::createBusyIndicator() {
+  busyIndicator = new QProgressBar(this);
+  busyIndicator->setObjectName("busyIndicator");
+  busyIndicator->setRange(0, 0);  // no known end: the bar shows activity only
+  busyIndicator->setMaximumHeight(16);
+  cancelButton = new QPushButton("Cancel", this);
+  cancelButton->setObjectName("cancelButton");
+  cancelButton->setToolTip("Stop the running tool");
+  connect(cancelButton, &QPushButton::clicked, this, &TForm1::cancelRun);
+  statusBar()->addPermanentWidget(busyIndicator, 1);
+  statusBar()->addPermanentWidget(cancelButton);
+  statusBar()->hide();
+}
+
+void TForm1::Button2Click() {
+  const QString page = dialogs.openPage(this);
+  if (page.isEmpty()) return;
+  currentPage = page;
+  Edit->setText(page);
+}
+
+void TForm1::New1Click() {
+  Button2Click();
+}
+
+void TForm1::ButtonGenerateClick() {
+  const QString options =
+      generatorOptions(ComboBox1->currentText(), showMetas, showLinks, forceUpdate, viewOnly);
+  // The language goes into the settings file before every run, even one that stops at once;
+  // the tool reads it from there. A failed write does not hold up the run.
+  inifile.set("language", comboLang->currentText().toUtf8());
+  inifile.save();
+  runTool(files.generator, files.generatorLog, options);
+}
+
+void TForm1::ButtonReportClick() {
+  runTool(files.report, files.reportLog, reportOptions(showMetas, showLinks));
+}
+
+void TForm1::Button3Click() {
+  ListBox1->clear();
+}
+
+void TForm1::Button1Click() {
+  ComboBox1->setCurrentIndex(0);
+  ComboBox1->update();
+}
+
+void TForm1::Save1Click() {
+  const QString fileName = dialogs.saveFile(this);
+  if (!fileName.isEmpty()) saveResults(fileName);
+}
+
+void TForm1::Createlist1Click() {
+  FileList->exec();
+}
+
+void TForm1::Exit1Click() {
+  close();
+}
+
+void TForm1::Manual1Click() {
+  TForm3 manual(files.manual, this);
+  manual.exec();
+}
+
+void TForm1::About1Click() {
+  TForm2 about(this);
+  about.exec();
+}
+
+void TForm1::addLine(const QString& line) {
+  appendLine(ListBox1, line);
+}
+
+void TForm1::runTool(const QString& program, const QString& logFile, const QString& options) {
+  ListBox1->clear();
+  currentPage = Edit->text();
+  if (currentPage.isEmpty()) {
+    addLine("Type a filename, please...");
+    return;
+  }
+  if (!fileExists(program)) {
+    addLine("Error, " + quotedProgram(program) + " not found");
+    return;
+  }
+  const ToolCommand command = buildToolCommand(program, options, currentPage);
+  addLine(command.text);
+
+  runLog = logFile;
+  cancelled = false;
+  process = new QProcess(this);
+  // The tools write their results into the log; what they print on the console is not shown.
+  process->setStandardInputFile(QProcess::nullDevice());
+  process->setStandardOutputFile(QProcess::nullDevice());
+  process->setStandardErrorFile(QProcess::nullDevice());
+  connect(process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+    if (error == QProcess::FailedToStart) finishRun(RunEnd::NotStarted);
+  });
+  connect(process, &QProcess::finished, this,
+          [this] { finishRun(cancelled ? RunEnd::Cancelled : RunEnd::Done); });
+  setRunning(true);
+  process->start(command.program, command.arguments);
+}
+
+void TForm1::cancelRun() {
+  if (!process) return;
+  cancelled = true;
+  process->kill();
+}
+
+void TForm1::finishRun(RunEnd end) {
+  switch (end) {
+    case RunEnd::Done:
+      addLine("Done");
+      break;
+    case RunEnd::NotStarted:
+      addLine("Error, not executed");
+      break;
+    case RunEnd::Cancelled:
+      addLine("Cancelled");
+      break;
+  }
+  if (fileExists(runLog))
+    showLog(runLog);
+  else
+    addLine(runLog + " not found");
+  process->deleteLater();
+  process = nullptr;
+  setRunning(false);
+  emit toolFinished();
+}
+
+void TForm1::setRunning(bool running) {
+  if (running) focusBeforeRun = QApplication::focusWidget();
+  Panel1->setEnabled(!running);
+  menuBar()->setEnabled(!running);
+  statusBar()->setVisible(running);
+  if (!running && focusBeforeRun) focusBeforeRun->setFocus();
+}
+
+void TForm1::showLog(const QString& logFile) {
+  const auto lines = readLogLines(logFile);
+  if (!lines) {
+    addLine(logFile + " not found");
+    return;
+  }
+  if (lines->isEmpty()) addLine("Log file empty");
+  for (const QByteArray& line : *lines) appendLine(ListBox1, line);
+}
+
+void TForm1::saveResults(const QString& fileName) {
+  if (!writeLines(fileName, linesOf(ListBox1))) addLine("Enable to write into " + fileName);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  // Closing the window ends the program: a tool still running is stopped first.
+  if (process) {
+    process->disconnect(this);
+    process->kill();
+    process->waitForFinished();
+  }
+  event->accept();
+}

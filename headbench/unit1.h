@@ -1,0 +1,119 @@
+// TForm1: the main window. The user names a web page, chooses a depth and the display options,
+// and runs headwriter ("Generate") or headreader ("Report"). The tool runs as a child process
+// while the window stays responsive (its controls and menu are disabled, a busy indicator and a
+// "Cancel" button show); when it ends, the result list shows the command line, "Done" and the
+// lines of the log file that the tool wrote. The list can be cleared and saved. The menu opens
+// the page-list editor, the manual and the About box.
+#pragma once
+
+#include "toolcommand.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+class Dialogs;
+class Ini;
+class Project;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QProcess;
+class QProgressBar;
+class QPushButton;
+class TFileList;
+
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  TForm1(const ProgramFiles& files, Ini& inifile, Project& TutorProject, Dialogs& dialogs,
+         QWidget* parent = nullptr);
+
+  bool isRunning() const { return process != nullptr; }
+
+ signals:
+  // A tool run has ended and its results are in the list.
+  void toolFinished();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private slots:
+  void Button2Click();
+  void New1Click();
+  void ButtonGenerateClick();
+  void ButtonReportClick();
+  void Button3Click();
+  void Button1Click();
+  void Save1Click();
+  void Createlist1Click();
+  void Exit1Click();
+  void Manual1Click();
+  void About1Click();
+  void cancelRun();
+
+ private:
+  enum class RunEnd { Done, NotStarted, Cancelled };
+
+  void createPanel();
+  void createOptions();
+  void createResultList();
+  void createMenus();
+  void createBusyIndicator();
+  QPushButton* makeButton(const char* name, const QString& caption, const QString& hint,
+                          QWidget* parent, const QRect& geometry, void (TForm1::*handler)());
+  QCheckBox* makeCheckBox(const char* name, const QString& caption, bool ticked, int y, bool& flag);
+
+  void runTool(const QString& program, const QString& logFile, const QString& options);
+  void finishRun(RunEnd end);
+  void setRunning(bool running);
+  void showLog(const QString& logFile);
+  void saveResults(const QString& fileName);
+  void addLine(const QString& line);
+
+  const ProgramFiles files;
+  Ini& inifile;
+  Project& TutorProject;
+  Dialogs& dialogs;
+
+  QString currentPage;
+  bool showMetas = true;
+  bool showLinks = true;
+  bool forceUpdate = false;
+  bool viewOnly = false;
+
+  QProcess* process = nullptr;
+  QPointer<QWidget> focusBeforeRun;  // given back its focus when the run ends
+  QString runLog;
+  bool cancelled = false;
+
+  QFrame* MainPanel;
+  QFrame* Panel1;
+  QLabel* Label1;
+  QLineEdit* Edit;
+  QPushButton* Button2;
+  QPushButton* ButtonReport;
+  QPushButton* ButtonGenerate;
+  QPushButton* Button3;
+  QGroupBox* GroupBox1;
+  QComboBox* ComboBox1;
+  QLabel* Label2;
+  QPushButton* Button1;
+  QCheckBox* CheckBox1;
+  QCheckBox* CheckBox4;
+  QCheckBox* CheckBox2;
+  QCheckBox* CheckBox3;
+  QComboBox* comboLang;
+  QListWidget* ListBox1;
+  QMenu* File1;
+  QMenu* Help1;
+  QProgressBar* busyIndicator;
+  QPushButton* cancelButton;
+  TFileList* FileList;
+};

@@ -1,0 +1,342 @@
+// The main window driven as a user would. The tools here are small shell scripts written into
+// the temporary program folder: they record the arguments they receive and write a log, so each
+// test controls exactly what the tool leaves behind.
+#include "windowtest.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+
+namespace {
+
+// Writes an executable shell script as the tool `name` of the rig's program folder.
+void writeTool(const MainWindowRig& rig, const QString& name, const QByteArray& body) {
+  const QString path = rig.programDir() + name;
+  writeBytes(path, "#!/bin/sh\n" + body);
+  QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
+}
+
+// A tool that records its arguments, one per line, in $HOME/args and writes `log` as its log.
+QByteArray recordingTool(const QByteArray& logName, const QByteArray& log) {
+  return "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$HOME/args\"\n"
+         "printf '" +
+         log + "' > \"$HOME/" + logName + "\"\n";
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void showsItsComponents();
+  void emptyPageAsksForOneAndStillStoresTheLanguage();
+  void missingToolIsReported();
+  void reportRunShowsCommandDoneAndLog();
+  void optionsFollowTheBoxes_data();
+  void optionsFollowTheBoxes();
+  void logMissingOrEmpty();
+  void toolThatCannotStartIsReported();
+  void runCanBeCancelledAndDisablesTheWindow();
+  void saveResultsWritesTheList();
+  void pageOnlyAndClearAndBrowse();
+  void aboutBoxOpensAndCloses();
+  void createListShowsTheSameEditorEachTime();
+};
+
+void MainWindowTest::showsItsComponents() {
+  MainWindowRig rig;
+  TForm1* w = rig.window.get();
+  QCOMPARE(w->windowTitle(), QString("Headwriter v 1.7"));
+  QCOMPARE(w->size(), QSize(640, 460));
+
+  const struct {
+    const char* name;
+    const char* caption;
+    const char* hint;
+  } buttons[] = {
+      {"Button2", "Browse", "Select a page"},
+      {"ButtonReport", "Report", "Report current meta-tags and links"},
+      {"ButtonGenerate", "Generate", "Create or update meta-tags"},
+      {"Button3", "Clear", "Clear results"},
+      {"Button1", "Page only", "Parse the page, ignore links"},
+  };
+  for (const auto& b : buttons) {
+    auto* button = component<QPushButton>(w, b.name);
+    QCOMPARE(button->text(), QString(b.caption));
+    QCOMPARE(button->toolTip(), QString(b.hint));
+  }
+  QCOMPARE(component<QLabel>(w, "Label1")->text(), QString("Web page :"));
+  QCOMPARE(component<QLabel>(w, "Label2")->text(), QString("Depth for links"));
+  QCOMPARE(component<QGroupBox>(w, "GroupBox1")->title(), QString("Options"));
+  QVERIFY(component<QLineEdit>(w, "Edit")->text().isEmpty());
+
+  auto* depth = component<QComboBox>(w, "ComboBox1");
+  QVERIFY(depth->isEditable());
+  QCOMPARE(depth->currentText(), QString("0"));
+  QStringList depths;
+  for (int i = 0; i < depth->count(); ++i) depths << depth->itemText(i);
+  QCOMPARE(depths, (QStringList{"0", "1", "2", "3", "4", "5"}));
+
+  auto* language = component<QComboBox>(w, "comboLang");
+  QVERIFY(language->isEditable());
+  QCOMPARE(language->currentText(), QString("english"));
+  QCOMPARE(language->itemText(1), QString::fromUtf8("fran\u00e7ais"));
+  QCOMPARE(language->toolTip(), QString("Define the \"language\" meta-tag"));
+
+  const struct {
+    const char* name;
+    const char* caption;
+    bool ticked;
+  } boxes[] = {
+      {"CheckBox1", "Display metas", true},
+      {"CheckBox4", "Display links", true},
+      {"CheckBox2", "Force update", false},
+      {"CheckBox3", "View only, no change", false},
+  };
+  for (const auto& b : boxes) {
+    auto* box = component<QCheckBox>(w, b.name);
+    QCOMPARE(box->text(), QString(b.caption));
+    QCOMPARE(box->isChecked(), b.ticked);
+  }
+
+  auto* list = component<QListWidget>(w, "ListBox1");
+  QCOMPARE(list->count(), 0);
+  QCOMPARE(list->toolTip(), QString("Dipslay of meta-tags and links"));
+  QCOMPARE(list->selectionMode(), QAbstractItemView::SingleSelection);
+
+  QStringList menus;
+  for (QAction* menu : w->menuBar()->actions()) {
+    menus << menu->text();
+    for (QAction* item : menu->menu()->actions()) menus << "  " + item->text();
+  }
+  QCOMPARE(menus, (QStringList{"File", "  Browse web pages", "  Create list", "  Save results",
+                               "  Exit", "Help", "  Manual", "  About"}));
+  QVERIFY(!component<QProgressBar>(w, "busyIndicator")->isVisible());
+}
+
+void MainWindowTest::emptyPageAsksForOneAndStillStoresTheLanguage() {
+  MainWindowRig rig;
+  writeBytes(rig.files.settings, "author = Ann\n");
+  rig.inifile.load();
+  auto* language = component<QComboBox>(rig.window.get(), "comboLang");
+  language->setCurrentIndex(1);
+
+  rig.click("ButtonGenerate");
+  QCOMPARE(rig.results(), QStringList{"Type a filename, please..."});
+  QCOMPARE(readBytes(rig.files.settings), QByteArray("author=Ann\nlanguage=fran\xc3\xa7"
+                                                     "ais\n"));
+
+  writeBytes(rig.files.settings, "untouched\n");
+  rig.click("ButtonReport");  // the report stores no language
+  QCOMPARE(rig.results(), QStringList{"Type a filename, please..."});
+  QCOMPARE(readBytes(rig.files.settings), QByteArray("untouched\n"));
+}
+
+void MainWindowTest::missingToolIsReported() {
+  MainWindowRig rig;
+  rig.typePage("/site/index.html");
+  rig.click("ButtonGenerate");
+  QCOMPARE(rig.results(), QStringList{"Error, \"" + rig.programDir() + "headwriter\" not found"});
+  rig.click("ButtonReport");
+  QCOMPARE(rig.results(), QStringList{"Error, \"" + rig.programDir() + "headreader\" not found"});
+}
+
+void MainWindowTest::reportRunShowsCommandDoneAndLog() {
+  MainWindowRig rig;
+  writeTool(rig, "headreader", recordingTool(".headreader.log", "one\\ntwo\\r\\n\\tthree\\n"));
+  const QString page = rig.homeDir() + "/my \"odd\" page.html";
+  rig.typePage(page);
+  rig.runAndWait("ButtonReport");
+  QCOMPARE(rig.results(),
+           (QStringList{"\"" + rig.programDir() + "headreader\" -g  \"" + page + "\"", "Done",
+                        "one ", "two  ", "\tthree "}));
+  // The page reaches the tool as one argument, whatever it holds.
+  QCOMPARE(readBytes(rig.homeDir() + "/args"), "-g\n" + page.toUtf8() + "\n");
+}
+
+void MainWindowTest::optionsFollowTheBoxes_data() {
+  QTest::addColumn<QString>("depth");
+  QTest::addColumn<QStringList>("clicked");
+  QTest::addColumn<QString>("generator");
+  QTest::addColumn<QString>("report");
+  QTest::newRow("as started") << "" << QStringList{} << " -r0"
+                              << "";
+  QTest::newRow("both displays off") << "2" << QStringList{"CheckBox1", "CheckBox4"} << " -r2 -q"
+                                     << "";
+  QTest::newRow("metas alone") << "12" << QStringList{"CheckBox4"} << " -r12"
+                               << " -m";
+  QTest::newRow("links alone") << "1" << QStringList{"CheckBox1"} << " -r1"
+                               << " -l";
+  QTest::newRow("every generator option")
+      << "3" << QStringList{"CheckBox1", "CheckBox4", "CheckBox2", "CheckBox3"} << " -r3 -q -f -v"
+      << "";
+  QTest::newRow("ticked twice is off again")
+      << "4" << QStringList{"CheckBox2", "CheckBox2", "CheckBox3"} << " -r4 -v"
+      << "";
+}
+
+void MainWindowTest::optionsFollowTheBoxes() {
+  QFETCH(QString, depth);
+  QFETCH(QStringList, clicked);
+  QFETCH(QString, generator);
+  QFETCH(QString, report);
+
+  MainWindowRig rig;
+  writeTool(rig, "headwriter", recordingTool(".headwriter.log", ""));
+  writeTool(rig, "headreader", recordingTool(".headreader.log", ""));
+  rig.typePage("/site/index.html");
+  auto* depthBox = component<QComboBox>(rig.window.get(), "ComboBox1");
+  depthBox->clearEditText();
+  QTest::keyClicks(depthBox, depth);
+  for (const QString& box : clicked)
+    QTest::mouseClick(component<QCheckBox>(rig.window.get(), qPrintable(box)), Qt::LeftButton);
+
+  rig.runAndWait("ButtonGenerate");
+  QCOMPARE(rig.results().value(0),
+           "\"" + rig.programDir() + "headwriter\"" + generator + " -g  \"/site/index.html\"");
+  QCOMPARE(
+      readBytes(rig.homeDir() + "/args"),
+      (generator.split(' ', Qt::SkipEmptyParts).join('\n') + "\n-g\n/site/index.html\n").toUtf8());
+
+  rig.runAndWait("ButtonReport");
+  QCOMPARE(rig.results().value(0),
+           "\"" + rig.programDir() + "headreader\"" + report + " -g  \"/site/index.html\"");
+}
+
+void MainWindowTest::logMissingOrEmpty() {
+  MainWindowRig rig;
+  const QString log = rig.homeDir() + "/.headreader.log";
+  writeTool(rig, "headreader", "rm -f \"$HOME/.headreader.log\"\n");
+  rig.typePage("/site/index.html");
+  rig.runAndWait("ButtonReport");
+  QCOMPARE(rig.results().mid(1), (QStringList{"Done", log + " not found"}));
+
+  writeTool(rig, "headreader", ": > \"$HOME/.headreader.log\"\n");
+  rig.runAndWait("ButtonReport");
+  QCOMPARE(rig.results().mid(1), (QStringList{"Done", "Log file empty"}));
+}
+
+void MainWindowTest::toolThatCannotStartIsReported() {
+  MainWindowRig rig;
+  writeBytes(rig.programDir() + "headwriter", "not a program");  // readable, not executable
+  writeBytes(rig.homeDir() + "/.headwriter.log", "old log\n");
+  rig.typePage("/site/index.html");
+  rig.runAndWait("ButtonGenerate");
+  QCOMPARE(rig.results().mid(1), (QStringList{"Error, not executed", "old log "}));
+}
+
+void MainWindowTest::runCanBeCancelledAndDisablesTheWindow() {
+  MainWindowRig rig;
+  writeTool(rig, "headwriter", "exec sleep 600\n");
+  rig.typePage("/site/index.html");
+  QSignalSpy finished(rig.window.get(), &TForm1::toolFinished);
+  rig.click("ButtonGenerate");
+  QVERIFY(rig.window->isRunning());
+  QVERIFY(!component<QPushButton>(rig.window.get(), "ButtonReport")->isEnabled());
+  QVERIFY(!component<QPushButton>(rig.window.get(), "ButtonGenerate")->isEnabled());
+  QVERIFY(!rig.window->menuBar()->isEnabled());
+  QVERIFY(component<QProgressBar>(rig.window.get(), "busyIndicator")->isVisible());
+
+  rig.click("cancelButton");
+  QVERIFY(finished.wait(60000));
+  QCOMPARE(rig.results().mid(1),
+           (QStringList{"Cancelled", rig.homeDir() + "/.headwriter.log not found"}));
+  QVERIFY(component<QPushButton>(rig.window.get(), "ButtonReport")->isEnabled());
+  QVERIFY(rig.window->menuBar()->isEnabled());
+  QVERIFY(!component<QProgressBar>(rig.window.get(), "busyIndicator")->isVisible());
+}
+
+void MainWindowTest::saveResultsWritesTheList() {
+  MainWindowRig rig;
+  writeTool(rig, "headreader", recordingTool(".headreader.log", "a\\nb\\nc\\n"));
+  rig.typePage("/site/index.html");
+  rig.runAndWait("ButtonReport");
+
+  const QString saved = rig.homeDir() + "/results.txt";
+  writeBytes(saved, "older content that is replaced");
+  rig.dialogs.saveAnswers << saved;
+  rig.trigger("Save1");
+  QCOMPARE(readBytes(saved), "\"" + rig.programDir().toUtf8() +
+                                 "headreader\" -g  \"/site/index.html\"\nDone\na \nb \nc \n");
+  QCOMPARE(rig.results().size(), 5);
+
+  rig.trigger("Save1");  // cancelled: nothing happens
+  QCOMPARE(rig.results().size(), 5);
+
+  const QString unwritable = rig.homeDir() + "/no-such-folder/results.txt";
+  rig.dialogs.saveAnswers << unwritable;
+  rig.trigger("Save1");
+  QCOMPARE(rig.results().size(), 6);
+  QCOMPARE(rig.results().last(), "Enable to write into " + unwritable);
+
+  rig.click("Button3");
+  QCOMPARE(rig.results(), QStringList{});
+  rig.dialogs.saveAnswers << saved;
+  rig.trigger("Save1");
+  QCOMPARE(readBytes(saved), QByteArray());
+}
+
+void MainWindowTest::pageOnlyAndClearAndBrowse() {
+  MainWindowRig rig;
+  auto* depth = component<QComboBox>(rig.window.get(), "ComboBox1");
+  depth->setCurrentIndex(4);
+  rig.click("Button1");
+  QCOMPARE(depth->currentText(), QString("0"));
+  QCOMPARE(rig.results(), QStringList{});
+
+  auto* edit = component<QLineEdit>(rig.window.get(), "Edit");
+  rig.dialogs.pageAnswers << "/site/chosen page.html";
+  rig.click("Button2");
+  QCOMPARE(edit->text(), QString("/site/chosen page.html"));
+  rig.click("Button2");  // cancelled
+  QCOMPARE(edit->text(), QString("/site/chosen page.html"));
+  rig.dialogs.pageAnswers << "/site/from menu.html";
+  rig.trigger("New1");
+  QCOMPARE(edit->text(), QString("/site/from menu.html"));
+
+  rig.trigger("Exit1");
+  QVERIFY(!rig.window->isVisible());
+}
+
+void MainWindowTest::aboutBoxOpensAndCloses() {
+  MainWindowRig rig;
+  QString title;
+  whenModalShown([&](QWidget* about) {
+    title = about->windowTitle();
+    QCOMPARE(about->size(), QSize(364, 284));
+    QTest::mouseClick(component<QPushButton>(about, "Button1"), Qt::LeftButton);
+  });
+  rig.trigger("About1");
+  QCOMPARE(title, QString("About Headwriter"));
+}
+
+void MainWindowTest::createListShowsTheSameEditorEachTime() {
+  MainWindowRig rig;
+  QList<QWidget*> shown;
+  const auto addAPageAndReturn = [&](QWidget* editor) {
+    shown.append(editor);
+    QTest::mouseClick(component<QPushButton>(editor, "addPageButton"), Qt::LeftButton);
+    QTest::mouseClick(component<QPushButton>(editor, "listClose"), Qt::LeftButton);
+  };
+  rig.dialogs.pagesAnswers << QStringList{"/site/a.html"} << QStringList{"/site/b.html"};
+  whenModalShown(addAPageAndReturn);
+  rig.trigger("Createlist1");
+  whenModalShown(addAPageAndReturn);
+  rig.trigger("Createlist1");
+
+  QCOMPARE(shown.size(), 2);
+  QCOMPARE(shown[0], shown[1]);
+  QCOMPARE(shown[0]->windowTitle(), QString("Building list of pages"));
+  QCOMPARE(shownLines(component<QListWidget>(shown[0], "PagesBox")),
+           (QStringList{"<a href=\"a.html\">a.html</a>", "<a href=\"b.html\">b.html</a>"}));
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "unit1_test.moc"

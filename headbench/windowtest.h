@@ -1,0 +1,82 @@
+// Helpers of the window tests: dialogs answered from a script, access to the named components of
+// a window, and a main window set up in a temporary program folder with a home folder of its own.
+#pragma once
+
+#include "dialogs.h"
+#include "ini.h"
+#include "project.h"
+#include "testfiles.h"
+#include "toolcommand.h"
+#include "unit1.h"
+
+#include <QAction>
+#include <QList>
+#include <QListWidget>
+#include <QStringList>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+// Answers each dialog with the next scripted answer; no answer left means "Cancel".
+class ScriptedDialogs final : public Dialogs {
+ public:
+  QStringList pageAnswers;
+  QList<QStringList> pagesAnswers;
+  QStringList saveAnswers;
+  QStringList warnings;  // every warning shown, in order
+
+  QString openPage(QWidget*) override {
+    return pageAnswers.isEmpty() ? QString() : pageAnswers.takeFirst();
+  }
+  QStringList openPages(QWidget*) override {
+    return pagesAnswers.isEmpty() ? QStringList() : pagesAnswers.takeFirst();
+  }
+  QString saveFile(QWidget*) override {
+    return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+  }
+  void warn(QWidget*, const QString& message) override { warnings.append(message); }
+};
+
+// The component of `window` with the given name; the test fails when there is none.
+template <typename T>
+T* component(const QObject* window, const char* name) {
+  T* found = window->findChild<T*>(name);
+  if (!found) qFatal("no component %s", name);
+  return found;
+}
+
+// The lines of a list box as they are shown.
+QStringList shownLines(const QListWidget* list);
+
+// Runs `handle` on the modal window as soon as one is shown (by the next call that opens one).
+void whenModalShown(std::function<void(QWidget*)> handle);
+
+// A main window whose program folder and home folder are fresh temporary folders. HOME points
+// to the home folder for as long as the rig lives, so the tools write their logs there.
+class MainWindowRig {
+ public:
+  MainWindowRig();
+  ~MainWindowRig();
+
+  QString programDir() const { return program.path() + '/'; }
+  QString homeDir() const { return home.path(); }
+
+  // Types a page name into the edit box as a user would.
+  void typePage(const QString& page);
+  void click(const char* button);
+  // Clicks the button and waits until the tool has ended.
+  void runAndWait(const char* button);
+  void trigger(const char* action);
+  QStringList results() const;
+
+  QTemporaryDir program;
+  QTemporaryDir home;
+  ProgramFiles files;
+  Ini inifile;
+  Project TutorProject{"untitled"};
+  ScriptedDialogs dialogs;
+  std::unique_ptr<TForm1> window;
+
+ private:
+  QByteArray savedHome;
+};
