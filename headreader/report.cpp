@@ -1,7 +1,6 @@
 #include "report.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,15 +14,6 @@
 #include "settings.h"
 
 namespace {}  // namespace
-
-text LinkSet::keyOf(const text& link) {
-  // The prefixes keep the two kinds of key apart and make no key a number form itself.
-  if (!link.is_number()) return "t" + link;
-  // A number form stands for the value that the C library reads from it, as in dyn::equals.
-  char key[64];
-  std::snprintf(key, sizeof key, "n%a", std::strtod(link.chars(), nullptr));
-  return text(key);
-}
 
 bool readOptions(const array& arguments, ReportOptions& options) {
   const int32_t last = arguments.size() - 1;
@@ -119,7 +109,7 @@ bool Report::reportPage(const text& name, array& new_links) {
 }
 
 void Report::listLinks(const text& page_text, array& new_links) {
-  LinkSet links_met;
+  NameSet links_met;
   const array values = scanLinks(page_text);
   for (int32_t i = 0; i < values.size(); ++i) {
     const text& value = values.value_at(i).as_text();

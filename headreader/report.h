@@ -12,21 +12,9 @@
 #include <cstdint>
 
 #include "array.h"
+#include "name_set.h"
 #include "output.h"
 #include "text.h"
-
-// A set of link values with the runtime's value equality (dyn::equals) in constant time: two
-// values are the same link when they are byte-equal, or when both are number forms of one value
-// ("007" and "7", "1e3" and "1000").
-class LinkSet {
- public:
-  bool contains(const text& link) const { return index_.has_key(keyOf(link)); }
-  void add(const text& link) { index_.set(keyOf(link), true); }
-
- private:
-  static text keyOf(const text& link);
-  array index_;  // keyed by keyOf
-};
 
 // The switches and the page argument of one run.
 struct ReportOptions {
@@ -66,7 +54,7 @@ class Report {
   const bool metas_;
   const bool links_;
   text start_directory_;
-  LinkSet known_links_;
+  NameSet known_links_;
   array parsed_pages_;
 };
 

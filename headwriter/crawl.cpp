@@ -52,22 +52,13 @@ void Generator::followLinks(const text& page_directory, const text& page_text, i
     if (isRemote(value)) continue;
     const text linked = resolveLink(page_directory, value);
     const text normalized = normalizePath(linked);
-    if (visited(normalized)) continue;
+    if (visited_names_.contains(normalized)) continue;
     enqueue(linked, normalized, depth);
   }
 }
 
-bool Generator::visited(const text& normalized_name) const {
-  // Names compare as the runtime's values do: number forms by value, all others by bytes.
-  if (!normalized_name.is_number()) return visited_names_.has_key(normalized_name);
-  return visited_numbers_.contains(normalized_name);
-}
-
 void Generator::enqueue(const text& page_name, const text& normalized, int32_t depth) {
-  if (normalized.is_number())
-    visited_numbers_.push(normalized);
-  else
-    visited_names_.set(normalized, true);
+  visited_names_.add(normalized);
   page_queue_.push(page_name);
   depth_queue_.push(depth);
 }

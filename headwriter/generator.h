@@ -4,6 +4,7 @@
 
 #include "array.h"
 #include "meta_page.h"
+#include "name_set.h"
 #include "output.h"
 #include "text.h"
 
@@ -28,7 +29,6 @@ class Generator {
   void readOptions();
   // Queues the local pages that the page text links to, with `depth`.
   void followLinks(const text& page_directory, const text& page_text, int32_t depth);
-  bool visited(const text& normalized_name) const;
   // Appends the page to the queues and its normalized name to the visited names.
   void enqueue(const text& page_name, const text& normalized, int32_t depth);
   void printSummary();
@@ -41,8 +41,7 @@ class Generator {
   text start_directory_;
   array page_queue_;
   array depth_queue_;
-  array visited_names_;    // normalized name -> true
-  array visited_numbers_;  // the visited names that are number forms, which compare by value
+  NameSet visited_names_;  // the normalized name of every page ever queued
   array parsed_pages_;
   int32_t page_count_ = 0;
   bool failures_ = false;

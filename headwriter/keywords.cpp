@@ -26,6 +26,7 @@ bool isEligible(const text& word, const StopWords& stop_words) {
   if (word.to_int() != 0) return false;
   if (word.length() < 2) return false;
   if (word.view()[0] == '#' || word.view()[0] == '%') return false;
-  if (text_in(word, kPunctuation)) return false;
+  static const text punctuation(kPunctuation);
+  if (text_in(word, punctuation)) return false;
   return true;
 }
