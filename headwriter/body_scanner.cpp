@@ -9,9 +9,8 @@ bool holds(std::string_view line, std::string_view needle) {
   return line.find(needle) != std::string_view::npos;
 }
 
-void lowerInto(std::string& lowered, std::string_view line) {
-  lowered.resize(line.size());
-  for (size_t i = 0; i < line.size(); ++i) lowered[i] = lower_ascii(line[i]);
+bool holdsNoCase(std::string_view line, std::string_view needle) {
+  return find_nocase(line, needle) != std::string_view::npos;
 }
 
 bool isInlineTag(const ScanTables& tables, std::string_view piece) {
@@ -33,18 +32,16 @@ void scanBody(const array& page_lines, ScanVariant variant, const ScanTables& ta
   bool in_script = false;
   bool in_tag = false;
   std::string segment;
-  std::string line;
-  std::string lowered;
+  std::string edited;  // the line once an inline tag has been cut out of it
 
   for (int32_t index = 0; index < page_lines.size(); ++index) {
-    line = page_lines.value_at(index).as_text().str();
-    lowerInto(lowered, line);
+    std::string_view line = page_lines.value_at(index).as_text().view();
 
     if (!in_body) {
-      size_t h = lowered.find("<body");
-      if (h != std::string::npos) {
+      size_t h = find_nocase(line, "<body");
+      if (h != std::string_view::npos) {
         in_body = true;
-        body_tag_open = line.find('>', h) == std::string::npos;
+        body_tag_open = line.find('>', h) == std::string_view::npos;
       }
       continue;
     }
@@ -52,14 +49,16 @@ void scanBody(const array& page_lines, ScanVariant variant, const ScanTables& ta
       if (holds(line, ">")) body_tag_open = false;
       continue;
     }
-    if (holds(lowered, "/body")) break;
+    if (holdsNoCase(line, "/body")) break;
 
-    const std::string& script_line = description ? lowered : line;
-    if (!in_script)
-      in_script = holds(script_line, "<script") || holds(line, "<?") || holds(line, "<%");
+    // The description variant finds script tags in any case, the keyword variant only as written
+    // in lower case.
+    const auto holdsTag = [&](std::string_view tag) {
+      return description ? holdsNoCase(line, tag) : holds(line, tag);
+    };
+    if (!in_script) in_script = holdsTag("<script") || holds(line, "<?") || holds(line, "<%");
     if (in_script) {
-      if (holds(script_line, "/script") || holds(line, "?>") || holds(line, "%>"))
-        in_script = false;
+      if (holdsTag("/script") || holds(line, "?>") || holds(line, "%>")) in_script = false;
       continue;
     }
 
@@ -69,10 +68,11 @@ void scanBody(const array& page_lines, ScanVariant variant, const ScanTables& ta
     for (size_t j = 0; j < n && j < line.size(); ++j) {
       char ch = line[j];
       if (in_entity) {
-        if (ch != ';') {
-          entity += ch;
-          continue;
-        }
+        // The entity name runs to the next ";"; without one, it swallows the rest of the line.
+        size_t semicolon = line.find(';', j);
+        if (semicolon == std::string_view::npos) break;
+        entity.append(line.substr(j, semicolon - j));
+        j = semicolon;
         in_entity = false;
         const dyn& decoded = tables.entities.get(text(entity));
         const std::string_view character = decoded.is(kind::text) ? decoded.as_text().view() : " ";
@@ -82,6 +82,20 @@ void scanBody(const array& page_lines, ScanVariant variant, const ScanTables& ta
           continue;
         }
         ch = character[0];
+      } else if (in_tag) {
+        // Everything up to the tag's ">" is passed over.
+        size_t close = line.find('>', j);
+        if (close == std::string_view::npos) break;
+        j = close;
+        in_tag = false;
+        continue;
+      } else if (ch != '<' && ch != '&') {
+        // A run of text up to the next "<" or "&" joins the segment at once.
+        size_t stop = j + 1;
+        while (stop < line.size() && line[stop] != '<' && line[stop] != '&') ++stop;
+        segment.append(line.substr(j, stop - j));
+        j = stop - 1;
+        continue;
       }
       if (in_tag) {
         if (ch == '>') in_tag = false;
@@ -89,14 +103,19 @@ void scanBody(const array& page_lines, ScanVariant variant, const ScanTables& ta
       }
       if (ch == '<') {
         if (description) {
-          if (j + 4 < n && isInlineTag(tables, std::string_view(line).substr(j, 4))) {
-            line.erase(j, 3);
-            continue;
+          // An inline tag is cut out of the line without ending the segment: all but its ">",
+          // which then stands at j and is passed over.
+          bool cut = false;
+          for (size_t length : {4, 3}) {
+            if (j + length < n && isInlineTag(tables, line.substr(j, length))) {
+              if (line.data() != edited.data()) edited.assign(line);
+              edited.erase(j, length - 1);
+              line = edited;
+              cut = true;
+              break;
+            }
           }
-          if (j + 3 < n && isInlineTag(tables, std::string_view(line).substr(j, 3))) {
-            line.erase(j, 2);
-            continue;
-          }
+          if (cut) continue;
         }
         in_tag = true;
         if (!segment.empty()) {

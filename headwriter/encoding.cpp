@@ -1,30 +1,19 @@
 #include "encoding.h"
 
 #include <cctype>
+#include <cstdint>
+#include <cstring>
 #include <string>
+
+#include "text.h"
 
 namespace {
 
-char lowerByte(char c) {
-  return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
-
-// Position of `needle` (lower case) in `hay` without regard to ASCII case, or npos.
-size_t findNoCase(std::string_view hay, std::string_view needle) {
-  if (needle.size() > hay.size()) return std::string_view::npos;
-  for (size_t i = 0; i + needle.size() <= hay.size(); ++i) {
-    size_t k = 0;
-    while (k < needle.size() && lowerByte(hay[i + k]) == needle[k]) ++k;
-    if (k == needle.size()) return i;
-  }
-  return std::string_view::npos;
-}
-
 // The charset that the head declares, in lower case, or "" when it declares none.
 std::string declaredCharset(std::string_view bytes) {
-  size_t head_end = findNoCase(bytes, "</head>");
+  size_t head_end = find_nocase(bytes, "</head>");
   std::string_view head = bytes.substr(0, head_end);
-  for (size_t at = findNoCase(head, "charset"); at != std::string_view::npos;) {
+  for (size_t at = find_nocase(head, "charset"); at != std::string_view::npos;) {
     size_t pos = at + 7;
     while (pos < head.size() && head[pos] == ' ') ++pos;
     if (pos < head.size() && head[pos] == '=') {
@@ -34,11 +23,10 @@ std::string declaredCharset(std::string_view bytes) {
       std::string name;
       while (pos < head.size() && (std::isalnum(static_cast<unsigned char>(head[pos])) ||
                                    head[pos] == '-' || head[pos] == '_'))
-        name += lowerByte(head[pos++]);
+        name += lower_ascii(head[pos++]);
       if (!name.empty()) return name;
     }
-    size_t next = findNoCase(head.substr(at + 7), "charset");
-    at = next == std::string_view::npos ? next : at + 7 + next;
+    at = find_nocase(head, "charset", at + 7);
   }
   return "";
 }
@@ -47,6 +35,15 @@ std::string declaredCharset(std::string_view bytes) {
 bool isUtf8WithNonAscii(std::string_view bytes) {
   bool non_ascii = false;
   for (size_t i = 0; i < bytes.size();) {
+    // Runs of ASCII, the bulk of most pages, are passed over eight bytes at a time.
+    if (i + 8 <= bytes.size()) {
+      uint64_t eight;
+      std::memcpy(&eight, bytes.data() + i, 8);
+      if ((eight & 0x8080808080808080u) == 0) {
+        i += 8;
+        continue;
+      }
+    }
     unsigned char c = static_cast<unsigned char>(bytes[i]);
     if (c < 0x80) {
       ++i;

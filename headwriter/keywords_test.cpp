@@ -19,9 +19,10 @@ text programInTestdata() {
   return text((std::filesystem::path(__FILE__).parent_path() / "testdata" / "headwriter").string());
 }
 
-std::vector<std::string> pieces(const std::string& words, const char* separators) {
+std::vector<std::string> pieces(const std::string& words, const Separators& separators) {
   std::vector<std::string> result;
-  splitWords(text(words), separators, [&](const text& word) { result.push_back(word.str()); });
+  splitWords(text(words), separators,
+             [&](std::string_view word) { result.push_back(std::string(word)); });
   return result;
 }
 
@@ -38,7 +39,7 @@ std::vector<std::string> split(const std::string& list, const std::string& separ
 TEST(SplitWordsTest, KeepsTheNonEmptyPiecesInOrder) {
   struct Case {
     std::string words;
-    const char* separators;
+    const Separators& separators;
     std::vector<std::string> pieces;
   };
   const Case cases[] = {

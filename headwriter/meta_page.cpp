@@ -106,31 +106,43 @@ text MetaPage::computeDescription() {
 
 namespace {
 
+// The word trimmed and lowered, into `lowered`.
+void trimmedLower(std::string_view word, std::string& lowered) {
+  while (!word.empty() && is_trim_space(word.front())) word.remove_prefix(1);
+  while (!word.empty() && is_trim_space(word.back())) word.remove_suffix(1);
+  lowered.resize(word.size());
+  lower_ascii_into(lowered.data(), word);
+}
+
 // Adds n to the non-zero value of the word, or, for an eligible word without one, sets it to n.
-void addTo(array& values, const text& word, double n, const StopWords& stop_words) {
-  const text w = word.trim().lower();
+// The lowered word is looked up without a copy; a text is made only for a new word.
+void addTo(array& values, std::string_view word, double n, const StopWords& stop_words) {
+  static std::string w;
+  trimmedLower(word, w);
   dyn* value = values.find_value(w);
-  if (value && value->truth())
+  if (value && value->truth()) {
     *value += n;
-  else if (isEligible(w, stop_words))
-    values.set(w, n);
+    return;
+  }
+  const text key(w);
+  if (isEligible(key, stop_words)) values.set(key, n);
 }
 
 }  // namespace
 
-void MetaPage::addWeight(const text& word, double weight) {
+void MetaPage::addWeight(std::string_view word, double weight) {
   addTo(weights_, word, weight, settings_.stop_words);
 }
 
-void MetaPage::countWord(const text& word) {
+void MetaPage::countWord(std::string_view word) {
   addTo(counts_, word, 1, settings_.stop_words);
 }
 
 text MetaPage::computeKeywords(const text& existing_keywords, const text& description) {
   weights_ = array();
   counts_ = array();
-  splitWords(existing_keywords, kKeywordSeparators, [this](const text& word) {
-    const text w = word.trim().lower();
+  splitWords(existing_keywords, kKeywordSeparators, [this](std::string_view word) {
+    const text w = text(word).trim().lower();
     if (!w.is_empty()) weights_.set(w, kExistingKeywordWeight);
   });
   if (weights_.size() >= kEnoughExistingKeywords) {
@@ -139,14 +151,14 @@ text MetaPage::computeKeywords(const text& existing_keywords, const text& descri
   }
 
   splitWords(description, kDescriptionSeparators,
-             [this](const text& word) { addWeight(word, kDescriptionWordWeight); });
+             [this](std::string_view word) { addWeight(word, kDescriptionWordWeight); });
   const ScanTables tables{entity_table_, inline_tags_};
   scanBody(lines_, ScanVariant::keywords, tables, [this](const text& segment, bool) {
-    splitWords(segment, kBodySeparators, [this](const text& word) { countWord(word); });
+    splitWords(segment, kBodySeparators, [this](std::string_view word) { countWord(word); });
     return true;
   });
   for (int32_t i = 0; i < counts_.size(); ++i)
-    addWeight(counts_.key_at(i), counts_.value_at(i).to_number());
+    addWeight(counts_.key_at(i).view(), counts_.value_at(i).to_number());
 
   // Ascending by weight; the heaviest 50 are the last ones, taken heaviest first.
   weights_.sort();

@@ -42,8 +42,8 @@ class MetaPage {
   // The heaviest 50 words of existing keywords, description and body, heaviest first, joined
   // with ", "; the existing keywords themselves when they hold ten words or more.
   text computeKeywords(const text& existing_keywords, const text& description);
-  void addWeight(const text& word, double weight);
-  void countWord(const text& word);
+  void addWeight(std::string_view word, double weight);
+  void countWord(std::string_view word);
 
   // Whether the page should have been written and could not be.
   bool notWritten() const { return not_written_; }

@@ -96,9 +96,9 @@ void array::renumber() {
   }
 }
 
-int32_t array::position_of(const text& key) const {
-  if (!keyed_) return list_position(key.view(), size());
-  auto found = index_.find(key.str());
+int32_t array::position_of(std::string_view key) const {
+  if (!keyed_) return list_position(key, size());
+  auto found = index_.find(key);
   return found == index_.end() ? -1 : found->second;
 }
 
@@ -123,7 +123,7 @@ const dyn& array::get(int32_t i) const {
 }
 
 const dyn& array::get(const text& key) const {
-  int32_t position = position_of(key);
+  int32_t position = position_of(key.view());
   return position < 0 ? false_value() : values_[static_cast<size_t>(position)];
 }
 
@@ -137,7 +137,7 @@ dyn& array::at(int32_t i) {
     make_keyed();
   }
   text key(i);
-  int32_t position = position_of(key);
+  int32_t position = position_of(key.view());
   if (position >= 0) return values_[static_cast<size_t>(position)];
   append_keyed(key, dyn(false));
   if (next_auto_ <= i) next_auto_ = i + 1;
@@ -145,21 +145,21 @@ dyn& array::at(int32_t i) {
 }
 
 dyn& array::at(const text& key) {
-  int32_t position = position_of(key);
-  if (position >= 0) return values_[static_cast<size_t>(position)];
-  make_keyed();
-  append_keyed(key, dyn(false));
+  if (!keyed_) {
+    int32_t position = list_position(key.view(), size());
+    if (position >= 0) return values_[static_cast<size_t>(position)];
+    make_keyed();
+  }
+  // One hash lookup finds the key or makes room for it.
+  auto [found, inserted] = index_.try_emplace(key.str(), size());
+  if (!inserted) return values_[static_cast<size_t>(found->second)];
+  keys_.push_back(key);
+  values_.push_back(dyn(false));
   return values_.back();
 }
 
 void array::set(const text& key, const dyn& value) {
-  int32_t position = position_of(key);
-  if (position >= 0) {
-    values_[static_cast<size_t>(position)] = value;
-    return;
-  }
-  make_keyed();
-  append_keyed(key, value);
+  at(key) = value;
 }
 
 int32_t array::find(const dyn& value) const {
@@ -169,10 +169,10 @@ int32_t array::find(const dyn& value) const {
 }
 
 bool array::has_key(const text& key) const {
-  return position_of(key) >= 0;
+  return position_of(key.view()) >= 0;
 }
 
-dyn* array::find_value(const text& key) {
+dyn* array::find_value(std::string_view key) {
   int32_t position = position_of(key);
   return position < 0 ? nullptr : &values_[static_cast<size_t>(position)];
 }
@@ -247,7 +247,7 @@ void array::replace_range(int32_t start, int32_t end, const array& replacement, 
     for (int32_t j = 0; j < r; ++j) {
       text key = replacement.key_at(j);
       const dyn& value = replacement.value_at(j);
-      int32_t position = key.is_number() ? -1 : position_of(key);
+      int32_t position = key.is_number() ? -1 : position_of(key.view());
       if (position >= 0) {
         values_[static_cast<size_t>(position)] = value;
       } else if (key.is_number() && !keyed_) {

@@ -57,7 +57,7 @@ class array {
   // Whether an entry has exactly this key.
   bool has_key(const text& key) const;
   // The value under the key, or null when there is none (one lookup, nothing appended).
-  dyn* find_value(const text& key);
+  dyn* find_value(std::string_view key);
   // The keys as text values of a new list.
   array keys() const;
 
@@ -105,7 +105,7 @@ class array {
   void append_keyed(const text& key, const dyn& value);
   void renumber();
   void rebuild_index();
-  int32_t position_of(const text& key) const;
+  int32_t position_of(std::string_view key) const;
   void quicksort(int32_t lo, int32_t hi);
   void swap_entries(int32_t i, int32_t j);
 
@@ -114,7 +114,12 @@ class array {
   bool keyed_ = false;
   std::deque<text> keys_;
   std::deque<dyn> values_;
-  std::unordered_map<std::string, int32_t> index_;
+  // Hashes std::string and std::string_view alike, so that lookups need no copy of the key.
+  struct key_hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const { return std::hash<std::string_view>()(key); }
+  };
+  std::unordered_map<std::string, int32_t, key_hash, std::equal_to<>> index_;
   int32_t next_auto_ = 0;  // used in keyed form; a list's next automatic key is its size
   int32_t cursor_ = 0;
 };

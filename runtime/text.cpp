@@ -54,18 +54,18 @@ int32_t text::find(const text& needle, int32_t start) const {
   return at == std::string::npos ? -1 : static_cast<int32_t>(at);
 }
 
-int32_t text::find_nocase(const text& needle, int32_t start) const {
-  if (start < 0 || start > length()) return -1;
-  const size_t n = needle.chars_.size();
+size_t find_nocase(std::string_view haystack, std::string_view needle, size_t start) {
+  const size_t n = needle.size();
+  if (start > haystack.size()) return std::string_view::npos;
   if (n == 0) return start;
-  if (n > chars_.size()) return -1;
+  if (n > haystack.size()) return std::string_view::npos;
   // Look for either case of the needle's first byte with memchr, then compare the rest. Each
   // case keeps its next occurrence and is searched again only once it has been passed, so the
   // scan never goes over the same bytes twice.
-  const char first_lower = lower_char(needle.chars_[0]);
+  const char first_lower = lower_char(needle[0]);
   const char first_upper = upper_char(first_lower);
-  const char* base = chars_.data();
-  const char* end = base + (chars_.size() - n) + 1;  // one past the last possible start
+  const char* base = haystack.data();
+  const char* end = base + (haystack.size() - n) + 1;  // one past the last possible start
   const auto next = [end](const char* from, char c) {
     return from < end
                ? static_cast<const char*>(std::memchr(from, c, static_cast<size_t>(end - from)))
@@ -76,15 +76,21 @@ int32_t text::find_nocase(const text& needle, int32_t start) const {
   const char* upper_hit = first_upper == first_lower ? nullptr : next(from, first_upper);
   for (;;) {
     const char* hit = !upper_hit || (lower_hit && lower_hit < upper_hit) ? lower_hit : upper_hit;
-    if (!hit) return -1;
+    if (!hit) return std::string_view::npos;
     size_t k = 1;
-    while (k < n && lower_char(hit[k]) == lower_char(needle.chars_[k])) ++k;
-    if (k == n) return static_cast<int32_t>(hit - base);
+    while (k < n && lower_char(hit[k]) == lower_char(needle[k])) ++k;
+    if (k == n) return static_cast<size_t>(hit - base);
     if (hit == lower_hit)
       lower_hit = next(hit + 1, first_lower);
     else
       upper_hit = next(hit + 1, first_upper);
   }
+}
+
+int32_t text::find_nocase(const text& needle, int32_t start) const {
+  if (start < 0) return -1;
+  size_t at = ::find_nocase(view(), needle.view(), static_cast<size_t>(start));
+  return at == std::string_view::npos ? -1 : static_cast<int32_t>(at);
 }
 
 int32_t text::to_int() const {
@@ -144,9 +150,27 @@ text text::char_at(int32_t i) const {
   return text(chars_[static_cast<size_t>(i)]);
 }
 
+void lower_ascii_into(char* out, std::string_view in) {
+  constexpr uint64_t kOnes = 0x0101010101010101u;
+  size_t i = 0;
+  for (; i + 8 <= in.size(); i += 8) {
+    uint64_t x;
+    std::memcpy(&x, in.data() + i, 8);
+    // The high bit of each byte of `capital` is set where the byte is 'A' to 'Z'; adding 0x20
+    // to those bytes lowers them.
+    const uint64_t seven_bits = x & (0x7F * kOnes);
+    const uint64_t from_a = seven_bits + (0x80 - 'A') * kOnes;
+    const uint64_t past_z = seven_bits + (0x80 - 'Z' - 1) * kOnes;
+    const uint64_t capital = (from_a ^ past_z) & ~x & (0x80 * kOnes);
+    x |= capital >> 2;
+    std::memcpy(out + i, &x, 8);
+  }
+  for (; i < in.size(); ++i) out[i] = lower_ascii(in[i]);
+}
+
 text text::lower() const {
   text result = *this;
-  for (char& c : result.chars_) c = lower_char(c);
+  lower_ascii_into(result.chars_.data(), chars_);
   return result;
 }
 

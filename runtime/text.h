@@ -97,6 +97,10 @@ bool operator==(const text& t, bool b);
 
 std::ostream& operator<<(std::ostream& out, const text& t);
 
+// The first position at or after `start` where `needle` occurs in `haystack`, comparing ASCII
+// letters without regard to case; npos when there is none. Linear in the haystack.
+size_t find_nocase(std::string_view haystack, std::string_view needle, size_t start = 0);
+
 // True when `haystack` contains `needle`.
 bool text_in(const text& needle, const text& haystack);
 // "s" when n > 1, otherwise the empty text.
@@ -106,6 +110,8 @@ text plural_suffix(int32_t n);
 inline char lower_ascii(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
 }
+// Writes `in` lowered as by lower_ascii to `out` (in.size() bytes), eight bytes at a time.
+void lower_ascii_into(char* out, std::string_view in);
 
 // Whitespace of trim: tab, line feed, vertical tab, carriage return and space (not form feed).
 bool is_trim_space(char c);

@@ -328,3 +328,16 @@ TEST(Text, StreamWritesTheCharactersOnly) {
 }
 
 }  // namespace
+
+TEST(LowerAsciiInto, AgreesWithTheByteRuleForEveryByteAndPosition) {
+  // Eight bytes go at a time: every byte value is tried at every place of a word and in the tail.
+  std::string all;
+  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  for (size_t shift = 0; shift < 9; ++shift) {
+    const std::string in = std::string(shift, 'Q') + all;
+    std::string out(in.size(), '\0');
+    lower_ascii_into(out.data(), in);
+    for (size_t i = 0; i < in.size(); ++i)
+      ASSERT_EQ(out[i], lower_ascii(in[i])) << "byte " << static_cast<int>(in[i]) << " at " << i;
+  }
+}

@@ -15,7 +15,7 @@ void appendPageLine(std::string& page, std::string_view line) {
   while (end > 0 && is_trim_space(line[end - 1])) --end;
   const size_t at = page.size();
   page.resize(at + end);
-  for (size_t i = 0; i < end; ++i) page[at + i] = lower_ascii(line[i]);
+  lower_ascii_into(page.data() + at, line.substr(0, end));
 }
 
 }  // namespace
