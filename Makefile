@@ -3,7 +3,9 @@ BUILD ?= build
 PREFIX ?= $(HOME)/.local
 SCRATCH = $(BUILD)/example-site
 
-.PHONY: all deps configure build run test clean install uninstall
+WINDOWS_BUILD ?= build-windows
+
+.PHONY: all deps configure build run test clean install uninstall windows
 
 all: build
 
@@ -35,3 +37,12 @@ install: build
 # Removes exactly what the last install from $(BUILD) put in place.
 uninstall:
 	sh install/uninstall.sh $(BUILD)/install_manifest.txt
+
+# Cross-builds the four console programs and their tests for Windows with mingw-w64 into
+# $(WINDOWS_BUILD)/bin and runs the tests there under Wine.
+windows:
+	@scripts/install-deps windows
+	@[ -f $(WINDOWS_BUILD)/build.ninja ] || cmake -S . -B $(WINDOWS_BUILD) -G Ninja \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake $(CMAKE_FLAGS)
+	cmake --build $(WINDOWS_BUILD)
+	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j2

@@ -1,6 +1,9 @@
 // Black-box tests of headreader: the built program run on small sites in a scratch folder, with
-// HOME pointing into it so that the fixed log file stays there too.
+// HOME pointing into it so that the fixed log file stays there too (on Windows it is
+// c:\headreader.log).
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -31,8 +34,13 @@ class Headreader : public ::testing::Test {
     return blackbox::run(program_, args, cwd.empty() ? dir_.path().string() : dir_ / cwd,
                          dir_ / "home");
   }
-  std::string fixedLog() const { return dir_.read("home/.headreader.log"); }
-  bool fixedLogExists() const { return dir_.exists("home/.headreader.log"); }
+  std::string settingsFile() const { return blackbox::besideProgram(program_, ".ini"); }
+  std::filesystem::path fixedLogPath() const {
+    return blackbox::fixedLogPath("headreader", dir_.path() / "home");
+  }
+  std::string fixedLog() const { return blackbox::readFile(fixedLogPath()); }
+  bool fixedLogExists() const { return std::filesystem::exists(fixedLogPath()); }
+  void writeFixedLog(const std::string& bytes) const { blackbox::writeFile(fixedLogPath(), bytes); }
 
   blackbox::ScratchDir dir_;
   const std::string program_;
@@ -135,15 +143,19 @@ TEST_F(SmallSite, UsageText) {
       "   -l   displays links only",
       "   -g   output a log file rather than screen",
   });
-  dir_.write("home/.headreader.log", "earlier run\n");
+  writeFixedLog("earlier run\n");
   const std::vector<std::vector<std::string>> cases = {
       {},
       {"-x", "site/index.html"},
       {"-g", "-x", "site/index.html"},
       {"-", "site/index.html"},
       {"site/walks.html", "site/index.html"},
+#ifdef _WIN32
+      {"/x", "site/index.html"},
+#else
       // An argument beginning with "/" is a path here, not an option.
       {"/m", "site/index.html"},
+#endif
   };
   for (const auto& args : cases) {
     const blackbox::Result result = run(args);
@@ -307,26 +319,31 @@ TEST_F(Headreader, ClosingListIsSortedAndLowered) {
 TEST_F(SmallSite, SettingsFile) {
   struct Case {
     std::string settings;
-    std::string log;  // where the log is expected, relative to the scratch folder
+    std::string log;  // where the log is expected
   };
+#ifdef _WIN32
+  // No file name holds ":" on Windows; the drive letter puts one into the value all the same.
+  const std::string moved = dir_ / "logs/run-1.log";
+#else
   const std::string moved = dir_ / "logs/run:1.log";
+#endif
   dir_.write("logs/.keep", "");
   const std::vector<Case> cases = {
-      {"logfile=" + moved + "\n", "logs/run:1.log"},
-      {"  logfile =  " + moved + "  \r\nother=x\n", "logs/run:1.log"},
-      {"LOGFILE=" + moved + "\n", "home/.headreader.log"},
-      {"logfile: " + moved + "\n", "home/.headreader.log"},
-      {"logfile=" + moved + "\nlogfile=" + (dir_ / "logs/last.log") + "\n", "logs/last.log"},
+      {"logfile=" + moved + "\n", moved},
+      {"  logfile =  " + moved + "  \r\nother=x\n", moved},
+      {"LOGFILE=" + moved + "\n", fixedLogPath().string()},
+      {"logfile: " + moved + "\n", fixedLogPath().string()},
+      {"logfile=" + moved + "\nlogfile=" + (dir_ / "logs/last.log") + "\n", dir_ / "logs/last.log"},
   };
   for (const Case& c : cases) {
     dir_.write("bin/headreader.ini", c.settings);
-    dir_.write("home/.headreader.log", "earlier run\n");
+    writeFixedLog("earlier run\n");
     std::filesystem::remove_all(dir_.path() / "logs");
     dir_.write("logs/.keep", "");
     const blackbox::Result result = run({"-g", "-l", "site/index.html"});
     EXPECT_EQ(result.status, 0) << c.settings;
-    EXPECT_NE(dir_.read(c.log).find("2 pages\n"), std::string::npos) << c.settings;
-    if (c.log != "home/.headreader.log") {
+    EXPECT_NE(blackbox::readFile(c.log).find("2 pages\n"), std::string::npos) << c.settings;
+    if (c.log != fixedLogPath().string()) {
       EXPECT_FALSE(fixedLogExists()) << c.settings;
     }
   }
@@ -336,7 +353,7 @@ TEST_F(SmallSite, EmptySettingsFile) {
   dir_.write("bin/headreader.ini", "");
   const std::string out = run({"-m", "site/index.html"}).out;
   EXPECT_EQ(out.substr(0, out.find('\n', out.find('\n') + 1) + 1),
-            std::string(kBanner) + program_ + ".ini file not loaded\n");
+            std::string(kBanner) + settingsFile() + " file not loaded\n");
 }
 
 // A log that cannot be written is named on standard error and gives the status 2.
@@ -352,6 +369,7 @@ TEST_F(SmallSite, UnwritableLog) {
   EXPECT_EQ(run({"site/index.html"}).status, 0);
 }
 
+#ifndef _WIN32
 // Lowers the stack limit of the programs started while it lives.
 class StackLimit {
  public:
@@ -366,9 +384,14 @@ class StackLimit {
  private:
   rlimit saved_;
 };
+#endif
 
 // A chain of many pages, each linking the next, is reported whole, in order, with a small stack.
 TEST_F(Headreader, DeepChainOfPages) {
+#ifdef _WIN32
+  GTEST_SKIP() << "20,000 pages take minutes under Wine, and the crawl is the same code as on "
+                  "POSIX, where this test runs";
+#else
   const int pages = 20000;
   for (int i = 0; i < pages; ++i)
     dir_.write("deep/p" + std::to_string(i) + ".html",
@@ -383,6 +406,7 @@ TEST_F(Headreader, DeepChainOfPages) {
   EXPECT_LT(result.out.find("\ndeep/p1.html\n"), result.out.find("\ndeep/p2.html\n"));
   EXPECT_NE(result.out.find("p20000.html no found\n"), std::string::npos);
   EXPECT_NE(result.out.find("\n20000 pages\n"), std::string::npos);
+#endif
 }
 
 }  // namespace

@@ -46,8 +46,12 @@ TEST(ReadOptions, UsageErrors) {
       {"m", "a.html"},
       {"", "a.html"},
       {"-m", "b.html", "a.html"},
+#ifdef _WIN32
+      {"/x", "a.html"},  // "/" starts an option on Windows
+#else
       // On POSIX a leading "/" makes a path, not an option.
       {"/m", "a.html"},
+#endif
   };
   for (const auto& words : cases) {
     ReportOptions options;

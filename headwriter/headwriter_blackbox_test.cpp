@@ -1,13 +1,17 @@
 // Runs the built headwriter on small sites in a scratch folder, with its stop-word files and
-// settings beside a copy of the program and HOME inside the folder, and checks what it prints,
-// its log, its exit status and the exact bytes of the pages it rewrites.
+// settings beside a copy of the program and HOME inside the folder (on Windows the fixed log is
+// c:\headwriter.log), and checks what it prints, its log, its exit status and the exact bytes of
+// the pages it rewrites.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utime.h>
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
+#endif
+
+#include <cctype>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -37,6 +41,12 @@ std::string lines(std::initializer_list<std::string> each) {
   return result;
 }
 
+// Names as the program lowers its arguments and links (Windows' temporary folder has capitals).
+std::string lowered(std::string name) {
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
+}
+
 std::string metaLine(const std::string& name, const std::string& content,
                      const std::string& end = "\n") {
   return "<meta name=\"" + name + "\" content=\"" + content + "\">" + end;
@@ -64,7 +74,7 @@ class HeadwriterTest : public ::testing::Test {
     date(relative);
   }
   void date(const std::string& relative) const {
-    const utimbuf times{kPageTime, kPageTime};
+    utimbuf times{kPageTime, kPageTime};
     ASSERT_EQ(::utime((dir_ / relative).c_str(), &times), 0) << relative;
   }
 
@@ -74,7 +84,13 @@ class HeadwriterTest : public ::testing::Test {
   }
 
   std::string bin() const { return dir_ / "bin"; }
-  std::string fixedLog() const { return dir_.read("home/.headwriter.log"); }
+  std::string settingsFile() const { return blackbox::besideProgram(program_, ".ini"); }
+  std::filesystem::path fixedLogPath() const {
+    return blackbox::fixedLogPath("headwriter", dir_.path() / "home");
+  }
+  std::string fixedLog() const { return blackbox::readFile(fixedLogPath()); }
+  bool fixedLogExists() const { return fs::exists(fixedLogPath()); }
+  void writeFixedLog(const std::string& bytes) const { blackbox::writeFile(fixedLogPath(), bytes); }
 
   // The project's web address, as the usage text gives it.
   std::string address() const {
@@ -83,9 +99,13 @@ class HeadwriterTest : public ::testing::Test {
     const size_t start = out.find(title) + title.size();
     return out.substr(start, out.find('\n', start) - start);
   }
-  // The two lines that open every run.
+  // The two lines that open every run. The program's folder keeps its own separator, and "/"
+  // joins the file to it unless that separator is one already (on Windows c:\tools\/small.en).
   std::string opening(const std::string& stop_words = "small.en") const {
-    return lines({"Headwriter 1.4 - " + address(), "using " + bin() + "/" + stop_words});
+    const char separator = static_cast<char>(fs::path::preferred_separator);
+    const std::string folder = bin() + separator;
+    return lines({"Headwriter 1.4 - " + address(),
+                  "using " + folder + (separator == '/' ? "" : "/") + stop_words});
   }
 
   // The names between the two rules of the summary, one per line.
@@ -109,7 +129,7 @@ class HeadwriterTest : public ::testing::Test {
 };
 
 TEST_F(HeadwriterTest, UsageTextForNoneOrTooManyArguments) {
-  dir_.write("home/.headwriter.log", "old log\n");
+  writeFixedLog("old log\n");
   dir_.write("bin/headwriter.ini", "");  // an empty settings file would be reported if read
   const std::string address = this->address();
   EXPECT_FALSE(address.empty());
@@ -134,11 +154,11 @@ TEST_F(HeadwriterTest, UsageTextForNoneOrTooManyArguments) {
 }
 
 TEST_F(HeadwriterTest, MissingPageEndsTheRunWithoutSummary) {
-  dir_.write("home/.headwriter.log", "old log\n");
+  writeFixedLog("old log\n");
   Result result = headwriter({"missing.html"});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, opening() + "missing.html not found\n");
-  EXPECT_FALSE(dir_.exists("home/.headwriter.log"));
+  EXPECT_FALSE(fixedLogExists());
 
   // Options alone: the empty page name is not found.
   result = headwriter({"-q", "-x"});
@@ -344,7 +364,7 @@ TEST_F(HeadwriterTest, LogHoldsExactlyTheConsoleLines) {
          "<head>\n</head>\n<body>\n<p>Some words here</p><a href='a.html'>x</a>\n</body>\n");
     page(std::string(site) + "/a.html", "<p>more</p>\n");
   }
-  dir_.write("home/.headwriter.log", "old log\n");
+  writeFixedLog("old log\n");
   const Result plain = headwriter({"index.html"}, "plain");
   const Result logged = headwriter({"-g", "index.html"}, "logged");
   EXPECT_EQ(logged.status, 0);
@@ -358,11 +378,11 @@ TEST_F(HeadwriterTest, LogFileNamedBySettings) {
   page("index.html", "<head></head>\n");
   fs::create_directories(dir_.path() / "logs");
   dir_.write("bin/headwriter.ini", "logfile: " + (dir_ / "logs/run.log") + "\n");
-  dir_.write("home/.headwriter.log", "old log\n");
+  writeFixedLog("old log\n");
   const Result result = headwriter({"-g", "-q", "index.html"});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, "");
-  EXPECT_FALSE(dir_.exists("home/.headwriter.log"));
+  EXPECT_FALSE(fixedLogExists());
   EXPECT_EQ(dir_.read("logs/run.log"),
             opening() + lines({"---------- processing index.html", "", "index.html", "----------",
                                "", kParsedHeader, "index.html", kRule65, "1 page"}));
@@ -386,7 +406,7 @@ TEST_F(HeadwriterTest, SettingsFile) {
   // An empty settings file is named on the console, also with -g.
   dir_.write("bin/headwriter.ini", "");
   Result result = headwriter({"-g", "-q", "index.html"});
-  EXPECT_EQ(result.out, bin() + "/headwriter.ini file not loaded\n");
+  EXPECT_EQ(result.out, settingsFile() + " file not loaded\n");
   EXPECT_EQ(fixedLog().substr(0, opening().size()), opening());
 
   dir_.write("bin/headwriter.ini",
@@ -420,23 +440,23 @@ TEST_F(HeadwriterTest, ArgumentsAreLoweredAndSlashStartsAPath) {
   const std::string absolute = dir_ / "abs/page.html";
   result = headwriter({"-q", absolute});
   EXPECT_EQ(result.status, 0);
-  EXPECT_NE(result.out.find("\n" + absolute + "\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("\n" + lowered(absolute) + "\n"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("\n1 page\n"), std::string::npos);
 }
 
 TEST_F(HeadwriterTest, PageWithNulByteOrUnreadableIsNotRewritten) {
   page("site/index.html",
-       "<head></head>\n<a href='nul.html'></a><a href='dir.html'></a><a href='ok.html'></a>\n");
+       "<head></head>\n<a href='zero.html'></a><a href='dir.html'></a><a href='ok.html'></a>\n");
   const std::string nul("<head></head>\n<p>a\0b</p>\n", 24);
-  page("site/nul.html", nul);
+  page("site/zero.html", nul);
   fs::create_directories(dir_.path() / "site/dir.html");
   page("site/ok.html", "<head></head>\n");
 
   const Result result = headwriter({"-q", "site/index.html"});
   EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.err, "");
-  EXPECT_NE(result.out.find(lines({"site/nul.html", "-------------",
-                                   "Take note: site/nul.html not rewritten, it holds a NUL byte",
+  EXPECT_NE(result.out.find(lines({"site/zero.html", "--------------",
+                                   "Take note: site/zero.html not rewritten, it holds a NUL byte",
                                    "---------- processing dir.html"})),
             std::string::npos)
       << result.out;
@@ -445,13 +465,17 @@ TEST_F(HeadwriterTest, PageWithNulByteOrUnreadableIsNotRewritten) {
                                    "---------- processing ok.html"})),
             std::string::npos)
       << result.out;
-  EXPECT_EQ(dir_.read("site/nul.html"), nul);
+  EXPECT_EQ(dir_.read("site/zero.html"), nul);
   EXPECT_TRUE(fs::is_directory(dir_.path() / "site/dir.html"));
   EXPECT_NE(dir_.read("site/ok.html").find(metaLine("author", "webmaster")), std::string::npos);
 }
 
 TEST_F(HeadwriterTest, UnreadableFileIsNotRewritten) {
+#ifdef _WIN32
+  GTEST_SKIP() << "permission bits cannot take read access away on Windows";
+#else
   if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+#endif
   page("secret.html", "<head></head>\n");
   fs::permissions(dir_.path() / "secret.html", fs::perms::none);
   const Result result = headwriter({"-q", "secret.html"});
@@ -464,7 +488,9 @@ TEST_F(HeadwriterTest, UnreadableFileIsNotRewritten) {
 }
 
 TEST_F(HeadwriterTest, ReadOnlyPageIsNotWritten) {
+#ifndef _WIN32
   if (::geteuid() == 0) GTEST_SKIP() << "root may write a read-only file";
+#endif
   page("index.html", "<head></head>\n<a href='b.html'></a>\n");
   page("b.html", "<head></head>\n");
   fs::permissions(dir_.path() / "index.html", fs::perms::owner_read);
@@ -475,6 +501,8 @@ TEST_F(HeadwriterTest, ReadOnlyPageIsNotWritten) {
   EXPECT_NE(dir_.read("b.html").find(metaLine("author", "webmaster")), std::string::npos);
 }
 
+#ifndef _WIN32
+// Windows has no limit on the size of the files a process writes.
 TEST_F(HeadwriterTest, PageTooLargeToWriteIsLeftWholeAndTheRunGoesOn) {
   // A file size limit stops the new copy of the big page half way, for root as well.
   const std::string big =
@@ -504,6 +532,7 @@ TEST_F(HeadwriterTest, PageTooLargeToWriteIsLeftWholeAndTheRunGoesOn) {
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir_.path() / "site")) ++entries;
   EXPECT_EQ(entries, 2);
 }
+#endif
 
 TEST_F(HeadwriterTest, EntitiesFollowThePageEncoding) {
   page("utf8.html",
@@ -524,6 +553,8 @@ TEST_F(HeadwriterTest, EntitiesFollowThePageEncoding) {
       std::string::npos);
 }
 
+#ifndef _WIN32
+// Windows writes every line end as CR LF (see headwriter_blackbox_windows_test.cpp).
 TEST_F(HeadwriterTest, CrLfPageKeepsOneLineEndStyle) {
   page("index.html",
        "<html>\r\n<head>\r\n<meta name='author' content='Ann'>\r\n</head>\r\n"
@@ -538,7 +569,10 @@ TEST_F(HeadwriterTest, CrLfPageKeepsOneLineEndStyle) {
           metaLine("date-creation", kDate, "\r\n") +
           "</head>\r\n<body>\r\n<p>Words words</p>\r\n</body>\r\n");
 }
+#endif
 
+#ifndef _WIN32
+// Symbolic links and permission bits are POSIX matters.
 TEST_F(HeadwriterTest, SymlinkedPageRewritesItsTargetAndKeepsPermissions) {
   page("real/target.html", "<head></head>\n");
   fs::permissions(dir_.path() / "real/target.html",
@@ -550,6 +584,7 @@ TEST_F(HeadwriterTest, SymlinkedPageRewritesItsTargetAndKeepsPermissions) {
   EXPECT_EQ(fs::status(dir_.path() / "real/target.html").permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
+#endif
 
 TEST_F(HeadwriterTest, LinkNeverReachesAnAbsolutePathAlone) {
   page("outside.html", "<head></head>\n");
@@ -557,9 +592,10 @@ TEST_F(HeadwriterTest, LinkNeverReachesAnAbsolutePathAlone) {
   page("site/index.html", "<a href='/x.html'></a><a href='" + outside + "'></a>\n");
   page("site/x.html", "<head></head>\n");
   const Result result = headwriter({"-q", "index.html"}, "site");
-  EXPECT_EQ(processing(result.out), "index.html\n/x.html\n" + outside + "\n");
+  EXPECT_EQ(processing(result.out), "index.html\n/x.html\n" + lowered(outside) + "\n");
   EXPECT_NE(result.out.find(lines({"", "./x.html", "--------"})), std::string::npos);
-  EXPECT_NE(result.out.find("Take note: " + outside + " not found\n"), std::string::npos);
+  EXPECT_NE(result.out.find("Take note: " + lowered(outside) + " not found\n"), std::string::npos)
+      << result.out;
   EXPECT_EQ(dir_.read("outside.html"), "<head></head>\n");
   EXPECT_NE(dir_.read("site/x.html").find(metaLine("author", "webmaster")), std::string::npos);
 }

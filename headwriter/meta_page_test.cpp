@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
+#include "blackbox.h"
 #include "files.h"
 #include "head_metas.h"
 
@@ -37,15 +37,7 @@ const std::string kDefaults = kAuthor + kRobots + kLanguage + kRevisit + kDates;
 // One page file in a fresh folder, processed the way the crawl processes a page.
 class PageFile {
  public:
-  PageFile() {
-    std::string pattern = (fs::temp_directory_path() / "metapage-XXXXXX").string();
-    folder_ = ::mkdtemp(pattern.data());
-    path_ = (folder_ / "page.html").string();
-  }
-  ~PageFile() {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
+  PageFile() : path_(folder_ / "page.html") {}
 
   const std::string& path() const { return path_; }
 
@@ -54,7 +46,7 @@ class PageFile {
   std::string build(const std::string& bytes, const GeneratorSettings& settings,
                     bool display = true, const text& refusal = text()) {
     std::ofstream(path_, std::ios::binary) << bytes;
-    const utimbuf times{kPageTime, kPageTime};
+    utimbuf times{kPageTime, kPageTime};
     ::utime(path_.c_str(), &times);
     const array lines = lines_from_bytes(bytes);
     Output output("unused.log");
@@ -66,16 +58,13 @@ class PageFile {
     return read();
   }
 
-  std::string read() const {
-    std::ifstream in(path_, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  std::string read() const { return blackbox::readFile(path_); }
   // What the page printed, every line with its line feed.
   const std::string& log() const { return log_.str(); }
   bool notWritten() const { return not_written_; }
 
  private:
-  fs::path folder_;
+  blackbox::ScratchDir folder_;
   std::string path_;
   text log_;
   bool not_written_ = false;

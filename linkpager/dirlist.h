@@ -2,14 +2,13 @@
 // a directory with.
 //
 // Path carries the path operations of the site helpers and no data. DirList is one directory
-// listing; it is allocated from the garbage collector (new DirList) and derives from the
-// collector's finalizable base, so a listing still open when its DirList is collected is closed
-// then. Nothing here reads or writes a file.
+// listing; built with the collector it is allocated from the garbage collector (new DirList) and
+// derives from the collector's finalizable base, so a listing still open when its DirList is
+// collected is closed then (see collector.h). Nothing here reads or writes a file.
 #pragma once
 
-#include <gc_cpp.h>
-
 #include "array.h"
+#include "collector.h"
 #include "dyn.h"
 #include "text.h"
 
@@ -21,7 +20,7 @@ class Path {
   text joinPath(const text& directory, const text& name) const;
 };
 
-class DirList : public Path, public gc_cleanup {
+class DirList : public Path, public Collected {
  public:
   DirList() = default;
   DirList(const DirList&) = delete;

@@ -1,8 +1,5 @@
 #include "dirlist.h"
 
-#include <gc.h>
-#include <gc/gc_inline.h>
-#include <gc/gc_mark.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,6 +31,7 @@ TEST(DirList, ListsBareNamesAndStartsOver) {
   testing::internal::CaptureStdout();
   dir->close();
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  letGo(dir);
 }
 
 TEST(DirList, MissingDirectoryListsNothingAndCannotBeClosed) {
@@ -48,17 +46,6 @@ TEST(DirList, MissingDirectoryListsNothingAndCannotBeClosed) {
     dir.close();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Unable to close directory\n");
   }
-}
-
-TEST(DirList, AllocatedFromTheCollector) {
-  // A DirList is collectable; the runtime's values come from the collector's heap as well, but
-  // are freed explicitly.
-  DirList* dir = new DirList;
-  EXPECT_EQ(GC_get_kind_and_size(GC_base(dir), nullptr), GC_I_NORMAL);
-  text* value = new text("x");
-  EXPECT_NE(GC_base(value), nullptr);
-  EXPECT_NE(GC_get_kind_and_size(GC_base(value), nullptr), GC_I_NORMAL);
-  delete value;
 }
 
 TEST(DirList, PathOperations) {

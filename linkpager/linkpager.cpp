@@ -1,10 +1,34 @@
 #include "linkpager.h"
 
 #include <cstdint>
+#include <string>
 
 #include "dirlist.h"
 #include "files.h"
 #include "paths.h"
+
+namespace {
+
+// A path as it can stand between the double quotes of an attribute, on one line: a double quote
+// in a file name would end the attribute and a line break would split the link line, so they are
+// written as character references, which a browser reads back as the same characters.
+text attributeText(const text& path) {
+  if (path.view().find_first_of("\"\r\n") == std::string_view::npos) return path;
+  std::string result;
+  for (char c : path.view()) {
+    if (c == '"')
+      result += "&quot;";
+    else if (c == '\n')
+      result += "&#10;";
+    else if (c == '\r')
+      result += "&#13;";
+    else
+      result += c;
+  }
+  return text(result);
+}
+
+}  // namespace
 
 void printLinkpagerUsage(Output& output) {
   output.print("");
@@ -16,7 +40,7 @@ void printLinkpagerUsage(Output& output) {
 }
 
 void scanDirectory(const text& directory, LinkList& list, Output& output) {
-  // Allocated from the collector, which reclaims it once the scan has let it go.
+  // Allocated from the collector, where there is one, which reclaims it once the scan lets it go.
   DirList* dir = new DirList;
   dir->open(directory);
   dir->rewind();
@@ -28,9 +52,10 @@ void scanDirectory(const text& directory, LinkList& list, Output& output) {
     if (file_kind(path.chars()).str() == "dir") continue;
     output.print(path);
     list.count += 1;
-    list.lines.push("<a href=\"" + path + "\">\n");
+    list.lines.push("<a href=\"" + attributeText(path) + "\">\n");
   }
   dir->close();
+  letGo(dir);
 }
 
 int runLinkpager(const std::vector<text>& args) {

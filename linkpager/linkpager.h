@@ -25,7 +25,9 @@ struct LinkList {
 void printLinkpagerUsage(Output& output);
 
 // Adds to `list` one line `<a href="path">` for every page of `directory`, in the order of the
-// directory listing, printing each page's path. Subdirectories are skipped, whatever their names.
+// directory listing, printing each page's path. A double quote or a line break in the path is
+// written in the line as a character reference (&quot;, &#10;, &#13;). Subdirectories are skipped,
+// whatever their names.
 void scanDirectory(const text& directory, LinkList& list, Output& output);
 
 // One run with the arguments that follow the program name; returns the exit status.

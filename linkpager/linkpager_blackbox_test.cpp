@@ -29,6 +29,24 @@ std::vector<std::string> sortedLines(const std::string& bytes) {
   return lines;
 }
 
+// The pages of the fixture site. "INDEX.HTML" beside "index.html" is a page of its own on POSIX; a
+// Windows file system takes both names for one file.
+const std::vector<std::string>& pageNames() {
+  static const std::vector<std::string> names = {
+      ".html",      "a.htm",   "b.php",   "c.php3", "d.php4",     "e.php5",
+      "f.asp",      "g.shtml", "h.dhtml", "i.jsp",  "index.html",
+#ifndef _WIN32
+      "INDEX.HTML",
+#endif
+  };
+  return names;
+}
+
+// The closing line for the fixture's pages and `more` pages besides.
+std::string found(size_t more = 0) {
+  return std::to_string(pageNames().size() + more) + " files found";
+}
+
 std::string link(const std::string& path) {
   return "<a href=\"" + path + "\">";
 }
@@ -36,10 +54,9 @@ std::string link(const std::string& path) {
 class LinkpagerRun : public testing::Test {
  protected:
   LinkpagerRun() {
+    for (const std::string& name : pageNames()) dir_.write("site/" + name, "<p>page</p>\n");
     for (const char* name :
-         {"index.html", "INDEX.HTML", "a.htm", "b.php", "c.php3", "d.php4", "e.php5", "f.asp",
-          "g.shtml", "h.dhtml", "i.jsp", ".html", "page.html.bak", "j.xhtml", "style.css", "readme",
-          "old.htm/x.html", "sub/deep.html"})
+         {"page.html.bak", "j.xhtml", "style.css", "readme", "old.htm/x.html", "sub/deep.html"})
       dir_.write(std::string("site/") + name, "<p>page</p>\n");
   }
 
@@ -51,9 +68,7 @@ class LinkpagerRun : public testing::Test {
   // The pages of the fixture site, each joined to `directory`.
   static std::vector<std::string> pages(const std::string& directory) {
     std::vector<std::string> paths;
-    for (const char* name : {".html", "INDEX.HTML", "a.htm", "b.php", "c.php3", "d.php4", "e.php5",
-                             "f.asp", "g.shtml", "h.dhtml", "i.jsp", "index.html"})
-      paths.push_back(directory + name);
+    for (const std::string& name : pageNames()) paths.push_back(directory + name);
     std::sort(paths.begin(), paths.end());
     return paths;
   }
@@ -78,10 +93,10 @@ TEST_F(LinkpagerRun, ListsThePagesOfADirectory) {
     EXPECT_EQ(result.status, 0);
     const std::vector<std::string> expected_pages = pages("../site/");
     std::vector<std::string> expected_out = expected_pages;
-    expected_out.push_back("12 files found");
+    expected_out.push_back(found());
     std::sort(expected_out.begin(), expected_out.end());
     EXPECT_EQ(sortedLines(result.out), expected_out);
-    EXPECT_EQ(result.out.substr(result.out.size() - 15), "12 files found\n");
+    EXPECT_EQ(result.out.substr(result.out.size() - 15), found() + "\n");
 
     const std::string list = dir_.read("work/links.txt");
     std::vector<std::string> expected_links;
@@ -92,7 +107,7 @@ TEST_F(LinkpagerRun, ListsThePagesOfADirectory) {
     // The list holds the pages in the order in which they were printed.
     std::string printed_links;
     std::istringstream printed(result.out);
-    for (std::string line; std::getline(printed, line) && line != "12 files found";)
+    for (std::string line; std::getline(printed, line) && line != found();)
       printed_links += link(line) + "\n";
     EXPECT_EQ(list, printed_links);
   }
@@ -109,7 +124,7 @@ TEST_F(LinkpagerRun, CurrentDirectoryWithOneArgument) {
   for (const std::string& page : expected) expected_links.push_back(link(page));
   std::sort(expected_links.begin(), expected_links.end());
   EXPECT_EQ(sortedLines(dir_.read("site/links.html")), expected_links);
-  EXPECT_EQ(result.out.substr(result.out.size() - 15), "13 files found\n");
+  EXPECT_EQ(result.out.substr(result.out.size() - 15), found(1) + "\n");
   EXPECT_EQ(result.status, 0);
 }
 
@@ -133,8 +148,8 @@ TEST_F(LinkpagerRun, ListFileThatCannotBeWritten) {
   std::filesystem::create_directories(dir_.path() / "work/folder.txt");
   for (const std::string list : {"nowhere/links.txt", "folder.txt"}) {
     const blackbox::Result result = run({"../site", list});
-    EXPECT_EQ(sortedLines(result.out).size(), 14u);
-    const std::string tail = list + " not written\n12 files found\n";
+    EXPECT_EQ(sortedLines(result.out).size(), pageNames().size() + 2);
+    const std::string tail = list + " not written\n" + found() + "\n";
     EXPECT_EQ(result.out.substr(result.out.size() - tail.size()), tail);
     EXPECT_EQ(result.status, 2);
   }

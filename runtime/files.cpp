@@ -68,6 +68,8 @@ text date_text(const char* /*format*/, int64_t time) {
   if (!form || std::string_view(form).size() < 24) return text("  -   -20  ");
   std::string result;
   result.append(form + 8, 2);
+  // The fixed form pads the day with a space; Windows' C library writes a zero there.
+  if (result[0] == '0') result[0] = ' ';
   result += '-';
   result.append(form + 4, 3);
   result += "-20";

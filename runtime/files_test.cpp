@@ -33,9 +33,10 @@ std::vector<std::string> keys(const array& a) {
 }
 
 // The lines of a file read as a loop of fgets into a 65,536-byte buffer reads them.
+// The lines of an fgets loop over a file that holds what a text-mode reader sees.
 std::vector<std::string> fgets_lines(const std::string& path) {
   std::vector<std::string> lines;
-  std::FILE* file = std::fopen(path.c_str(), "r");
+  std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return lines;
   std::vector<char> buffer(65536);
   while (!std::feof(file)) {
@@ -83,7 +84,8 @@ TEST(Files, LoadCutsLinesAsTheLineBufferDoes) {
     const std::string name = "case" + std::to_string(i);
     dir.write(name, cases[i].bytes);
     EXPECT_EQ(values(lines_from_bytes(cases[i].bytes)), cases[i].lines);
-    EXPECT_EQ(values(load_lines((dir / name).c_str())), cases[i].lines);
+    EXPECT_EQ(values(load_lines((dir / name).c_str())),
+              values(lines_from_bytes(blackbox::textModeRead(cases[i].bytes))));
   }
 }
 
@@ -134,7 +136,8 @@ TEST(Files, LoadAgreesWithAnFgetsLoopOnGeneratedFiles) {
     SCOPED_TRACE(i);
     const std::string path = dir / ("gen" + std::to_string(i));
     dir.write("gen" + std::to_string(i), files[i]);
-    const std::vector<std::string> expected = fgets_lines(path);
+    dir.write("read" + std::to_string(i), blackbox::textModeRead(files[i]));
+    const std::vector<std::string> expected = fgets_lines(dir / ("read" + std::to_string(i)));
     ASSERT_EQ(values(load_lines(path.c_str())), expected);
   }
 }
@@ -162,7 +165,11 @@ TEST(Files, LoadOfWhatCannotBeReadLeavesTheArray) {
 }
 
 TEST(Files, LoadOfAnUnreadableFileLeavesTheArray) {
+#ifdef _WIN32
+  GTEST_SKIP() << "permission bits cannot take read access away on Windows";
+#else
   if (::geteuid() == 0) GTEST_SKIP() << "root reads files whatever their permissions";
+#endif
   ScratchDir dir;
   dir.write("secret", "x\n");
   std::filesystem::permissions(dir / "secret", std::filesystem::perms::none);
@@ -199,7 +206,7 @@ TEST(Files, SaveOfLargeContentRoundTrips) {
   dir.write("big", bytes);
   const array lines = load_lines((dir / "big").c_str());
   ASSERT_TRUE(lines.save((dir / "copy").c_str()));
-  EXPECT_TRUE(dir.read("copy") == bytes);
+  EXPECT_TRUE(blackbox::readBytes(dir.path() / "copy") == bytes);
 }
 
 TEST(Files, JoinTakesOnlyTextsAndSkipsALeadingEmptyResult) {
@@ -227,7 +234,9 @@ TEST(Files, ExistenceKindAndRemoval) {
   ScratchDir dir;
   dir.write("page.html", "x");
   dir.write("sub/inner.html", "y");
+#ifndef _WIN32
   std::filesystem::create_symlink(dir / "missing", dir / "dangling");
+#endif
   struct Case {
     std::string path;
     bool exists;
@@ -239,7 +248,9 @@ TEST(Files, ExistenceKindAndRemoval) {
       {dir / "sub/", true, "dir"},
       {dir / "missing", false, "unknow"},
       {dir / "page.html/x", false, "unknow"},
+#ifndef _WIN32
       {dir / "dangling", false, "unknow"},
+#endif
       {"", false, "unknow"},
   };
   for (const Case& c : cases) {
@@ -262,7 +273,7 @@ TEST(Files, FileTimeIsTheModificationTime) {
   ScratchDir dir;
   dir.write("page.html", "x");
   const std::string path = dir / "page.html";
-  const utimbuf times{1'600'000'000, 1'700'000'000};
+  utimbuf times{1'600'000'000, 1'700'000'000};
   ASSERT_EQ(::utime(path.c_str(), &times), 0);
   EXPECT_EQ(file_time(path.c_str()), 1'700'000'000);
 
@@ -271,19 +282,29 @@ TEST(Files, FileTimeIsTheModificationTime) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Cannot open " + (dir / "missing") + "\n");
 }
 
+#ifdef _WIN32
+// The C runtime of Windows sets and removes variables with one call.
+int setenv(const char* name, const char* value, int /*overwrite*/) {
+  return ::_putenv_s(name, value);
+}
+int unsetenv(const char* name) {
+  return ::_putenv_s(name, "");
+}
+#endif
+
 // Sets TZ for the length of a test.
 class ZoneGuard {
  public:
   explicit ZoneGuard(const char* zone) {
     if (const char* old = std::getenv("TZ")) old_ = old, had_ = true;
-    ::setenv("TZ", zone, 1);
+    setenv("TZ", zone, 1);
     ::tzset();
   }
   ~ZoneGuard() {
     if (had_)
-      ::setenv("TZ", old_.c_str(), 1);
+      setenv("TZ", old_.c_str(), 1);
     else
-      ::unsetenv("TZ");
+      unsetenv("TZ");
     ::tzset();
   }
 
@@ -346,7 +367,7 @@ TEST(Files, DirectoryListingGivesEveryEntryWithDotAndDotDot) {
   }
 
   // Rewinding in the middle starts over, and closing in the middle succeeds.
-  const dyn handle = dir_open(dir.path().c_str());
+  const dyn handle = dir_open(dir.path().string().c_str());
   const text first = dir_next(handle);
   dir_next(handle);
   dir_rewind(handle);
@@ -354,7 +375,7 @@ TEST(Files, DirectoryListingGivesEveryEntryWithDotAndDotDot) {
   testing::internal::CaptureStdout();
   EXPECT_TRUE(dir_close(handle));
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-  EXPECT_TRUE(dir_close(dir_open(dir.path().c_str())));  // never started
+  EXPECT_TRUE(dir_close(dir_open(dir.path().string().c_str())));  // never started
 }
 
 TEST(Files, DirectoryOpenFailsForWhatIsNoDirectory) {

@@ -31,9 +31,11 @@ bool read_file(std::string_view path, std::string& bytes);
 
 // Replaces the file whole: the bytes go to a new file in the same directory, which is renamed
 // over the old one with the old one's permission bits. A symbolic link is followed, so the file it
-// points to is replaced and the link stays. Where the directory takes no new file, the file is
-// written in place. A file whose own permissions forbid writing is not replaced. False when the
-// bytes could not all be written; the old file is then as it was (unless written in place).
+// points to is replaced and the link stays. Where the directory's permissions refuse a new file,
+// the file is written in place; any other failure to make the new file (a full disk) leaves the
+// old one as it is. The new file is synced to the disk before the rename. A file whose own
+// permissions forbid writing is not replaced. False when the bytes could not all be written; the
+// old file is then as it was (unless written in place).
 bool write_file(std::string_view path, std::string_view bytes);
 
 bool remove_file(std::string_view path);
@@ -47,6 +49,10 @@ std::string current_directory();
 // Where a program's fixed log file lives: the home directory followed by "/." and the name and
 // ".log" (the home directory is HOME when set and not empty, else the password database's).
 std::string fixed_log_path(std::string_view program_name);
+
+// Whether a name, used as it stands, is taken from the root of a file system rather than from the
+// current folder: it begins with "/" or "\" (or, on Windows, with a drive such as "c:").
+bool is_rooted(std::string_view name);
 
 // Whether a command-line argument is an option: one that begins with "-" (an argument beginning
 // with "/" is an absolute path here).

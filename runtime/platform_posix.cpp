@@ -216,13 +216,18 @@ bool write_file(std::string_view path, std::string_view bytes) {
   std::string temporary = directory + "." + name + ".XXXXXX";
   int fd = ::mkstemp(temporary.data());
   if (fd < 0) {
+    // Only a directory that refuses new files is written around; a full disk, a read-only file
+    // system or any other failure leaves the old file as it is.
+    if (errno != EACCES && errno != EPERM) return false;
     bool ok = write_in_place(target, bytes);
     if (!replacing) forget_listings();
     return ok;
   }
 
   mode_t mode = replacing ? (old_status.st_mode & 07777) : (0666 & ~current_umask());
-  bool ok = write_all(fd, bytes) && ::fchmod(fd, mode) == 0;
+  // The new copy reaches the disk before it takes the old one's place, so that even a system
+  // crash finds the old file or the new one whole.
+  bool ok = write_all(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
   if (ok && replacing && ::geteuid() == 0)
     ok = ::fchown(fd, old_status.st_uid, old_status.st_gid) == 0;
   ok = ::close(fd) == 0 && ok;
@@ -265,6 +270,10 @@ std::string fixed_log_path(std::string_view program_name) {
     home = entry->pw_dir ? entry->pw_dir : "";
   }
   return home + "/." + std::string(program_name) + ".log";
+}
+
+bool is_rooted(std::string_view name) {
+  return !name.empty() && (name[0] == '/' || name[0] == '\\');
 }
 
 bool is_option(std::string_view argument) {

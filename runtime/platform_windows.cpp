@@ -68,12 +68,32 @@ bool write_all(HANDLE file, const std::string& bytes) {
   return true;
 }
 
+// Writes the file whole; the bytes reach the disk before the handle is closed, so that a file
+// renamed into place afterwards is whole even after a system crash.
 bool write_new(const std::string& path, const std::string& bytes, DWORD disposition) {
   HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, disposition,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
-  bool ok = write_all(file, bytes);
+  bool ok = write_all(file, bytes) && ::FlushFileBuffers(file);
   return ::CloseHandle(file) && ok;
+}
+
+// The absolute form of `path` (ReplaceFile under Wine takes no relative names).
+std::string full_path(const std::string& path) {
+  char buffer[MAX_PATH];
+  DWORD length = ::GetFullPathNameA(path.c_str(), sizeof buffer, buffer, nullptr);
+  return length > 0 && length < sizeof buffer ? std::string(buffer, length) : path;
+}
+
+// The file's own name, in the letter case it has on disk, in place of the last part of `path`:
+// a rewrite through a lower-cased name keeps "News.HTML" as it is.
+std::string with_name_on_disk(const std::string& path) {
+  WIN32_FIND_DATAA entry;
+  HANDLE search = ::FindFirstFileA(path.c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return path;
+  ::FindClose(search);
+  size_t separator = path.find_last_of("/\\");
+  return path.substr(0, separator == std::string::npos ? 0 : separator + 1) + entry.cFileName;
 }
 
 }  // namespace
@@ -121,26 +141,32 @@ bool read_file(std::string_view path, std::string& bytes) {
 }
 
 bool write_file(std::string_view path, std::string_view bytes) {
-  const std::string target = resolve(path);
-  if (target.empty()) return false;
+  std::string target = resolve(path);
+  if (target.empty() || target.find_first_of("*?") != std::string::npos) return false;
   const std::string content = to_text_mode(bytes);
   DWORD attributes = attributes_of(target);
   const bool replacing = attributes != INVALID_FILE_ATTRIBUTES;
   // A directory is never replaced, and neither is a read-only file.
   if (replacing && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
     return false;
+  if (replacing) target = with_name_on_disk(full_path(target));
 
   size_t separator = target.find_last_of("/\\");
   std::string directory = separator == std::string::npos ? "." : target.substr(0, separator + 1);
   char temporary[MAX_PATH];
-  if (::GetTempFileNameA(directory.c_str(), "hw", 0, temporary) == 0)
-    return write_new(target, content, CREATE_ALWAYS);  // the folder takes no new file
+  if (::GetTempFileNameA(directory.c_str(), "hw", 0, temporary) == 0) {
+    // Only a folder that refuses new files is written around; any other failure leaves the old
+    // file as it is.
+    if (::GetLastError() != ERROR_ACCESS_DENIED) return false;
+    return write_new(target, content, CREATE_ALWAYS);
+  }
   if (!write_new(temporary, content, TRUNCATE_EXISTING)) {
     ::DeleteFileA(temporary);
     return false;
   }
   // ReplaceFile keeps the old file's attributes and security; a new name is simply moved.
-  bool ok = replacing ? ::ReplaceFileA(target.c_str(), temporary, nullptr,
+  const std::string replacement = full_path(temporary);
+  bool ok = replacing ? ::ReplaceFileA(target.c_str(), replacement.c_str(), nullptr,
                                        REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
                       : ::MoveFileExA(temporary, target.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
   if (!ok) ::DeleteFileA(temporary);
@@ -171,6 +197,12 @@ std::string current_directory() {
 
 std::string fixed_log_path(std::string_view program_name) {
   return "c:\\" + std::string(program_name) + ".log";
+}
+
+bool is_rooted(std::string_view name) {
+  const bool drive = name.size() >= 2 && name[1] == ':' &&
+                     ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= 'A' && name[0] <= 'Z'));
+  return drive || (!name.empty() && (name[0] == '/' || name[0] == '\\'));
 }
 
 bool is_option(std::string_view argument) {

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform.h"
+
 namespace {
 
 // Position of the last "." after the last separator of `path`, or -1.
@@ -119,7 +121,7 @@ text resolveLink(const text& page_directory, const text& value) {
 }
 
 text pathUnderStart(const text& start_directory, const text& name) {
-  if (start_directory.is_empty() && !name.is_empty() && isSeparator(name.view().front()))
-    return "." + name;
+  if (start_directory.is_empty() && platform::is_rooted(name.view()))
+    return isSeparator(name.view().front()) ? "." + name : "./" + name;
   return start_directory + name;
 }

@@ -33,6 +33,6 @@ bool isPageType(const text& name, const array& page_types, bool lower_case);
 // The linked page's name: the linking page's directory followed directly by the link value.
 text resolveLink(const text& page_directory, const text& value);
 // The path of a page name under the start directory. With an empty start directory, a name that
-// begins with "/" or "\" is taken from the current directory, so that a link alone never reaches
-// an absolute path.
+// begins with "/" or "\" (or, on Windows, with a drive such as "c:") is taken from the current
+// directory, so that a link alone never reaches an absolute path.
 text pathUnderStart(const text& start_directory, const text& name);

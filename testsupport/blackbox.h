@@ -1,6 +1,7 @@
 // Support for black-box tests: a scratch folder per test, files written into it and read back,
 // and a built program run inside it with its standard output, standard error and exit status
 // captured. The programs under test are found in the folder of the test executable (build/bin).
+// One source file per system starts the programs: blackbox_posix.cpp or blackbox_windows.cpp.
 #pragma once
 
 #include <filesystem>
@@ -8,6 +9,9 @@
 #include <vector>
 
 namespace blackbox {
+
+// What the system adds to a program's name to make its file name: ".exe" on Windows.
+extern const char* const kProgramSuffix;
 
 struct Result {
   int status = -1;  // the exit status, or -1 when the program did not end normally
@@ -29,11 +33,12 @@ class ScratchDir {
 
   // Writes `bytes` to path() / relative, creating its folders.
   void write(const std::string& relative, const std::string& bytes) const;
-  // The bytes of path() / relative; empty when it cannot be read.
+  // What path() / relative holds, read in text mode (see readFile).
   std::string read(const std::string& relative) const;
   bool exists(const std::string& relative) const;
-  // Copies a built program (and, for each of `data_files`, the file of that name beside it in
-  // build/bin) into path() / folder, and returns the program's new path.
+  // Copies a built program, named without kProgramSuffix (and, for each of `data_files`, the
+  // file of that name beside it in build/bin), into path() / folder, and returns the program's
+  // new path.
   std::string install(const std::string& program, const std::string& folder,
                       const std::vector<std::string>& data_files = {}) const;
 
@@ -41,15 +46,32 @@ class ScratchDir {
   std::filesystem::path path_;
 };
 
+// The path of a program (as install() returns it) with `extension` in place of kProgramSuffix:
+// the settings file that the program reads beside itself.
+std::string besideProgram(const std::string& program, const std::string& extension);
+
 // The folder that holds the built programs (the test executable's own folder).
 std::filesystem::path binDir();
 
-// Runs `program` with `args` in the folder `cwd`, HOME set to `home` (when not empty), no
-// standard input, and returns what it printed and its exit status.
+// Runs `program` with `args` in the folder `cwd`, no standard input, and HOME set to `home` (when
+// not empty; POSIX only, where the fixed log file follows it), and returns what it printed and
+// its exit status (read in text mode, see textModeRead). On Windows each argument is quoted for the
+// program's C runtime, so that it arrives as given.
 Result run(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
            const std::string& home = "");
 
-// The bytes of a file outside any scratch folder; empty when it cannot be read.
+// Where a program run with HOME set to `home` writes its fixed log file ("headwriter" gives
+// home/.headwriter.log on POSIX; c:\headwriter.log on Windows, which has no per-user place).
+std::filesystem::path fixedLogPath(const std::string& program, const std::filesystem::path& home);
+
+// What a file holds as the programs see it in memory: read in text mode, where Windows turns
+// each CR LF into LF (bytes unchanged on POSIX); empty when it cannot be read.
 std::string readFile(const std::filesystem::path& file);
+// The exact bytes of a file; empty when it cannot be read.
+std::string readBytes(const std::filesystem::path& file);
+// `bytes` as a text-mode reader sees them: CR LF becomes LF on Windows; unchanged on POSIX.
+std::string textModeRead(std::string bytes);
+// Writes `bytes` to a file whose folder exists, creating or truncating it.
+void writeFile(const std::filesystem::path& file, const std::string& bytes);
 
 }  // namespace blackbox

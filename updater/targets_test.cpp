@@ -1,9 +1,9 @@
 #include "targets.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -75,15 +75,13 @@ TEST(UpdaterTags, SamePathAllowsOnlySeparatorDifferences) {
 class InScratchDir : public testing::Test {
  protected:
   void SetUp() override {
-    char buffer[4096];
-    ASSERT_NE(::getcwd(buffer, sizeof buffer), nullptr);
-    previous_ = buffer;
-    ASSERT_EQ(::chdir(scratch_.path().c_str()), 0);
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(scratch_.path());
   }
-  void TearDown() override { ASSERT_EQ(::chdir(previous_.c_str()), 0); }
+  void TearDown() override { std::filesystem::current_path(previous_); }
 
   blackbox::ScratchDir scratch_;
-  std::string previous_;
+  std::filesystem::path previous_;
 };
 
 TEST_F(InScratchDir, SettingsFileReplacesTheTags) {

@@ -1,10 +1,13 @@
 // Runs the built updater on small sites in a scratch folder and checks the pages it leaves and
 // every line it prints.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
 
-#include <algorithm>
 #include <csignal>
+#endif
+
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -118,7 +121,8 @@ TEST_F(UpdaterRun, UpdatesThePagesOfTheCurrentDirectory) {
 
   EXPECT_EQ(dir_.read("site/a.html"), page("A", kNewBlock));
   // The model's lines come with their own line ends; the target's other lines keep theirs.
-  EXPECT_EQ(dir_.read("site/b.php5"), "<html>\r\n" + kNewBlock + "<p>x</p>\r\n");
+  EXPECT_EQ(dir_.read("site/b.php5"),
+            blackbox::textModeRead("<html>\r\n" + kNewBlock + "<p>x</p>\r\n"));
   EXPECT_EQ(dir_.read("site/INDEX.HTML"), page("Index", kOldBlock));
   EXPECT_EQ(dir_.read("site/notes.txt"), page("Notes", kOldBlock));
   EXPECT_EQ(dir_.read("site/sub/c.html"), page("C", kOldBlock));
@@ -130,7 +134,8 @@ TEST_F(UpdaterRun, UpdatesThePagesOfTheCurrentDirectory) {
   // A second run leaves the pages as the first one did.
   run({"menu.html"});
   EXPECT_EQ(dir_.read("site/a.html"), page("A", kNewBlock));
-  EXPECT_EQ(dir_.read("site/b.php5"), "<html>\r\n" + kNewBlock + "<p>x</p>\r\n");
+  EXPECT_EQ(dir_.read("site/b.php5"),
+            blackbox::textModeRead("<html>\r\n" + kNewBlock + "<p>x</p>\r\n"));
 }
 
 TEST_F(UpdaterRun, ReportsEveryTargetOfAListInItsOrder) {
@@ -251,6 +256,9 @@ TEST_F(UpdaterRun, SourceEndingWithoutLineEndGluesNothing) {
   }
 }
 
+#ifndef _WIN32
+// Windows has no limit on the size of the files a process writes.
+
 // Runs the updater with the size of the files it may write limited to `limit` bytes, so that a
 // larger file cannot be written, as on a full disk (this holds for every user, root included).
 blackbox::Result runWithFileSizeLimit(const std::string& program,
@@ -282,16 +290,17 @@ TEST_F(UpdaterRun, TargetThatCannotBeWrittenIsReportedAndNotCounted) {
   EXPECT_EQ(entries(dir_.path() / "site"),
             (std::vector<std::string>{"big.html", "list.txt", "menu.html", "small.html"}));
 }
+#endif
 
 TEST_F(UpdaterRun, TargetThatLoadingWouldCutIsLeftAsItWas) {
   // A loaded line ends at a NUL byte: writing such a page back would lose what follows it.
   const std::string binary = page("Nul", kOldBlock) + std::string("a\0b\n", 4);
-  dir_.write("site/nul.html", binary);
-  dir_.write("site/list.txt", "nul.html\n");
+  dir_.write("site/zero.html", binary);
+  dir_.write("site/list.txt", "zero.html\n");
   const blackbox::Result result = run({"menu.html", "@list.txt"});
-  EXPECT_EQ(result.out, "nul.html not rewritten, it holds a NUL byte\n0 files updated\n");
+  EXPECT_EQ(result.out, "zero.html not rewritten, it holds a NUL byte\n0 files updated\n");
   EXPECT_EQ(result.status, 2);
-  EXPECT_EQ(dir_.read("site/nul.html"), binary);
+  EXPECT_EQ(dir_.read("site/zero.html"), binary);
 }
 
 }  // namespace

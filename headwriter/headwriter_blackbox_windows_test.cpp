@@ -1,0 +1,104 @@
+// Black-box tests of headwriter that only mean something on Windows: text mode on disk, options
+// that begin with "/", the fixed log c:\headwriter.log, and names that the file system matches
+// without regard to letter case.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "blackbox.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Whether every line of `bytes` ends with CR LF, and there is at least one line.
+bool allCrLf(const std::string& bytes) {
+  if (bytes.empty() || bytes.back() != '\n') return false;
+  for (size_t at = bytes.find('\n'); at != std::string::npos; at = bytes.find('\n', at + 1))
+    if (at == 0 || bytes[at - 1] != '\r') return false;
+  return true;
+}
+
+class HeadwriterWindows : public ::testing::Test {
+ protected:
+  HeadwriterWindows() : program_(dir_.install("headwriter", "bin", {"small.en"})) {}
+
+  blackbox::Result headwriter(const std::vector<std::string>& args) const {
+    return blackbox::run(program_, args, dir_.path().string());
+  }
+  std::string bytes(const std::string& relative) const {
+    return blackbox::readBytes(dir_.path() / relative);
+  }
+
+  blackbox::ScratchDir dir_;
+  const std::string program_;
+};
+
+TEST_F(HeadwriterWindows, CrLfPageKeepsCrLfOnUntouchedAndInsertedLines) {
+  dir_.write("crlf.html",
+             "<html>\r\n<head>\r\n<meta name='author' content='Ann'>\r\n</head>\r\n"
+             "<body>\r\n<p>Words words</p>\r\n</body>\r\n");
+  // A page with LF line ends is written back in text mode as well: CR LF throughout.
+  dir_.write("lf.html", "<head>\n</head>\n<body>\n<p>Plain lines</p>\n</body>\n");
+  EXPECT_EQ(headwriter({"-q", "-r", "crlf.html"}).status, 0);
+  EXPECT_EQ(headwriter({"-q", "-r", "lf.html"}).status, 0);
+
+  const std::string crlf = bytes("crlf.html");
+  EXPECT_TRUE(allCrLf(crlf)) << crlf;
+  EXPECT_EQ(crlf.substr(0, 16), "<html>\r\n<head>\r\n");
+  EXPECT_NE(crlf.find("<meta name=\"author\" content=\"Ann\">\r\n"
+                      "<meta name=\"description\" content=\"Words words\">\r\n"
+                      "<meta name=\"keywords\" content=\"words\">\r\n"),
+            std::string::npos)
+      << crlf;
+  EXPECT_NE(crlf.find("</head>\r\n<body>\r\n<p>Words words</p>\r\n</body>\r\n"), std::string::npos);
+
+  const std::string lf = bytes("lf.html");
+  EXPECT_TRUE(allCrLf(lf)) << lf;
+  EXPECT_NE(lf.find("<meta name=\"description\" content=\"Plain lines\">\r\n"), std::string::npos);
+  EXPECT_NE(lf.find("</head>\r\n<body>\r\n<p>Plain lines</p>\r\n</body>\r\n"), std::string::npos);
+}
+
+TEST_F(HeadwriterWindows, SlashOptionsAndTheFixedLogOnDriveC) {
+  const fs::path log = "c:\\headwriter.log";
+  dir_.write("index.html", "<head></head>\n<p>Some text</p>\n");
+  const blackbox::Result plain = headwriter({"/Q", "/r", "/v", "index.html"});
+  EXPECT_EQ(plain.status, 0);
+  EXPECT_NE(plain.out.find("\n1 page\n"), std::string::npos) << plain.out;
+  EXPECT_EQ(plain.out.find("Before:"), std::string::npos);  // quiet
+
+  for (const char* log_option : {"-g", "/G"}) {
+    SCOPED_TRACE(log_option);
+    blackbox::writeFile(log, "old log\n");
+    const blackbox::Result logged = headwriter({"/q", "/r", "/v", log_option, "index.html"});
+    EXPECT_EQ(logged.status, 0);
+    EXPECT_EQ(logged.out, "");
+    // The log holds the console's lines, written in text mode.
+    EXPECT_EQ(blackbox::readFile(log), plain.out);
+    EXPECT_TRUE(allCrLf(blackbox::readBytes(log)));
+  }
+  // A run without the log option removes the old log.
+  EXPECT_EQ(headwriter({"/q", "/r", "/v", "index.html"}).out, plain.out);
+  EXPECT_FALSE(fs::exists(log));
+}
+
+TEST_F(HeadwriterWindows, UpperCasePagesAreFoundByLowerCasedLinksAndKeepTheirNames) {
+  dir_.write("site/INDEX.HTML", "<head></head>\n<a href='News/Today.HTM'>today</a>\n");
+  dir_.write("site/NEWS/TODAY.HTM", "<head></head>\n<p>Fresh news</p>\n");
+  const blackbox::Result result = headwriter({"-q", "Site\\Index.html"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_NE(result.out.find("\nindex.html\nnews/today.htm\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("\n2 pages\n"), std::string::npos);
+  // Both pages were rewritten under the names they have.
+  std::set<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(dir_.path() / "site"))
+    names.insert(fs::relative(entry.path(), dir_.path()).generic_string());
+  EXPECT_EQ(names, (std::set<std::string>{"site/INDEX.HTML", "site/NEWS", "site/NEWS/TODAY.HTM"}));
+  EXPECT_NE(dir_.read("site/NEWS/TODAY.HTM").find("<meta name=\"author\" content=\"webmaster\">"),
+            std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,281 @@
+// Runs the built headwriter while the disk misbehaves (a full disk, failing calls, a process
+// killed half way, pages that vanish or turn unreadable between two steps), on pages that are no
+// regular files, on big pages and on hostile names and content. Each case checks the exact files
+// left on disk, the lines printed and the exit status: a page is either as it was or rewritten
+// whole, and the run goes on with the next page.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "blackbox.h"
+#include "failing_io.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using blackbox::FailingIo;
+using blackbox::Result;
+
+const std::string kAuthorMeta = "<meta name=\"author\" content=\"webmaster\">\n";
+
+// The names in a folder, sorted.
+std::vector<std::string> entries(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool rewritten(const std::string& bytes) {
+  return bytes.find(kAuthorMeta) != std::string::npos;
+}
+
+class HeadwriterFaults : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    program_ = dir_.install("headwriter", "bin", {"small.en"});
+    fs::create_directories(dir_.path() / "home");
+  }
+
+  Result headwriter(const std::vector<std::string>& args) const {
+    return blackbox::run(program_, args, dir_ / "site", dir_ / "home");
+  }
+
+  // A start page linking to b.html, and b.html.
+  void twoPages() const {
+    dir_.write("site/index.html", kIndex);
+    dir_.write("site/b.html", kB);
+  }
+
+  const std::string kIndex = "<html><head>\n</head>\n<body><a href='b.html'>B</a></body>\n";
+  const std::string kB = "<html><head>\n</head>\n<body><p>Bee</p></body>\n";
+
+  blackbox::ScratchDir dir_;
+  std::string program_;
+};
+
+TEST_F(HeadwriterFaults, FailedWritesLeaveEveryPageAsItWasAndNoFileBehind) {
+  // Each way a write can fail: the disk full at once or part way through the new copy, the
+  // new copy not created, not synced, or not renamed over the page.
+  const std::vector<std::pair<std::string, std::string>> failures = {
+      {"FAILING_IO_WRITE_LIMIT", "0"}, {"FAILING_IO_WRITE_LIMIT", "40"},
+      {"FAILING_IO_FAIL", "mkstemp"},  {"FAILING_IO_FAIL", "fsync"},
+      {"FAILING_IO_FAIL", "rename"},
+  };
+  for (const auto& failure : failures) {
+    SCOPED_TRACE(failure.first + "=" + failure.second);
+    twoPages();
+    Result result;
+    {
+      const FailingIo failing(failure.first, failure.second);
+      result = headwriter({"-q", "index.html"});
+    }
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "");
+    EXPECT_NE(result.out.find("\nTake note: index.html not written\n"), std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("\nTake note: b.html not written\n"), std::string::npos);
+    EXPECT_NE(result.out.find("\n2 pages\n"), std::string::npos);
+    EXPECT_EQ(dir_.read("site/index.html"), kIndex);
+    EXPECT_EQ(dir_.read("site/b.html"), kB);
+    EXPECT_EQ(entries(dir_.path() / "site"), (std::vector<std::string>{"b.html", "index.html"}));
+  }
+}
+
+TEST_F(HeadwriterFaults, LogThatCannotBeWrittenOnAFullDisk) {
+  twoPages();
+  Result result;
+  {
+    const FailingIo failing("FAILING_IO_WRITE_LIMIT", "0");
+    result = headwriter({"-q", "-v", "-g", "index.html"});
+  }
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "Log file " + (dir_ / "home/.headwriter.log") + " not written\n");
+  EXPECT_EQ(entries(dir_.path() / "home"), std::vector<std::string>{});
+}
+
+TEST_F(HeadwriterFaults, DirectoryThatTakesNoNewFileIsWrittenInPlace) {
+  twoPages();
+  const FailingIo failing("FAILING_IO_FAIL", "mkstemp-denied");
+  const Result result = headwriter({"-q", "index.html"});
+  EXPECT_EQ(result.status, 0) << result.out;
+  EXPECT_TRUE(rewritten(dir_.read("site/index.html")));
+  EXPECT_TRUE(rewritten(dir_.read("site/b.html")));
+}
+
+TEST_F(HeadwriterFaults, KilledWhileWritingLeavesTheOldOrTheNewPageNeverAMix) {
+  twoPages();
+  // Enough for the start page's new copy, not for b.html's: the process dies half way through it.
+  ASSERT_EQ(headwriter({"-q", "-r", "index.html"}).status, 0);
+  const size_t first_page = dir_.read("site/index.html").size();
+  twoPages();
+  Result result;
+  {
+    const FailingIo failing("FAILING_IO_KILL_AFTER", std::to_string(first_page + 30));
+    result = headwriter({"-q", "index.html"});
+  }
+  EXPECT_EQ(result.status, -1);  // killed
+  EXPECT_TRUE(rewritten(dir_.read("site/index.html")));
+  EXPECT_EQ(dir_.read("site/b.html"), kB);
+  // The half-written new copy stays as a hidden file beside the page, never in its place.
+  const std::vector<std::string> names = entries(dir_.path() / "site");
+  ASSERT_EQ(names.size(), 3u);
+  EXPECT_EQ(names[0].rfind(".b.html.", 0), 0u) << names[0];
+  EXPECT_EQ(dir_.read("site/" + names[0]).size(), 30u);
+  EXPECT_EQ(names[1], "b.html");
+  EXPECT_EQ(names[2], "index.html");
+}
+
+TEST_F(HeadwriterFaults, PageRemovedOrMadeUnreadableBetweenTheCrawlsSteps) {
+  // The page exists when the crawl looks for it and is gone, or refused, when it is read.
+  for (const char* setting : {"FAILING_IO_REMOVE_ON_OPEN", "FAILING_IO_DENY_OPEN"}) {
+    SCOPED_TRACE(setting);
+    twoPages();
+    Result result;
+    {
+      const FailingIo failing(setting, "b.html");
+      result = headwriter({"-q", "index.html"});
+    }
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "");
+    EXPECT_NE(result.out.find("\nb.html\n------\nTake note: b.html not rewritten, it cannot be "
+                              "read\n"),
+              std::string::npos)
+        << result.out;
+    EXPECT_TRUE(rewritten(dir_.read("site/index.html")));
+    const bool removed = std::string(setting) == "FAILING_IO_REMOVE_ON_OPEN";
+    // A page removed meanwhile is not brought back, not even empty.
+    const std::vector<std::string> left = removed
+                                              ? std::vector<std::string>{"index.html"}
+                                              : std::vector<std::string>{"b.html", "index.html"};
+    EXPECT_EQ(entries(dir_.path() / "site"), left);
+    if (!removed) {
+      EXPECT_EQ(dir_.read("site/b.html"), kB);
+    }
+    fs::remove(dir_.path() / "site/b.html");
+  }
+}
+
+TEST_F(HeadwriterFaults, WhatIsNoRegularFileIsSkippedWithALine) {
+  // A FIFO, a device behind a link and a folder, all named like pages: none is waited on, read or
+  // replaced, and the crawl goes on to the last page.
+  dir_.write("site/index.html",
+             "<head>\n</head>\n<a href='fifo.html'></a><a href='full.html'></a>"
+             "<a href='folder.html'></a><a href='b.html'></a>\n");
+  dir_.write("site/b.html", kB);
+  ASSERT_EQ(::mkfifo((dir_ / "site/fifo.html").c_str(), 0644), 0);
+  fs::create_symlink("/dev/full", dir_.path() / "site/full.html");
+  fs::create_directory(dir_.path() / "site/folder.html");
+
+  const Result result = headwriter({"-q", "index.html"});
+  EXPECT_EQ(result.status, 2);
+  for (const char* name : {"fifo.html", "full.html", "folder.html"})
+    EXPECT_NE(result.out.find("\nTake note: " + std::string(name) +
+                              " not rewritten, it cannot be "
+                              "read\n"),
+              std::string::npos)
+        << name << "\n"
+        << result.out;
+  EXPECT_NE(result.out.find("\n5 pages\n"), std::string::npos) << result.out;
+  EXPECT_TRUE(rewritten(dir_.read("site/b.html")));
+  EXPECT_TRUE(fs::is_fifo(dir_.path() / "site/fifo.html"));
+  EXPECT_TRUE(fs::is_symlink(dir_.path() / "site/full.html"));
+  EXPECT_TRUE(fs::is_directory(dir_.path() / "site/folder.html"));
+  EXPECT_EQ(
+      entries(dir_.path() / "site"),
+      (std::vector<std::string>{"b.html", "fifo.html", "folder.html", "full.html", "index.html"}));
+}
+
+TEST_F(HeadwriterFaults, LogLinkedToAFullDevice) {
+  twoPages();
+  dir_.write("bin/headwriter.ini", "logfile: full.log\n");
+  fs::create_symlink("/dev/full", dir_.path() / "site/full.log");
+  const Result result = headwriter({"-q", "-g", "index.html"});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err, "Log file full.log not written\n");
+  EXPECT_TRUE(fs::is_symlink(dir_.path() / "site/full.log"));
+  EXPECT_TRUE(rewritten(dir_.read("site/index.html")));
+}
+
+TEST_F(HeadwriterFaults, LinkLoopAndDanglingLinkAreNotFound) {
+  dir_.write("site/index.html", "<a href='loop.html'></a><a href='gone.html'></a>\n");
+  fs::create_symlink("loop.html", dir_.path() / "site/loop.html");
+  fs::create_symlink("missing/page.html", dir_.path() / "site/gone.html");
+  const Result result = headwriter({"-q", "index.html"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_NE(result.out.find("\nTake note: loop.html not found\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("\nTake note: gone.html not found\n"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir_.path() / "site/missing"));
+}
+
+TEST_F(HeadwriterFaults, LongLineIsKeptWholeAndItsLinksAreFollowed) {
+  // One line of 300,000 bytes, far longer than one read piece, with a link at its very end.
+  const std::string long_line =
+      "<p>" + std::string(300000, 'w') + " <a href=\"far.html\">far</a></p>\n";
+  const std::string page = "<html><head>\n</head>\n<body>\n" + long_line + "</body></html>\n";
+  dir_.write("site/index.html", page);
+  dir_.write("site/far.html", kB);
+  const Result result = headwriter({"-q", "index.html"});
+  EXPECT_EQ(result.status, 0);
+  const std::string after = dir_.read("site/index.html");
+  EXPECT_TRUE(rewritten(after));
+  EXPECT_EQ(after.substr(after.size() - long_line.size() - 15), long_line + "</body></html>\n");
+  EXPECT_TRUE(rewritten(dir_.read("site/far.html")));
+}
+
+TEST_F(HeadwriterFaults, ManyLinksAndALongChain) {
+  // 20,000 links on the start page, and a chain of 300 pages each linking to the next.
+  std::string links;
+  for (int i = 0; i < 20000; ++i) links += "<a href='missing" + std::to_string(i) + ".html'>x</a>";
+  dir_.write("site/index.html", "<head>\n</head>\n" + links + "\n<a href='c0.html'></a>\n");
+  for (int i = 0; i < 300; ++i)
+    dir_.write("site/c" + std::to_string(i) + ".html",
+               "<head>\n</head>\n<a href='c" + std::to_string(i + 1) + ".html'></a>\n");
+  const Result result = headwriter({"-q", "-r1000", "index.html"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_NE(result.out.find("\nTake note: missing19999.html not found\n"), std::string::npos);
+  EXPECT_NE(result.out.find("\nTake note: c300.html not found\n"), std::string::npos);
+  EXPECT_NE(result.out.find("\n301 pages\n"), std::string::npos);
+  EXPECT_TRUE(rewritten(dir_.read("site/c299.html")));
+}
+
+TEST_F(HeadwriterFaults, HostileNamesAreTakenAsNames) {
+  // Blanks, non-ASCII bytes, a leading dash and dots are parts of names; a link never climbs to
+  // an absolute path, and a linked device is no page.
+  const std::vector<std::string> names = {"my page.html", "caf\xC3\xA9.html", "-dash.html",
+                                          "..html", "sub dir/x.html"};
+  std::string links;
+  for (const std::string& name : names) links += "<a href=\"" + name + "\">x</a>\n";
+  links += "<a href=\"/dev/null.html\">x</a>\n<a href=\"../../../../../../dev/zero\">x</a>\n";
+  dir_.write("site/index.html", "<head>\n</head>\n" + links);
+  for (const std::string& name : names) dir_.write("site/" + name, kB);
+
+  const Result result = headwriter({"-q", "./index.html"});
+  EXPECT_EQ(result.status, 0) << result.out;
+  for (const std::string& name : names) EXPECT_TRUE(rewritten(dir_.read("site/" + name))) << name;
+  EXPECT_NE(result.out.find("\nTake note: /dev/null.html not found\n"), std::string::npos)
+      << result.out;
+  EXPECT_NE(result.out.find("\n6 pages\n"), std::string::npos);
+}
+
+TEST_F(HeadwriterFaults, MalformedContentIsKeptByteForByte) {
+  // Invalid UTF-8, an unterminated comment and tag: only the head gets its meta lines.
+  const std::string body =
+      "<body>\n<p>bad \xC3\x28 bytes \xFF\xFE and \xE2\x82</p>\n<!-- never closed\n<p "
+      "class='open\n";
+  dir_.write("site/index.html", "<head>\n</head>\n" + body);
+  const Result result = headwriter({"-q", "index.html"});
+  EXPECT_EQ(result.status, 0);
+  const std::string after = dir_.read("site/index.html");
+  EXPECT_TRUE(rewritten(after));
+  EXPECT_EQ(after.substr(after.size() - body.size() - 8), "</head>\n" + body);
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+// Runs the built updater while the disk misbehaves, on targets that are no regular files, on big
+// targets and on hostile names and content. Each case checks the exact files left on disk, the
+// lines printed and the exit status: a target is either as it was or updated whole.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "blackbox.h"
+#include "failing_io.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using blackbox::FailingIo;
+using blackbox::Result;
+
+const std::string kNewBlock = "<!--#START#-->\n<ul><li>new menu</li></ul>\n<!--#END#-->\n";
+const std::string kOldBlock = "<!--#START#-->\n<ul><li>old</li></ul>\n<!--#END#-->\n";
+
+std::string page(const std::string& title, const std::string& block) {
+  return "<html><body>\n<h1>" + title + "</h1>\n" + block + "<p>" + title + "</p>\n</body>\n";
+}
+
+std::vector<std::string> entries(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> sortedLines(const std::string& out) {
+  std::vector<std::string> lines;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+class UpdaterFaults : public ::testing::Test {
+ protected:
+  UpdaterFaults() { dir_.write("site/menu.html", page("Menu", kNewBlock)); }
+
+  // Runs the updater in site/ on the targets named, one per line, in site/list.txt.
+  Result update(const std::vector<std::string>& targets) const {
+    std::string list;
+    for (const std::string& target : targets) list += target + "\n";
+    dir_.write("site/list.txt", list);
+    return blackbox::run(program_, {"menu.html", "@list.txt"}, dir_ / "site");
+  }
+
+  blackbox::ScratchDir dir_;
+  std::string program_ = dir_.install("updater", "bin");
+};
+
+TEST_F(UpdaterFaults, FailedWritesLeaveEveryTargetAsItWasAndNoFileBehind) {
+  const std::vector<std::pair<std::string, std::string>> failures = {
+      {"FAILING_IO_WRITE_LIMIT", "0"}, {"FAILING_IO_WRITE_LIMIT", "20"},
+      {"FAILING_IO_FAIL", "mkstemp"},  {"FAILING_IO_FAIL", "fsync"},
+      {"FAILING_IO_FAIL", "rename"},
+  };
+  for (const auto& failure : failures) {
+    SCOPED_TRACE(failure.first + "=" + failure.second);
+    dir_.write("site/a.html", page("A", kOldBlock));
+    dir_.write("site/b.html", page("B", kOldBlock));
+    Result result;
+    {
+      const FailingIo failing(failure.first, failure.second);
+      result = update({"a.html", "b.html"});
+    }
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "a.html not written\nb.html not written\n0 files updated\n");
+    EXPECT_EQ(dir_.read("site/a.html"), page("A", kOldBlock));
+    EXPECT_EQ(dir_.read("site/b.html"), page("B", kOldBlock));
+    EXPECT_EQ(entries(dir_.path() / "site"),
+              (std::vector<std::string>{"a.html", "b.html", "list.txt", "menu.html"}));
+  }
+}
+
+TEST_F(UpdaterFaults, KilledWhileWritingLeavesTheOldOrTheNewTargetNeverAMix) {
+  dir_.write("site/a.html", page("A", kOldBlock));
+  dir_.write("site/b.html", page("B", kOldBlock));
+  Result result;
+  {
+    const size_t first = page("A", kNewBlock).size();
+    const FailingIo failing("FAILING_IO_KILL_AFTER", std::to_string(first + 10));
+    result = update({"a.html", "b.html"});
+  }
+  EXPECT_EQ(result.status, -1);  // killed
+  EXPECT_EQ(dir_.read("site/a.html"), page("A", kNewBlock));
+  EXPECT_EQ(dir_.read("site/b.html"), page("B", kOldBlock));
+  const std::vector<std::string> names = entries(dir_.path() / "site");
+  ASSERT_EQ(names.size(), 5u);
+  EXPECT_EQ(names[0].rfind(".b.html.", 0), 0u) << names[0];  // the half-written new copy
+  EXPECT_EQ(dir_.read("site/" + names[0]), page("B", kNewBlock).substr(0, 10));
+}
+
+TEST_F(UpdaterFaults, TargetRemovedOrMadeUnreadableBeforeItIsRead) {
+  for (const char* setting : {"FAILING_IO_REMOVE_ON_OPEN", "FAILING_IO_DENY_OPEN"}) {
+    SCOPED_TRACE(setting);
+    dir_.write("site/a.html", page("A", kOldBlock));
+    dir_.write("site/b.html", page("B", kOldBlock));
+    Result result;
+    {
+      const FailingIo failing(setting, "a.html");
+      result = update({"a.html", "b.html"});
+    }
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "a.html target empty\nb.html updated\n1 files updated\n");
+    const bool removed = std::string(setting) == "FAILING_IO_REMOVE_ON_OPEN";
+    EXPECT_EQ(dir_.exists("site/a.html"), !removed);  // never brought back empty
+    if (!removed) {
+      EXPECT_EQ(dir_.read("site/a.html"), page("A", kOldBlock));
+    }
+    EXPECT_EQ(dir_.read("site/b.html"), page("B", kNewBlock));
+  }
+}
+
+TEST_F(UpdaterFaults, WhatIsNoRegularFileIsSkippedWithALine) {
+  // A folder, a FIFO and a device behind a link, named like pages: none is waited on or replaced.
+  fs::create_directory(dir_.path() / "site/folder.html");
+  ASSERT_EQ(::mkfifo((dir_ / "site/fifo.html").c_str(), 0644), 0);
+  fs::create_symlink("/dev/full", dir_.path() / "site/full.html");
+  dir_.write("site/b.html", page("B", kOldBlock));
+  const Result result = update({"folder.html", "fifo.html", "full.html", "b.html"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out,
+            "folder.html target empty\nfifo.html target empty\nfull.html target empty\n"
+            "b.html updated\n1 files updated\n");
+  EXPECT_TRUE(fs::is_directory(dir_.path() / "site/folder.html"));
+  EXPECT_TRUE(fs::is_fifo(dir_.path() / "site/fifo.html"));
+  EXPECT_TRUE(fs::is_symlink(dir_.path() / "site/full.html"));
+
+  // The same for a directory of targets (in the order of its listing), and for a model or a
+  // list that is a FIFO.
+  fs::remove(dir_.path() / "site/list.txt");
+  EXPECT_EQ(sortedLines(blackbox::run(program_, {"menu.html", "."}, dir_ / "site").out),
+            (std::vector<std::string>{"1 files updated", "b.html updated", "fifo.html target empty",
+                                      "folder.html target empty", "full.html target empty"}));
+  ASSERT_EQ(::mkfifo((dir_ / "site/model.html").c_str(), 0644), 0);
+  dir_.write("site/list.txt", "b.html\n");
+  EXPECT_EQ(blackbox::run(program_, {"model.html", "@list.txt"}, dir_ / "site").out,
+            "model.html source empty\n");
+  ASSERT_EQ(::mkfifo((dir_ / "site/fifo.txt").c_str(), 0644), 0);
+  EXPECT_EQ(blackbox::run(program_, {"menu.html", "@fifo.txt"}, dir_ / "site").out,
+            blackbox::run(program_, {}, dir_ / "site").out);  // no target: the usage text
+}
+
+TEST_F(UpdaterFaults, SymlinkedTargetUpdatesItsFileAndStaysALink) {
+  dir_.write("real/a.html", page("A", kOldBlock));
+  fs::permissions(dir_.path() / "real/a.html", fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink("../real/a.html", dir_.path() / "site/a.html");
+  const Result result = update({"a.html"});
+  EXPECT_EQ(result.out, "a.html updated\n1 files updated\n");
+  EXPECT_TRUE(fs::is_symlink(dir_.path() / "site/a.html"));
+  EXPECT_EQ(dir_.read("real/a.html"), page("A", kNewBlock));
+  EXPECT_EQ(fs::status(dir_.path() / "real/a.html").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(entries(dir_.path() / "real"), std::vector<std::string>{"a.html"});
+}
+
+TEST_F(UpdaterFaults, HostileNamesAndContent) {
+  // Names with blanks, quotes, non-ASCII bytes, a leading dash and only dots; content with
+  // invalid UTF-8, an unterminated comment and a line of 300,000 bytes around the block.
+  const std::vector<std::string> names = {"my page.html", "it's \"quoted\".html",
+                                          "caf\xC3\xA9.html", "-dash.html", "...html"};
+  const std::string before = "<p>" + std::string(300000, 'x') + " \xC3\x28\xFF</p>\n<!-- open\n";
+  const std::string after = "<p class='unterminated\n\xE2\x82";
+  for (const std::string& name : names) dir_.write("site/" + name, before + kOldBlock + after);
+  const Result result = update(names);
+  EXPECT_EQ(result.status, 0);
+  std::string expected;
+  for (const std::string& name : names) expected += name + " updated\n";
+  EXPECT_EQ(result.out, expected + "5 files updated\n");
+  for (const std::string& name : names)
+    EXPECT_EQ(dir_.read("site/" + name), before + kNewBlock + after) << name;
+}
+
+}  // namespace
