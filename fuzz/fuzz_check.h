@@ -20,7 +20,7 @@
 
 // A path that belongs to this process: `name` with the process id, in TMPDIR when it is set (as
 // bench/fuzz sets it), or else in memory (/dev/shm) where there is such a folder, since every
-// save syncs its file.
+// save replaces a file.
 inline std::string scratchPath(const std::string& name) {
   const char* tmp = std::getenv("TMPDIR");
   const std::string folder = tmp && *tmp                       ? tmp

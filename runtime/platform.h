@@ -33,7 +33,7 @@ bool read_file(std::string_view path, std::string& bytes);
 // over the old one with the old one's permission bits. A symbolic link is followed, so the file it
 // points to is replaced and the link stays. Where the directory's permissions refuse a new file,
 // the file is written in place; any other failure to make the new file (a full disk) leaves the
-// old one as it is. The new file is synced to the disk before the rename. A file whose own
+// old one as it is. A file whose own
 // permissions forbid writing is not replaced. False when the bytes could not all be written; the
 // old file is then as it was (unless written in place).
 bool write_file(std::string_view path, std::string_view bytes);

@@ -225,9 +225,11 @@ bool write_file(std::string_view path, std::string_view bytes) {
   }
 
   mode_t mode = replacing ? (old_status.st_mode & 07777) : (0666 & ~current_umask());
-  // The new copy reaches the disk before it takes the old one's place, so that even a system
-  // crash finds the old file or the new one whole.
-  bool ok = write_all(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+  // The new copy takes the old one's place by a rename, so a reader, a killed run or a full disk
+  // finds the old file or the new one whole. No fsync: on the usual file systems (ext4 by default,
+  // btrfs) a rename over a file already makes the new data reach the disk first, and a sync per
+  // file would make a crawl several times slower.
+  bool ok = write_all(fd, bytes) && ::fchmod(fd, mode) == 0;
   if (ok && replacing && ::geteuid() == 0)
     ok = ::fchown(fd, old_status.st_uid, old_status.st_gid) == 0;
   ok = ::close(fd) == 0 && ok;

@@ -68,13 +68,12 @@ bool write_all(HANDLE file, const std::string& bytes) {
   return true;
 }
 
-// Writes the file whole; the bytes reach the disk before the handle is closed, so that a file
-// renamed into place afterwards is whole even after a system crash.
+// Writes the file whole.
 bool write_new(const std::string& path, const std::string& bytes, DWORD disposition) {
   HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, disposition,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
-  bool ok = write_all(file, bytes) && ::FlushFileBuffers(file);
+  bool ok = write_all(file, bytes);
   return ::CloseHandle(file) && ok;
 }
 

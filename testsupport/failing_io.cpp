@@ -6,7 +6,7 @@
 //                              in all, then fail with "no space left on device"
 //   FAILING_IO_KILL_AFTER=n    as above, but once n bytes are written the process kills itself
 //                              (SIGKILL), leaving whatever it was writing half done
-//   FAILING_IO_FAIL=calls      the named calls fail at once: any of "rename", "fsync",
+//   FAILING_IO_FAIL=calls      the named calls fail at once: any of "rename",
 //                              "mkstemp" (no space left) and "mkstemp-denied" (permission denied),
 //                              separated by commas
 //   FAILING_IO_REMOVE_ON_OPEN=s  opening a path that contains s first removes that file, as if
@@ -113,14 +113,6 @@ int rename(const char* from, const char* to) {
     return -1;
   }
   return next<int (*)(const char*, const char*)>("rename")(from, to);
-}
-
-int fsync(int fd) {
-  if (failing("fsync")) {
-    errno = EIO;
-    return -1;
-  }
-  return next<int (*)(int)>("fsync")(fd);
 }
 
 int mkstemp(char* pattern) {
