@@ -1,7 +1,9 @@
 // How linkpager's own objects are allocated. Built with the collector (LINKPAGER_COLLECTOR), the
-// collector's finalizable base class is `Collected`: an object made with new is reclaimed, its
-// destructor run, once nothing refers to it, and `letGo` leaves it to the collector. Built
-// without it, `Collected` is an empty base and `letGo` deletes the object at once.
+// collector's finalizable base class is `Collected`: an object made with new comes from the
+// collector's heap, and is reclaimed, its destructor run, once nothing refers to it; deleting it
+// gives it back at once (the program does, so that what the object owns is freed at a known
+// point, also under a leak checker that cannot see into the collector's heap). Built without it,
+// `Collected` is an empty base and new and delete are the plain ones.
 #pragma once
 
 #ifdef LINKPAGER_COLLECTOR
@@ -15,9 +17,6 @@ inline void startCollector() {
   GC_INIT();
 }
 
-template <class T>
-void letGo(T* /*object*/) {}
-
 #else
 
 class Collected {
@@ -26,10 +25,5 @@ class Collected {
 };
 
 inline void startCollector() {}
-
-template <class T>
-void letGo(T* object) {
-  delete object;
-}
 
 #endif

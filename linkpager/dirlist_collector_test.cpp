@@ -9,10 +9,14 @@
 namespace {
 
 TEST(DirList, AllocatedFromTheCollector) {
-  // A DirList is collectable; the runtime's values come from the collector's heap as well, but
-  // are freed explicitly.
+  // A DirList comes from the collector's heap, collectable; the runtime's values come from it as
+  // well, but uncollectable and freed explicitly.
   DirList* dir = new DirList;
   EXPECT_EQ(GC_get_kind_and_size(GC_base(dir), nullptr), GC_I_NORMAL);
+  delete dir;
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's operator new stands in front of the collector's";
+#endif
   text* value = new text("x");
   EXPECT_NE(GC_base(value), nullptr);
   EXPECT_NE(GC_get_kind_and_size(GC_base(value), nullptr), GC_I_NORMAL);

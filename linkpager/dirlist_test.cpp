@@ -31,7 +31,7 @@ TEST(DirList, ListsBareNamesAndStartsOver) {
   testing::internal::CaptureStdout();
   dir->close();
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-  letGo(dir);
+  delete dir;
 }
 
 TEST(DirList, MissingDirectoryListsNothingAndCannotBeClosed) {

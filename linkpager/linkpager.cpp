@@ -40,7 +40,7 @@ void printLinkpagerUsage(Output& output) {
 }
 
 void scanDirectory(const text& directory, LinkList& list, Output& output) {
-  // Allocated from the collector, where there is one, which reclaims it once the scan lets it go.
+  // Allocated from the collector, where there is one.
   DirList* dir = new DirList;
   dir->open(directory);
   dir->rewind();
@@ -55,7 +55,7 @@ void scanDirectory(const text& directory, LinkList& list, Output& output) {
     list.lines.push("<a href=\"" + attributeText(path) + "\">\n");
   }
   dir->close();
-  letGo(dir);
+  delete dir;
 }
 
 int runLinkpager(const std::vector<text>& args) {
