@@ -18,19 +18,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using blackbox::entryNames;
 using blackbox::FailingIo;
 using blackbox::Result;
 
 const std::string kAuthorMeta = "<meta name=\"author\" content=\"webmaster\">\n";
-
-// The names in a folder, sorted.
-std::vector<std::string> entries(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 bool rewritten(const std::string& bytes) {
   return bytes.find(kAuthorMeta) != std::string::npos;
@@ -85,7 +77,7 @@ TEST_F(HeadwriterFaults, FailedWritesLeaveEveryPageAsItWasAndNoFileBehind) {
     EXPECT_NE(result.out.find("\n2 pages\n"), std::string::npos);
     EXPECT_EQ(dir_.read("site/index.html"), kIndex);
     EXPECT_EQ(dir_.read("site/b.html"), kB);
-    EXPECT_EQ(entries(dir_.path() / "site"), (std::vector<std::string>{"b.html", "index.html"}));
+    EXPECT_EQ(entryNames(dir_.path() / "site"), (std::vector<std::string>{"b.html", "index.html"}));
   }
 }
 
@@ -99,7 +91,7 @@ TEST_F(HeadwriterFaults, LogThatCannotBeWrittenOnAFullDisk) {
   EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err, "Log file " + (dir_ / "home/.headwriter.log") + " not written\n");
-  EXPECT_EQ(entries(dir_.path() / "home"), std::vector<std::string>{});
+  EXPECT_EQ(entryNames(dir_.path() / "home"), std::vector<std::string>{});
 }
 
 TEST_F(HeadwriterFaults, DirectoryThatTakesNoNewFileIsWrittenInPlace) {
@@ -126,7 +118,7 @@ TEST_F(HeadwriterFaults, KilledWhileWritingLeavesTheOldOrTheNewPageNeverAMix) {
   EXPECT_TRUE(rewritten(dir_.read("site/index.html")));
   EXPECT_EQ(dir_.read("site/b.html"), kB);
   // The half-written new copy stays as a hidden file beside the page, never in its place.
-  const std::vector<std::string> names = entries(dir_.path() / "site");
+  const std::vector<std::string> names = entryNames(dir_.path() / "site");
   ASSERT_EQ(names.size(), 3u);
   EXPECT_EQ(names[0].rfind(".b.html.", 0), 0u) << names[0];
   EXPECT_EQ(dir_.read("site/" + names[0]).size(), 30u);
@@ -156,7 +148,7 @@ TEST_F(HeadwriterFaults, PageRemovedOrMadeUnreadableBetweenTheCrawlsSteps) {
     const std::vector<std::string> left = removed
                                               ? std::vector<std::string>{"index.html"}
                                               : std::vector<std::string>{"b.html", "index.html"};
-    EXPECT_EQ(entries(dir_.path() / "site"), left);
+    EXPECT_EQ(entryNames(dir_.path() / "site"), left);
     if (!removed) {
       EXPECT_EQ(dir_.read("site/b.html"), kB);
     }
@@ -190,7 +182,7 @@ TEST_F(HeadwriterFaults, WhatIsNoRegularFileIsSkippedWithALine) {
   EXPECT_TRUE(fs::is_symlink(dir_.path() / "site/full.html"));
   EXPECT_TRUE(fs::is_directory(dir_.path() / "site/folder.html"));
   EXPECT_EQ(
-      entries(dir_.path() / "site"),
+      entryNames(dir_.path() / "site"),
       (std::vector<std::string>{"b.html", "fifo.html", "folder.html", "full.html", "index.html"}));
 }
 

@@ -13,6 +13,8 @@
 
 namespace {
 
+using blackbox::sortedLines;
+
 const std::string kUsage =
     "\n"
     "Linkpager - http://headwriter.example.org/\n"
@@ -20,14 +22,6 @@ const std::string kUsage =
     "that you can edit to control which pages to reference.\n"
     "usage:    linkpager directory listname\n"
     "example:  linkpager c:\\site sitelist.htm\n";
-
-std::vector<std::string> sortedLines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::istringstream in(bytes);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  std::sort(lines.begin(), lines.end());
-  return lines;
-}
 
 // The pages of the fixture site. "INDEX.HTML" beside "index.html" is a page of its own on POSIX; a
 // Windows file system takes both names for one file.

@@ -18,14 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using blackbox::FailingIo;
 using blackbox::Result;
-
-std::vector<std::string> sortedLines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::istringstream in(bytes);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  std::sort(lines.begin(), lines.end());
-  return lines;
-}
+using blackbox::sortedLines;
 
 class LinkpagerFaults : public ::testing::Test {
  protected:

@@ -74,4 +74,10 @@ std::string textModeRead(std::string bytes);
 // Writes `bytes` to a file whose folder exists, creating or truncating it.
 void writeFile(const std::filesystem::path& file, const std::string& bytes);
 
+// The names in a folder (not "." or ".."), sorted.
+std::vector<std::string> entryNames(const std::filesystem::path& folder);
+
+// The lines of `bytes`, sorted: for output whose order is a directory listing's.
+std::vector<std::string> sortedLines(const std::string& bytes);
+
 }  // namespace blackbox

@@ -17,6 +17,9 @@
 
 namespace {
 
+using blackbox::entryNames;
+using blackbox::sortedLines;
+
 const std::string kUsage =
     "\n"
     "Updater 1.6 - http://headwriter.example.org/\n"
@@ -49,22 +52,6 @@ const std::string kOldBlock =
 std::string page(const std::string& title, const std::string& block) {
   return "<html>\n<body>\n<h1>" + title + "</h1>\n" + block + "<p>" + title +
          "</p>\n</body>\n</html>\n";
-}
-
-std::vector<std::string> sortedLines(const std::string& out) {
-  std::vector<std::string> lines;
-  std::istringstream in(out);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  std::sort(lines.begin(), lines.end());
-  return lines;
-}
-
-std::vector<std::string> entries(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 class UpdaterRun : public testing::Test {
@@ -127,7 +114,7 @@ TEST_F(UpdaterRun, UpdatesThePagesOfTheCurrentDirectory) {
   EXPECT_EQ(dir_.read("site/notes.txt"), page("Notes", kOldBlock));
   EXPECT_EQ(dir_.read("site/sub/c.html"), page("C", kOldBlock));
   EXPECT_EQ(dir_.read("site/menu.html"), page("Menu", kNewBlock));
-  EXPECT_EQ(entries(dir_.path() / "site"),
+  EXPECT_EQ(entryNames(dir_.path() / "site"),
             (std::vector<std::string>{"INDEX.HTML", "a.html", "b.php5", "menu.html", "notes.txt",
                                       "sub"}));
 
@@ -287,7 +274,7 @@ TEST_F(UpdaterRun, TargetThatCannotBeWrittenIsReportedAndNotCounted) {
   EXPECT_EQ(result.status, 2);
   EXPECT_EQ(dir_.read("site/big.html"), big);
   EXPECT_EQ(dir_.read("site/small.html"), page("Small", kNewBlock));
-  EXPECT_EQ(entries(dir_.path() / "site"),
+  EXPECT_EQ(entryNames(dir_.path() / "site"),
             (std::vector<std::string>{"big.html", "list.txt", "menu.html", "small.html"}));
 }
 #endif

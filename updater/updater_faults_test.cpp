@@ -17,30 +17,16 @@
 namespace {
 
 namespace fs = std::filesystem;
+using blackbox::entryNames;
 using blackbox::FailingIo;
 using blackbox::Result;
+using blackbox::sortedLines;
 
 const std::string kNewBlock = "<!--#START#-->\n<ul><li>new menu</li></ul>\n<!--#END#-->\n";
 const std::string kOldBlock = "<!--#START#-->\n<ul><li>old</li></ul>\n<!--#END#-->\n";
 
 std::string page(const std::string& title, const std::string& block) {
   return "<html><body>\n<h1>" + title + "</h1>\n" + block + "<p>" + title + "</p>\n</body>\n";
-}
-
-std::vector<std::string> entries(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-std::vector<std::string> sortedLines(const std::string& out) {
-  std::vector<std::string> lines;
-  std::istringstream in(out);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  std::sort(lines.begin(), lines.end());
-  return lines;
 }
 
 class UpdaterFaults : public ::testing::Test {
@@ -79,7 +65,7 @@ TEST_F(UpdaterFaults, FailedWritesLeaveEveryTargetAsItWasAndNoFileBehind) {
     EXPECT_EQ(result.out, "a.html not written\nb.html not written\n0 files updated\n");
     EXPECT_EQ(dir_.read("site/a.html"), page("A", kOldBlock));
     EXPECT_EQ(dir_.read("site/b.html"), page("B", kOldBlock));
-    EXPECT_EQ(entries(dir_.path() / "site"),
+    EXPECT_EQ(entryNames(dir_.path() / "site"),
               (std::vector<std::string>{"a.html", "b.html", "list.txt", "menu.html"}));
   }
 }
@@ -96,7 +82,7 @@ TEST_F(UpdaterFaults, KilledWhileWritingLeavesTheOldOrTheNewTargetNeverAMix) {
   EXPECT_EQ(result.status, -1);  // killed
   EXPECT_EQ(dir_.read("site/a.html"), page("A", kNewBlock));
   EXPECT_EQ(dir_.read("site/b.html"), page("B", kOldBlock));
-  const std::vector<std::string> names = entries(dir_.path() / "site");
+  const std::vector<std::string> names = entryNames(dir_.path() / "site");
   ASSERT_EQ(names.size(), 5u);
   EXPECT_EQ(names[0].rfind(".b.html.", 0), 0u) << names[0];  // the half-written new copy
   EXPECT_EQ(dir_.read("site/" + names[0]), page("B", kNewBlock).substr(0, 10));
@@ -163,7 +149,7 @@ TEST_F(UpdaterFaults, SymlinkedTargetUpdatesItsFileAndStaysALink) {
   EXPECT_EQ(dir_.read("real/a.html"), page("A", kNewBlock));
   EXPECT_EQ(fs::status(dir_.path() / "real/a.html").permissions(),
             fs::perms::owner_read | fs::perms::owner_write);
-  EXPECT_EQ(entries(dir_.path() / "real"), std::vector<std::string>{"a.html"});
+  EXPECT_EQ(entryNames(dir_.path() / "real"), std::vector<std::string>{"a.html"});
 }
 
 TEST_F(UpdaterFaults, HostileNamesAndContent) {
