@@ -20,10 +20,8 @@ namespace fs = std::filesystem;
 using blackbox::ScratchDir;
 
 std::set<std::string> names_in(const fs::path& directory) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(directory))
-    names.insert(entry.path().filename().string());
-  return names;
+  const std::vector<std::string> names = blackbox::entryNames(directory);
+  return {names.begin(), names.end()};
 }
 
 struct stat status_of(const std::string& path) {

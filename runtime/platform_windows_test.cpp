@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "blackbox.h"
 #include "files.h"
@@ -17,10 +18,8 @@ namespace fs = std::filesystem;
 using blackbox::ScratchDir;
 
 std::set<std::string> names_in(const fs::path& directory) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(directory))
-    names.insert(entry.path().filename().string());
-  return names;
+  const std::vector<std::string> names = blackbox::entryNames(directory);
+  return {names.begin(), names.end()};
 }
 
 // The exact bytes on disk.
