@@ -13,6 +13,18 @@ bool holdsNoCase(std::string_view line, std::string_view needle) {
   return find_nocase(line, needle) != std::string_view::npos;
 }
 
+// Whether the line opens a script or server-side block: it holds "<script" (in lower case as
+// written, or in any case), "<?" or "<%". One pass over the line's "<" answers all three.
+bool opensScript(std::string_view line, bool any_case) {
+  for (size_t at = line.find('<'); at != std::string_view::npos; at = line.find('<', at + 1)) {
+    const std::string_view rest = line.substr(at + 1);
+    if (rest.starts_with('?') || rest.starts_with('%')) return true;
+    if (any_case ? find_nocase(rest.substr(0, 6), "script") == 0 : rest.starts_with("script"))
+      return true;
+  }
+  return false;
+}
+
 bool isInlineTag(const ScanTables& tables, std::string_view piece) {
   char lowered[4];
   for (size_t i = 0; i < piece.size(); ++i) lowered[i] = lower_ascii(piece[i]);
@@ -24,8 +36,8 @@ bool isInlineTag(const ScanTables& tables, std::string_view piece) {
 
 }  // namespace
 
-void scanBody(const array& page_lines, ScanVariant variant, const ScanTables& tables,
-              const SegmentConsumer& consumer) {
+void scanBody(const std::vector<std::string_view>& page_lines, ScanVariant variant,
+              const ScanTables& tables, const SegmentConsumer& consumer) {
   const bool description = variant == ScanVariant::description;
   bool in_body = false;
   bool body_tag_open = false;
@@ -34,9 +46,7 @@ void scanBody(const array& page_lines, ScanVariant variant, const ScanTables& ta
   std::string segment;
   std::string edited;  // the line once an inline tag has been cut out of it
 
-  for (int32_t index = 0; index < page_lines.size(); ++index) {
-    std::string_view line = page_lines.value_at(index).as_text().view();
-
+  for (std::string_view line : page_lines) {
     if (!in_body) {
       size_t h = find_nocase(line, "<body");
       if (h != std::string_view::npos) {
@@ -56,7 +66,7 @@ void scanBody(const array& page_lines, ScanVariant variant, const ScanTables& ta
     const auto holdsTag = [&](std::string_view tag) {
       return description ? holdsNoCase(line, tag) : holds(line, tag);
     };
-    if (!in_script) in_script = holdsTag("<script") || holds(line, "<?") || holds(line, "<%");
+    if (!in_script) in_script = opensScript(line, description);
     if (in_script) {
       if (holdsTag("/script") || holds(line, "?>") || holds(line, "%>")) in_script = false;
       continue;
@@ -119,7 +129,7 @@ void scanBody(const array& page_lines, ScanVariant variant, const ScanTables& ta
         }
         in_tag = true;
         if (!segment.empty()) {
-          bool go_on = consumer(text(segment), false);
+          bool go_on = consumer(segment, false);
           segment.clear();
           if (description && !go_on) return;
         }
@@ -133,5 +143,5 @@ void scanBody(const array& page_lines, ScanVariant variant, const ScanTables& ta
       segment += ch;
     }
   }
-  if (description) consumer(text(segment), true);
+  if (description) consumer(segment, true);
 }

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
+#include <vector>
 
 #include "array.h"
 #include "text.h"
@@ -28,7 +30,8 @@ struct ScanTables {
 // Called with each completed non-empty segment; `final` is true for the pending segment at the
 // end of a description scan (which may be empty). Returns whether the scan goes on (only the
 // description variant listens).
-using SegmentConsumer = std::function<bool(const text& segment, bool final)>;
+using SegmentConsumer = std::function<bool(std::string_view segment, bool final)>;
 
-void scanBody(const array& page_lines, ScanVariant variant, const ScanTables& tables,
-              const SegmentConsumer& consumer);
+// `page_lines` are the page's lines as line_views gives them.
+void scanBody(const std::vector<std::string_view>& page_lines, ScanVariant variant,
+              const ScanTables& tables, const SegmentConsumer& consumer);

@@ -32,14 +32,14 @@ ScanTables tables() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const ScanTables kTables = tables();
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const array lines = lines_from_bytes(bytes);
+  const std::vector<std::string_view> lines = line_views(bytes);
 
   for (const ScanVariant variant : {ScanVariant::description, ScanVariant::keywords}) {
     int32_t segments = 0;
-    scanBody(lines, variant, kTables, [&](const text& segment, bool final) {
-      FUZZ_CHECK(final || !segment.is_empty());
+    scanBody(lines, variant, kTables, [&](std::string_view segment, bool final) {
+      FUZZ_CHECK(final || !segment.empty());
       FUZZ_CHECK(!final || variant == ScanVariant::description);
-      FUZZ_CHECK(!segment.contains("<"));
+      FUZZ_CHECK(segment.find('<') == std::string_view::npos);
       return ++segments % 7 != 0;  // a description scan stops early now and then
     });
   }

@@ -25,9 +25,9 @@ ScanTables testTables() {
 // over at its end is written "end:" followed by the segment.
 std::string scan(const std::string& page, ScanVariant variant) {
   std::string result;
-  scanBody(lines_from_bytes(page), variant, testTables(), [&](const text& segment, bool final) {
+  scanBody(line_views(page), variant, testTables(), [&](std::string_view segment, bool final) {
     if (!result.empty()) result += "|";
-    result += (final ? "end:" : "") + segment.str();
+    result += (final ? "end:" : "") + std::string(segment);
     return true;
   });
   return result;
@@ -100,10 +100,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ScanBodyConsumerTest, DescriptionConsumerStopsTheScan) {
   int calls = 0;
-  scanBody(lines_from_bytes("<body>\n<p>one</p><p>two</p>\n"), ScanVariant::description,
-           testTables(), [&](const text& segment, bool final) {
+  scanBody(line_views("<body>\n<p>one</p><p>two</p>\n"), ScanVariant::description, testTables(),
+           [&](std::string_view segment, bool final) {
              ++calls;
-             EXPECT_EQ(segment.str(), "one");
+             EXPECT_EQ(segment, "one");
              EXPECT_FALSE(final);
              return false;
            });
@@ -112,9 +112,9 @@ TEST(ScanBodyConsumerTest, DescriptionConsumerStopsTheScan) {
 
 TEST(ScanBodyConsumerTest, KeywordConsumerCannotStopTheScan) {
   std::string seen;
-  scanBody(lines_from_bytes("<body>\n<p>one</p><p>two</p>\n"), ScanVariant::keywords, testTables(),
-           [&](const text& segment, bool) {
-             seen += segment.str() + "|";
+  scanBody(line_views("<body>\n<p>one</p><p>two</p>\n"), ScanVariant::keywords, testTables(),
+           [&](std::string_view segment, bool) {
+             seen += std::string(segment) + "|";
              return false;
            });
   EXPECT_EQ(seen, "one|two|");

@@ -25,7 +25,7 @@ int Generator::processPage(const text& page_name, int32_t depth) {
   // The page is read once; its lines serve the head reader, the merge and the link scan.
   std::string bytes;
   const text refusal = readPageForRewrite(full_path, bytes);
-  const array lines = lines_from_bytes(bytes);
+  const std::vector<std::string_view> lines = line_views(bytes);
   const array existing_metas = head_metas_of_lines(lines);
 
   if (settings_.display) {

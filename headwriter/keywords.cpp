@@ -1,5 +1,6 @@
 #include "keywords.h"
 
+#include <cstdlib>
 #include <string>
 
 Separators::Separators(const char* characters) {
@@ -11,24 +12,18 @@ const Separators kDescriptionSeparators(" ,;.:?''\"()-_ \n\t\r");
 const Separators kBodySeparators(" \\.()[]{},;:?+-*=/&~|\"'<>!\r\n\t@");
 const char* const kPunctuation = " \\.()[]{},;:?+-*=/&~|\"'<>!\r\n\t";
 
-void splitWords(const text& words, const Separators& separators,
-                const std::function<void(std::string_view)>& fn) {
-  const std::string_view all = words.view();
-  size_t start = 0;
-  for (size_t i = 0; i <= all.size(); ++i) {
-    if (i < all.size() && !separators.contains(all[i])) continue;
-    if (i > start) fn(all.substr(start, i - start));
-    start = i + 1;
-  }
-}
-
-bool isEligible(const text& word, const StopWords& stop_words) {
+bool isEligible(std::string_view word, const StopWords& stop_words) {
   // Every rule excludes, so their order does not change the answer: the cheapest come first,
   // then the stop words, which most rejected words are.
-  if (word.length() < 2) return false;
-  if (word.view()[0] == '#' || word.view()[0] == '%') return false;
+  if (word.size() < 2) return false;
+  if (word[0] == '#' || word[0] == '%') return false;
   if (stop_words.contains(word)) return false;
-  if (word.to_int() != 0) return false;
-  static const text punctuation(kPunctuation);
-  return !text_in(word, punctuation);
+  // The number a word starts with is read as atoi reads it; only a word that starts with a
+  // blank, a sign or a digit can give one.
+  const char first = word[0];
+  if ((first >= '0' && first <= '9') || first == '+' || first == '-' ||
+      std::string_view(" \t\n\v\f\r").find(first) != std::string_view::npos) {
+    if (std::atoi(std::string(word).c_str()) != 0) return false;
+  }
+  return std::string_view(kPunctuation).find(word) == std::string_view::npos;
 }

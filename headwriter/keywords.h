@@ -1,7 +1,6 @@
 // Word splitting and the eligibility of a word as a keyword.
 #pragma once
 
-#include <functional>
 #include <string_view>
 
 #include "array.h"
@@ -28,9 +27,17 @@ extern const Separators kBodySeparators;
 extern const char* const kPunctuation;
 
 // Calls fn(word) for each non-empty piece of `words` between separators, in order.
-void splitWords(const text& words, const Separators& separators,
-                const std::function<void(std::string_view)>& fn);
+template <class Fn>
+void splitWords(std::string_view words, const Separators& separators, Fn fn) {
+  size_t start = 0;
+  for (size_t i = 0; i < words.size(); ++i) {
+    if (!separators.contains(words[i])) continue;
+    if (i > start) fn(words.substr(start, i - start));
+    start = i + 1;
+  }
+  if (words.size() > start) fn(words.substr(start));
+}
 
 // A word can be a keyword unless it is a stop word, starts with a non-zero number, has fewer
 // than two characters, starts with "#" or "%", or is a run of neighbouring punctuation.
-bool isEligible(const text& word, const StopWords& stop_words);
+bool isEligible(std::string_view word, const StopWords& stop_words);

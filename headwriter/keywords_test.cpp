@@ -21,7 +21,7 @@ text programInTestdata() {
 
 std::vector<std::string> pieces(const std::string& words, const Separators& separators) {
   std::vector<std::string> result;
-  splitWords(text(words), separators,
+  splitWords(words, separators,
              [&](std::string_view word) { result.push_back(std::string(word)); });
   return result;
 }
@@ -114,7 +114,8 @@ class PageWords {
  public:
   explicit PageWords(const std::string& page_bytes,
                      PageEncoding encoding = PageEncoding::windows1252)
-      : lines_(lines_from_bytes(page_bytes)),
+      : bytes_(page_bytes),
+        lines_(line_views(bytes_)),
         output_("unused.log"),
         page_("page.html", lines_, encoding, settings(), output_) {}
 
@@ -130,7 +131,8 @@ class PageWords {
     return settings;
   }
 
-  array lines_;  // the page object reads them while it lives
+  std::string bytes_;
+  std::vector<std::string_view> lines_;  // the page object reads them while it lives
   Output output_;
   MetaPage page_;
 };

@@ -72,8 +72,8 @@ bool isMissing(const array& metas, const char* name) {
 
 }  // namespace
 
-MetaPage::MetaPage(const text& path, const array& lines, PageEncoding encoding,
-                   const GeneratorSettings& settings, Output& output)
+MetaPage::MetaPage(const text& path, const std::vector<std::string_view>& lines,
+                   PageEncoding encoding, const GeneratorSettings& settings, Output& output)
     : lines_(lines), path_(path), encoding_(encoding), settings_(settings), output_(output) {
   for (const char* tag : kInlineTags) inline_tags_.push(tag);
   for (const Entity& entity : kEntities)
@@ -84,20 +84,20 @@ MetaPage::MetaPage(const text& path, const array& lines, PageEncoding encoding,
 text MetaPage::computeDescription() {
   text best;
   const ScanTables tables{entity_table_, inline_tags_};
-  scanBody(lines_, ScanVariant::description, tables, [&](const text& segment, bool final) {
-    if (!final && segment.length() > kDescriptionMinimum) {
-      int32_t n = segment.length();
+  scanBody(lines_, ScanVariant::description, tables, [&](std::string_view segment, bool final) {
+    if (!final && segment.size() > kDescriptionMinimum) {
+      size_t n = segment.size();
       if (n > kDescriptionCut) {
         n = kDescriptionCut;
-        while (n > kDescriptionShortestCut && segment.view()[static_cast<size_t>(n)] != ' ') --n;
+        while (n > kDescriptionShortestCut && segment[n] != ' ') --n;
         // Never split a UTF-8 character: cut before its first byte.
         if (encoding_ == PageEncoding::utf8)
-          while (n > 0 && isUtf8Continuation(segment.view()[static_cast<size_t>(n)])) --n;
+          while (n > 0 && isUtf8Continuation(segment[n])) --n;
       }
-      best = segment.slice(0, n, false);
+      best = text(segment.substr(0, n));
       return false;
     }
-    if (segment.length() > best.length()) best = segment;
+    if (segment.size() > static_cast<size_t>(best.length())) best = text(segment);
     return true;
   });
   description_ = best.trim();
@@ -114,66 +114,64 @@ void trimmedLower(std::string_view word, std::string& lowered) {
   lower_ascii_into(lowered.data(), word);
 }
 
-// Adds n to the non-zero value of the word, or, for an eligible word without one, sets it to n.
-// The lowered word is looked up without a copy; a text is made only for a new word.
-void addTo(array& values, std::string_view word, double n, const StopWords& stop_words) {
-  static std::string w;
-  trimmedLower(word, w);
-  dyn* value = values.find_value(w);
-  if (value && value->truth()) {
+// Adds n to the value of the word, or, for an eligible word without one, sets it to n (values
+// are never 0). The word is trimmed and lowered into `lowered`.
+void addTo(WordTable& values, std::string_view word, double n, const StopWords& stop_words,
+           std::string& lowered) {
+  trimmedLower(word, lowered);
+  if (double* value = values.find(lowered)) {
     *value += n;
     return;
   }
-  const text key(w);
-  if (isEligible(key, stop_words)) values.set(key, n);
+  if (isEligible(lowered, stop_words)) values.insert(lowered, n);
 }
 
 }  // namespace
 
 void MetaPage::addWeight(std::string_view word, double weight) {
-  addTo(weights_, word, weight, settings_.stop_words);
+  addTo(weights_, word, weight, settings_.stop_words, lowered_word_);
 }
 
 void MetaPage::countWord(std::string_view word) {
-  addTo(counts_, word, 1, settings_.stop_words);
+  addTo(counts_, word, 1, settings_.stop_words, lowered_word_);
 }
 
 text MetaPage::computeKeywords(const text& existing_keywords, const text& description) {
-  weights_ = array();
-  counts_ = array();
-  splitWords(existing_keywords, kKeywordSeparators, [this](std::string_view word) {
+  weights_.clear();
+  counts_.clear();
+  splitWords(existing_keywords.view(), kKeywordSeparators, [this](std::string_view word) {
     const text w = text(word).trim().lower();
-    if (!w.is_empty()) weights_.set(w, kExistingKeywordWeight);
+    if (!w.is_empty()) weights_.set(w.view(), kExistingKeywordWeight);
   });
   if (weights_.size() >= kEnoughExistingKeywords) {
     keywords_ = existing_keywords;
     return keywords_;
   }
 
-  splitWords(description, kDescriptionSeparators,
+  splitWords(description.view(), kDescriptionSeparators,
              [this](std::string_view word) { addWeight(word, kDescriptionWordWeight); });
   const ScanTables tables{entity_table_, inline_tags_};
-  scanBody(lines_, ScanVariant::keywords, tables, [this](const text& segment, bool) {
+  scanBody(lines_, ScanVariant::keywords, tables, [this](std::string_view segment, bool) {
     splitWords(segment, kBodySeparators, [this](std::string_view word) { countWord(word); });
     return true;
   });
-  for (int32_t i = 0; i < counts_.size(); ++i)
-    addWeight(counts_.key_at(i).view(), counts_.value_at(i).to_number());
+  for (int32_t i = 0; i < counts_.size(); ++i) addWeight(counts_.word_at(i), counts_.value_at(i));
 
   // Ascending by weight; the heaviest 50 are the last ones, taken heaviest first.
   weights_.sort();
-  keywords_ = text();
+  std::string keywords;
   const int32_t lightest_kept = std::max(0, weights_.size() - kKeywordsKept);
   for (int32_t i = weights_.size() - 1; i >= lightest_kept; --i) {
-    if (i != weights_.size() - 1) keywords_ += ", ";
-    keywords_ += weights_.key_at(i);
+    if (i != weights_.size() - 1) keywords += ", ";
+    keywords += weights_.word_at(i);
   }
+  keywords_ = text(keywords);
   return keywords_;
 }
 
 text MetaPage::metaLine(const text& name, const text& content) const {
   // Inserted lines end like the page's first line, so a CR LF page keeps one line-end style.
-  const bool crlf = lines_.size() > 0 && lines_.value_at(0).to_text().view().ends_with("\r\n");
+  const bool crlf = !lines_.empty() && lines_.front().ends_with("\r\n");
   return "<meta name=\"" + name + "\" content=\"" + attributeText(content) +
          (crlf ? "\">\r\n" : "\">\n");
 }
@@ -223,7 +221,7 @@ void MetaPage::buildMetas(const array& existing_metas, bool display, const text&
     return;
   }
   rewrite(new_metas, existing_metas);
-  written_ = output_lines_.save(path_.chars());
+  written_ = platform::write_file(path_.view(), output_bytes_);
   if (!written_) {
     output_.print("Take note: " + path_ + " not written");
     not_written_ = true;
@@ -231,60 +229,60 @@ void MetaPage::buildMetas(const array& existing_metas, bool display, const text&
 }
 
 void MetaPage::rewrite(array& new_metas, const array& existing_metas) {
-  output_lines_ = array();
-  bool head_done = false;
+  size_t page_size = 0;
+  for (std::string_view line : lines_) page_size += line.size();
+  output_bytes_.clear();
+  output_bytes_.reserve(page_size + 1024);
   bool meta_open = false;
-  int32_t index = 0;
-  text line;
+  size_t index = 0;
+  std::string_view line;
   bool revisit = false;
+  std::string lowered;
   while (index < lines_.size()) {
-    if (!revisit) line = lines_.value_at(index).to_text();
+    if (!revisit) line = lines_[index];
     revisit = false;
-    if (head_done) {
-      output_lines_.push(line);
-      ++index;
-      continue;
-    }
-    const text p = line.lower().rtrim();
+    lowered.resize(line.size());
+    lower_ascii_into(lowered.data(), line);
+    std::string_view p = lowered;
+    while (!p.empty() && is_trim_space(p.back())) p.remove_suffix(1);
     if (meta_open) {
-      int32_t close = p.find(">");
-      if (close == -1) {
+      const size_t close = p.find('>');
+      if (close == std::string_view::npos) {
         ++index;
         continue;
       }
-      line = line.slice(close + 1, -1, true);
+      line.remove_prefix(close + 1);
       meta_open = false;
       revisit = true;
       continue;
     }
-    if (p.contains("</head>")) {
+    if (p.find("</head>") != std::string_view::npos) {
       for (int32_t i = 0; i < new_metas.size(); ++i) {
         const text value = new_metas.value_at(i).to_text();
         if (value.is_empty()) continue;
-        output_lines_.push(metaLine(new_metas.key_at(i), value));
+        output_bytes_ += metaLine(new_metas.key_at(i), value).str();
         new_metas.value_at(i) = dyn(text());
       }
-      output_lines_.push(line);
-      head_done = true;
-      ++index;
-      continue;
+      // The rest of the page is kept as it is.
+      output_bytes_ += line;
+      for (++index; index < lines_.size(); ++index) output_bytes_ += lines_[index];
+      break;
     }
-    const int32_t d = p.find("<meta");
-    if (d == -1 ||
-        p.view().substr(static_cast<size_t>(d) + 5, 8).find("name") == std::string_view::npos) {
-      output_lines_.push(line);
+    const size_t d = p.find("<meta");
+    if (d == std::string_view::npos || p.substr(d + 5, 8).find("name") == std::string_view::npos) {
+      output_bytes_ += line;
       ++index;
       continue;
     }
     meta_open = true;
-    const text name = metaName(p);
+    const text name = metaName(text(p));
     if (isMissing(new_metas, name.chars())) new_metas.set(name, existing_metas.get(name).to_text());
-    output_lines_.push(line.slice(0, d, false) +
-                       metaLine(name, new_metas.get(name).to_text()).rtrim());
+    output_bytes_ += line.substr(0, d);
+    output_bytes_ += metaLine(name, new_metas.get(name).to_text()).rtrim().str();
     new_metas.set(name, text());
-    int32_t close = p.find(">", d);
-    if (close != -1) {
-      line = line.slice(close + 1, -1, true);
+    const size_t close = p.find('>', d);
+    if (close != std::string_view::npos) {
+      line.remove_prefix(close + 1);
       meta_open = false;
       revisit = true;
     } else {
@@ -294,11 +292,7 @@ void MetaPage::rewrite(array& new_metas, const array& existing_metas) {
 }
 
 text MetaPage::pageTextOnDisk(std::string_view bytes_before) const {
-  if (!written_) return pageTextOfBytes(bytes_before);
-  std::string bytes;
-  for (int32_t i = 0; i < output_lines_.size(); ++i)
-    bytes += output_lines_.value_at(i).as_text().str();
-  return pageTextOfBytes(bytes);
+  return pageTextOfBytes(written_ ? std::string_view(output_bytes_) : bytes_before);
 }
 
 text metaName(const text& lowered_line) {

@@ -5,7 +5,9 @@
 // byte. The page file is replaced atomically.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "array.h"
 #include "encoding.h"
@@ -13,6 +15,7 @@
 #include "settings.h"
 #include "stop_words.h"
 #include "text.h"
+#include "word_table.h"
 
 // The run-wide values that the page processing reads.
 struct GeneratorSettings {
@@ -25,9 +28,9 @@ struct GeneratorSettings {
 
 class MetaPage {
  public:
-  // `lines` are the page file's lines as loaded from `path`.
-  // REQUIRES: `lines` outlive the page object (it keeps a reference to them).
-  MetaPage(const text& path, const array& lines, PageEncoding encoding,
+  // `lines` are the page file's lines as line_views gives them from its bytes.
+  // REQUIRES: `lines` and the bytes they view outlive the page object (it keeps a reference).
+  MetaPage(const text& path, const std::vector<std::string_view>& lines, PageEncoding encoding,
            const GeneratorSettings& settings, Output& output);
 
   // Merges `existing_metas` (as the head meta reader gives them), prints the "Now:" block when
@@ -55,12 +58,13 @@ class MetaPage {
   void rewrite(array& new_metas, const array& existing_metas);
   text metaLine(const text& name, const text& content) const;
 
-  const array& lines_;
-  array output_lines_;
+  const std::vector<std::string_view>& lines_;
+  std::string output_bytes_;  // the page as rewritten
   text path_;
   text keywords_;
-  array weights_;
-  array counts_;
+  WordTable weights_;
+  WordTable counts_;
+  std::string lowered_word_;  // the word being added, trimmed and lowered
   text description_;
   text date_text_;
   array inline_tags_;

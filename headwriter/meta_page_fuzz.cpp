@@ -54,11 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(platform::write_file(path, bytes));
 
   const array lines = lines_from_bytes(bytes);
+  const std::vector<std::string_view> views = line_views(bytes);
   GeneratorSettings settings;
   Output output{text()};
   output.setLogSwitch(true);
-  MetaPage page(text(path), lines, pageEncoding(bytes), settings, output);
-  page.buildMetas(head_metas_of_lines(lines), true, text());
+  MetaPage page(text(path), views, pageEncoding(bytes), settings, output);
+  page.buildMetas(head_metas_of_lines(views), true, text());
   FUZZ_CHECK(!page.notWritten());
   std::string result;
   FUZZ_CHECK(platform::read_file(path, result));

@@ -48,7 +48,7 @@ class PageFile {
     std::ofstream(path_, std::ios::binary) << bytes;
     utimbuf times{kPageTime, kPageTime};
     ::utime(path_.c_str(), &times);
-    const array lines = lines_from_bytes(bytes);
+    const std::vector<std::string_view> lines = line_views(bytes);
     Output output("unused.log");
     output.setLogSwitch(true);
     MetaPage page(text(path_), lines, pageEncoding(bytes), settings, output);
@@ -273,7 +273,7 @@ TEST(BuildMetasTest, PageThatCannotBeWrittenIsReported) {
   output.setLogSwitch(true);
   GeneratorSettings settings;
   const text path = (fs::temp_directory_path() / "no-such-folder-for-metapage" / "p.html").string();
-  const array lines = lines_from_bytes("<head>\n</head>\n");
+  const std::vector<std::string_view> lines = line_views("<head>\n</head>\n");
   MetaPage page(path, lines, PageEncoding::windows1252, settings, output);
   page.buildMetas(array(), false, text());
   EXPECT_TRUE(page.notWritten());

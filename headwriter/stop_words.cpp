@@ -9,7 +9,7 @@ void StopWords::load(const text& program_name, const text& language) {
   file_name_ = joinPath(splitPath(program_name).get(0).to_text(), "small" + suffix);
   const array lines = load_lines(file_name_.chars());
   words_ = array();
-  index_ = array();
+  index_.clear();
   number_words_ = array();
   for (int32_t i = 0; i < lines.size(); ++i) {
     const text word = lines.value_at(i).to_text().trim();
@@ -17,13 +17,16 @@ void StopWords::load(const text& program_name, const text& language) {
     if (word.is_number())
       number_words_.push(word);
     else
-      index_.set(word, true);
+      index_.set(word.view(), 1);
   }
 }
 
-bool StopWords::contains(const text& word) const {
-  if (!word.is_number()) return index_.has_key(word);
+bool StopWords::contains(std::string_view word) const {
+  // A number form is empty or starts with a digit; only those compare by value.
+  if (!word.empty() && (word[0] < '0' || word[0] > '9')) return index_.contains(word);
+  const text number(word);
+  if (!number.is_number()) return index_.contains(word);
   for (int32_t i = 0; i < number_words_.size(); ++i)
-    if (number_words_.value_at(i).as_text() == word) return true;
+    if (number_words_.value_at(i).as_text() == number) return true;
   return false;
 }

@@ -3,8 +3,11 @@
 // Words are compared as they stand, so only lower-case stop words can match.
 #pragma once
 
+#include <string_view>
+
 #include "array.h"
 #include "text.h"
+#include "word_table.h"
 
 class StopWords {
  public:
@@ -15,11 +18,11 @@ class StopWords {
   // The file name as built, printed after "using ".
   const text& fileName() const { return file_name_; }
   // Whether `word` equals a stop word as texts compare (number forms by value).
-  bool contains(const text& word) const;
+  bool contains(std::string_view word) const;
 
  private:
   text file_name_;
   array words_;         // the list, in file order
-  array index_;         // word -> true, for lookups by bytes
+  WordTable index_;     // the words that are no number form, for lookups by bytes
   array number_words_;  // the number-form words, which compare by value
 };

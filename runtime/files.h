@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "array.h"
 #include "dyn.h"
@@ -33,6 +34,11 @@ void for_each_line_piece(std::string_view bytes, Fn fn) {
     pos += piece.size();
   }
 }
+
+// The lines of `bytes` as lines_from_bytes gives them, as views into `bytes` instead of copies:
+// the same pieces, each ending at its first NUL byte, if any.
+// REQUIRES: `bytes` outlives the views.
+std::vector<std::string_view> line_views(std::string_view bytes);
 
 // A new array of the file's lines; empty when the file cannot be read.
 array load_lines(const char* path);

@@ -84,6 +84,8 @@ TEST(Files, LoadCutsLinesAsTheLineBufferDoes) {
     const std::string name = "case" + std::to_string(i);
     dir.write(name, cases[i].bytes);
     EXPECT_EQ(values(lines_from_bytes(cases[i].bytes)), cases[i].lines);
+    const std::vector<std::string_view> views = line_views(cases[i].bytes);
+    EXPECT_EQ(std::vector<std::string>(views.begin(), views.end()), cases[i].lines);
     EXPECT_EQ(values(load_lines((dir / name).c_str())),
               values(lines_from_bytes(blackbox::textModeRead(cases[i].bytes))));
   }
@@ -139,6 +141,9 @@ TEST(Files, LoadAgreesWithAnFgetsLoopOnGeneratedFiles) {
     dir.write("read" + std::to_string(i), blackbox::textModeRead(files[i]));
     const std::vector<std::string> expected = fgets_lines(dir / ("read" + std::to_string(i)));
     ASSERT_EQ(values(load_lines(path.c_str())), expected);
+    const std::string read = blackbox::textModeRead(files[i]);
+    const std::vector<std::string_view> views = line_views(read);
+    ASSERT_EQ(std::vector<std::string>(views.begin(), views.end()), expected);
   }
 }
 

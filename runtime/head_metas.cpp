@@ -11,24 +11,27 @@ namespace {
 // The head's lines, trimmed and joined with one blank where a line ended: a line break inside a
 // tag is white space, so a content written over several lines keeps its words apart, while the
 // pieces of a line too long for one read are joined as they stood.
-text head_text(const array& lines) {
+text head_text(const std::vector<std::string_view>& lines) {
   std::string head;
   bool in_head = false;
   bool line_ended = false;
-  for (int32_t i = 0; i < lines.size(); ++i) {
-    text line = lines.value_at(i).to_text();
+  for (std::string_view line : lines) {
     if (!in_head) {
-      int32_t c = line.find_nocase("<head>");
-      if (c == -1) continue;
-      line = line.slice(c + 6, -1, true);
+      const size_t c = find_nocase(line, "<head>");
+      if (c == std::string_view::npos) continue;
+      line.remove_prefix(c + 6);
       in_head = true;
     }
-    const int32_t c = line.find_nocase("</head>");
-    const text piece = c != -1 ? line.slice(0, c, false) : line.trim();
-    if (line_ended && !head.empty() && !piece.is_empty()) head += ' ';
-    head += piece.str();
-    if (c != -1) break;
-    line_ended = line.view().ends_with('\n') || (line_ended && piece.is_empty());
+    const size_t c = find_nocase(line, "</head>");
+    std::string_view piece = line.substr(0, c);
+    if (c == std::string_view::npos) {
+      while (!piece.empty() && is_trim_space(piece.front())) piece.remove_prefix(1);
+      while (!piece.empty() && is_trim_space(piece.back())) piece.remove_suffix(1);
+    }
+    if (line_ended && !head.empty() && !piece.empty()) head += ' ';
+    head += piece;
+    if (c != std::string_view::npos) break;
+    line_ended = line.ends_with('\n') || (line_ended && piece.empty());
   }
   return text(head);
 }
@@ -36,6 +39,13 @@ text head_text(const array& lines) {
 }  // namespace
 
 array head_metas_of_lines(const array& lines) {
+  std::vector<std::string_view> views;
+  views.reserve(static_cast<size_t>(lines.size()));
+  for (int32_t i = 0; i < lines.size(); ++i) views.push_back(lines.value_at(i).as_text().view());
+  return head_metas_of_lines(views);
+}
+
+array head_metas_of_lines(const std::vector<std::string_view>& lines) {
   const text head = head_text(lines);
   array result;
   int32_t pos = 0;

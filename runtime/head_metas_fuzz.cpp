@@ -19,12 +19,16 @@ bool holdsAttributeEnd(const text& t) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const array metas = head_metas_of_lines(lines_from_bytes(bytes));
+  const array from_views = head_metas_of_lines(line_views(bytes));
+  FUZZ_CHECK(from_views.size() == metas.size());
   for (int32_t i = 0; i < metas.size(); ++i) {
     const text key = metas.key_at(i);
     const text value = metas.value_at(i).to_text();
     FUZZ_CHECK(!key.is_empty());
     FUZZ_CHECK(!holdsAttributeEnd(key) && !holdsAttributeEnd(value));
     FUZZ_CHECK(metas.has_key(key));
+    FUZZ_CHECK(from_views.key_at(i).str() == key.str() &&
+               from_views.value_at(i).to_text().str() == value.str());
   }
 
   // The first byte splits the rest into an attribute name and a tag.

@@ -1,0 +1,128 @@
+#include "word_table.h"
+
+#include <cstring>
+#include <utility>
+
+namespace {
+
+constexpr uint64_t kMultiplier = 0x9FB21C651E98DF25ULL;
+
+uint64_t mix(uint64_t h, uint64_t k) {
+  h = (h ^ k) * kMultiplier;
+  return h ^ (h >> 32);
+}
+
+}  // namespace
+
+uint64_t WordTable::hashOf(std::string_view word) {
+  // Eight bytes at a time; words are short, so most take one or two steps.
+  uint64_t h = 0x243F6A8885A308D3ULL ^ word.size();
+  const char* p = word.data();
+  size_t n = word.size();
+  for (; n >= 8; p += 8, n -= 8) {
+    uint64_t k;
+    std::memcpy(&k, p, 8);
+    h = mix(h, k);
+  }
+  if (n > 0) {
+    uint64_t k = 0;
+    std::memcpy(&k, p, n);
+    h = mix(h, k);
+  }
+  return mix(h, h >> 29);
+}
+
+std::string_view WordTable::word_at(int32_t position) const {
+  const Entry& entry = entries_[static_cast<size_t>(position)];
+  return std::string_view(chars_).substr(entry.offset, entry.length);
+}
+
+size_t WordTable::slotOf(std::string_view word, uint64_t hash) const {
+  const size_t mask = slots_.size() - 1;
+  for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    const uint32_t held = slots_[slot];
+    if (held == 0) return slot;
+    const Entry& entry = entries_[held - 1];
+    if (entry.hash == hash && word_at(static_cast<int32_t>(held - 1)) == word) return slot;
+  }
+}
+
+double* WordTable::find(std::string_view word) {
+  if (entries_.empty()) return nullptr;
+  const uint32_t held = slots_[slotOf(word, hashOf(word))];
+  return held == 0 ? nullptr : &entries_[held - 1].value;
+}
+
+bool WordTable::contains(std::string_view word) const {
+  return !entries_.empty() && slots_[slotOf(word, hashOf(word))] != 0;
+}
+
+void WordTable::insert(std::string_view word, double value) {
+  // At most half the slots are taken, so a probe soon meets an empty one.
+  if ((entries_.size() + 1) * 2 > slots_.size()) grow();
+  const uint64_t hash = hashOf(word);
+  slots_[slotOf(word, hash)] = static_cast<uint32_t>(entries_.size() + 1);
+  entries_.push_back(
+      {static_cast<uint32_t>(chars_.size()), static_cast<uint32_t>(word.size()), value, hash});
+  chars_.append(word);
+}
+
+void WordTable::set(std::string_view word, double value) {
+  if (double* held = find(word))
+    *held = value;
+  else
+    insert(word, value);
+}
+
+void WordTable::grow() {
+  slots_.assign(slots_.empty() ? 64 : slots_.size() * 2, 0);
+  rebuildSlots();
+}
+
+void WordTable::rebuildSlots() {
+  std::fill(slots_.begin(), slots_.end(), 0);
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    size_t slot = entries_[i].hash & mask;
+    while (slots_[slot] != 0) slot = (slot + 1) & mask;
+    slots_[slot] = static_cast<uint32_t>(i + 1);
+  }
+}
+
+void WordTable::quicksort(int32_t lo, int32_t hi) {
+  // The partitions of array::sort step for step (middle entry as pivot, the smaller part by
+  // recursion), so entries of equal numbers end in the same order.
+  while (lo < hi) {
+    int32_t i = lo;
+    int32_t j = hi;
+    const double pivot = entries_[static_cast<size_t>(lo + (hi - lo) / 2)].value;
+    do {
+      while (i < hi && entries_[static_cast<size_t>(i)].value < pivot) ++i;
+      while (j > lo && pivot < entries_[static_cast<size_t>(j)].value) --j;
+      if (i <= j) {
+        std::swap(entries_[static_cast<size_t>(i)], entries_[static_cast<size_t>(j)]);
+        ++i;
+        --j;
+      }
+    } while (i <= j);
+    if (j - lo < hi - i) {
+      if (lo < j) quicksort(lo, j);
+      lo = i;
+    } else {
+      if (i < hi) quicksort(i, hi);
+      hi = j;
+    }
+  }
+}
+
+void WordTable::sort() {
+  if (size() < 2) return;
+  quicksort(0, size() - 1);
+  rebuildSlots();
+}
+
+void WordTable::clear() {
+  chars_.clear();
+  entries_.clear();
+  std::fill(slots_.begin(), slots_.end(), 0);
+}

@@ -1,0 +1,69 @@
+// The word table answers as a keyed array of the runtime does: the same lookups, the same order
+// of first insertion, and the same order after sorting, equal numbers included.
+#include "word_table.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "array.h"
+
+namespace {
+
+// Applies the same random sets and additions to a table and an array, then sorts both.
+void checkAgainstArray(unsigned seed, int operations, int vocabulary) {
+  std::mt19937 random(seed);
+  WordTable table;
+  array expected;
+  for (int i = 0; i < operations; ++i) {
+    // Words of 1 to 20 letters from a small alphabet, so that many repeat.
+    std::string word = "w" + std::to_string(random() % vocabulary);
+    word.append(random() % 12, static_cast<char>('a' + random() % 3));
+    const double value = static_cast<double>(random() % 4 + 1);
+    if (random() % 3 == 0) {
+      table.set(word, value);
+      expected.set(text(word), value);
+    } else if (double* held = table.find(word)) {
+      *held += value;
+      expected.at(text(word)) += value;
+    } else {
+      ASSERT_FALSE(expected.has_key(text(word)));
+      table.insert(word, value);
+      expected.set(text(word), value);
+    }
+  }
+  ASSERT_EQ(table.size(), expected.size());
+  for (int32_t i = 0; i < table.size(); ++i) {
+    ASSERT_EQ(table.word_at(i), expected.key_at(i).view());
+    ASSERT_EQ(table.value_at(i), expected.value_at(i).to_number());
+  }
+  table.sort();
+  expected.sort();
+  for (int32_t i = 0; i < table.size(); ++i) {
+    ASSERT_EQ(table.word_at(i), expected.key_at(i).view()) << i;
+    ASSERT_EQ(table.value_at(i), expected.value_at(i).to_number());
+    ASSERT_EQ(*table.find(table.word_at(i)), table.value_at(i));
+  }
+}
+
+}  // namespace
+
+TEST(WordTableTest, AnswersAsAKeyedArray) {
+  for (unsigned seed = 1; seed <= 20; ++seed) {
+    SCOPED_TRACE(seed);
+    checkAgainstArray(seed, 50 * static_cast<int>(seed), 5 * static_cast<int>(seed));
+  }
+  checkAgainstArray(99, 200'000, 30'000);  // many growths of the index
+}
+
+TEST(WordTableTest, ClearForgetsEveryWord) {
+  WordTable table;
+  for (int i = 0; i < 500; ++i) table.insert("word" + std::to_string(i), 1);
+  table.clear();
+  EXPECT_EQ(table.size(), 0);
+  EXPECT_EQ(table.find("word7"), nullptr);
+  table.insert("word7", 2);
+  EXPECT_EQ(*table.find("word7"), 2);
+  EXPECT_EQ(table.word_at(0), "word7");
+}
