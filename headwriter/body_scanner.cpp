@@ -1,5 +1,7 @@
 #include "body_scanner.h"
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -23,6 +25,25 @@ bool opensScript(std::string_view line, bool any_case) {
       return true;
   }
   return false;
+}
+
+// The position of the first "<" or "&" at or after `from`, or the line's size. Eight bytes are
+// tested at a time; the bytes of the group that holds one are then looked at one by one.
+size_t textRunEnd(std::string_view line, size_t from) {
+  constexpr uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+  const auto holdsByte = [](uint64_t group, unsigned char c) {
+    const uint64_t v = group ^ (kOnes * c);
+    return (v - kOnes) & ~v & kHighBits;  // non-zero when a byte of v is zero
+  };
+  size_t i = from;
+  for (; i + 8 <= line.size(); i += 8) {
+    uint64_t group;
+    std::memcpy(&group, line.data() + i, 8);
+    if (holdsByte(group, '<') | holdsByte(group, '&')) break;
+  }
+  while (i < line.size() && line[i] != '<' && line[i] != '&') ++i;
+  return i;
 }
 
 bool isInlineTag(const ScanTables& tables, std::string_view piece) {
@@ -101,8 +122,7 @@ void scanBody(const std::vector<std::string_view>& page_lines, ScanVariant varia
         continue;
       } else if (ch != '<' && ch != '&') {
         // A run of text up to the next "<" or "&" joins the segment at once.
-        size_t stop = j + 1;
-        while (stop < line.size() && line[stop] != '<' && line[stop] != '&') ++stop;
+        const size_t stop = textRunEnd(line, j + 1);
         segment.append(line.substr(j, stop - j));
         j = stop - 1;
         continue;

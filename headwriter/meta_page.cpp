@@ -106,34 +106,43 @@ text MetaPage::computeDescription() {
 
 namespace {
 
-// The word trimmed and lowered, into `lowered`.
-void trimmedLower(std::string_view word, std::string& lowered) {
+std::string_view trimmed(std::string_view word) {
   while (!word.empty() && is_trim_space(word.front())) word.remove_prefix(1);
   while (!word.empty() && is_trim_space(word.back())) word.remove_suffix(1);
-  lowered.resize(word.size());
-  lower_ascii_into(lowered.data(), word);
+  return word;
 }
 
-// Adds n to the value of the word, or, for an eligible word without one, sets it to n (values
-// are never 0). The word is trimmed and lowered into `lowered`.
-void addTo(WordTable& values, std::string_view word, double n, const StopWords& stop_words,
-           std::string& lowered) {
-  trimmedLower(word, lowered);
-  if (double* value = values.find(lowered)) {
-    *value += n;
-    return;
-  }
-  if (isEligible(lowered, stop_words)) values.insert(lowered, n);
+// The word trimmed and lowered, in `lowered`.
+std::string_view trimmedLower(std::string_view word, std::string& lowered) {
+  word = trimmed(word);
+  lowered.resize(word.size());
+  lower_ascii_into(lowered.data(), word);
+  return lowered;
 }
 
 }  // namespace
 
 void MetaPage::addWeight(std::string_view word, double weight) {
-  addTo(weights_, word, weight, settings_.stop_words, lowered_word_);
+  const std::string_view w = trimmedLower(word, lowered_word_);
+  if (double* value = weights_.find(w)) {
+    *value += weight;
+    return;
+  }
+  if (isEligible(w, settings_.stop_words)) weights_.insert(w, weight);
 }
 
 void MetaPage::countWord(std::string_view word) {
-  addTo(counts_, word, 1, settings_.stop_words, lowered_word_);
+  countLoweredWord(trimmedLower(word, lowered_word_));
+}
+
+void MetaPage::countLoweredWord(std::string_view word) {
+  // A word that is not eligible stays in the counts with 0, so that each later occurrence costs
+  // one lookup; such words are passed over when the counts become weights.
+  if (double* count = counts_.find(word)) {
+    if (*count != 0) *count += 1;
+    return;
+  }
+  counts_.insert(word, isEligible(word, settings_.stop_words) ? 1 : 0);
 }
 
 text MetaPage::computeKeywords(const text& existing_keywords, const text& description) {
@@ -152,10 +161,15 @@ text MetaPage::computeKeywords(const text& existing_keywords, const text& descri
              [this](std::string_view word) { addWeight(word, kDescriptionWordWeight); });
   const ScanTables tables{entity_table_, inline_tags_};
   scanBody(lines_, ScanVariant::keywords, tables, [this](std::string_view segment, bool) {
-    splitWords(segment, kBodySeparators, [this](std::string_view word) { countWord(word); });
+    // The separators are no letters, so the segment is lowered once before it is split.
+    lowered_segment_.resize(segment.size());
+    lower_ascii_into(lowered_segment_.data(), segment);
+    splitWords(lowered_segment_, kBodySeparators,
+               [this](std::string_view word) { countLoweredWord(trimmed(word)); });
     return true;
   });
-  for (int32_t i = 0; i < counts_.size(); ++i) addWeight(counts_.word_at(i), counts_.value_at(i));
+  for (int32_t i = 0; i < counts_.size(); ++i)
+    if (counts_.value_at(i) != 0) addWeight(counts_.word_at(i), counts_.value_at(i));
 
   // Ascending by weight; the heaviest 50 are the last ones, taken heaviest first.
   weights_.sort();

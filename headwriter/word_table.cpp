@@ -3,58 +3,9 @@
 #include <cstring>
 #include <utility>
 
-namespace {
-
-constexpr uint64_t kMultiplier = 0x9FB21C651E98DF25ULL;
-
-uint64_t mix(uint64_t h, uint64_t k) {
-  h = (h ^ k) * kMultiplier;
-  return h ^ (h >> 32);
-}
-
-}  // namespace
-
-uint64_t WordTable::hashOf(std::string_view word) {
-  // Eight bytes at a time; words are short, so most take one or two steps.
-  uint64_t h = 0x243F6A8885A308D3ULL ^ word.size();
-  const char* p = word.data();
-  size_t n = word.size();
-  for (; n >= 8; p += 8, n -= 8) {
-    uint64_t k;
-    std::memcpy(&k, p, 8);
-    h = mix(h, k);
-  }
-  if (n > 0) {
-    uint64_t k = 0;
-    std::memcpy(&k, p, n);
-    h = mix(h, k);
-  }
-  return mix(h, h >> 29);
-}
-
 std::string_view WordTable::word_at(int32_t position) const {
   const Entry& entry = entries_[static_cast<size_t>(position)];
   return std::string_view(chars_).substr(entry.offset, entry.length);
-}
-
-size_t WordTable::slotOf(std::string_view word, uint64_t hash) const {
-  const size_t mask = slots_.size() - 1;
-  for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-    const uint32_t held = slots_[slot];
-    if (held == 0) return slot;
-    const Entry& entry = entries_[held - 1];
-    if (entry.hash == hash && word_at(static_cast<int32_t>(held - 1)) == word) return slot;
-  }
-}
-
-double* WordTable::find(std::string_view word) {
-  if (entries_.empty()) return nullptr;
-  const uint32_t held = slots_[slotOf(word, hashOf(word))];
-  return held == 0 ? nullptr : &entries_[held - 1].value;
-}
-
-bool WordTable::contains(std::string_view word) const {
-  return !entries_.empty() && slots_[slotOf(word, hashOf(word))] != 0;
 }
 
 void WordTable::insert(std::string_view word, double value) {

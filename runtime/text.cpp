@@ -180,10 +180,6 @@ text text::upper() const {
   return result;
 }
 
-bool is_trim_space(char c) {
-  return c == '\t' || c == '\n' || c == '\v' || c == '\r' || c == ' ';
-}
-
 text text::ltrim() const {
   size_t b = 0;
   while (b < chars_.size() && is_trim_space(chars_[b])) ++b;

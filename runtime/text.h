@@ -114,7 +114,9 @@ inline char lower_ascii(char c) {
 void lower_ascii_into(char* out, std::string_view in);
 
 // Whitespace of trim: tab, line feed, vertical tab, carriage return and space (not form feed).
-bool is_trim_space(char c);
+inline bool is_trim_space(char c) {
+  return c == '\t' || c == '\n' || c == '\v' || c == '\r' || c == ' ';
+}
 
 template <>
 struct std::hash<text> {
