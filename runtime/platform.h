@@ -26,8 +26,10 @@ bool is_directory(std::string_view path);
 bool can_read(std::string_view path);
 
 // Reads a whole regular file into `bytes`. False, with `bytes` untouched, when the path cannot be
-// opened or is not a regular file (a FIFO or a device would make a reader wait forever).
-bool read_file(std::string_view path, std::string& bytes);
+// opened or is not a regular file (a FIFO or a device would make a reader wait forever). When
+// the read succeeds and `modified` is given, it receives the file's last modification time in
+// seconds since 1970, read from the opened file as modification_time reads it.
+bool read_file(std::string_view path, std::string& bytes, int64_t* modified = nullptr);
 
 // Replaces the file whole: the bytes go to a new file in the same directory, which is renamed
 // over the old one with the old one's permission bits. A symbolic link is followed, so the file it

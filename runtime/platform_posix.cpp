@@ -25,11 +25,6 @@ std::string with_slashes(std::string_view path) {
   return result;
 }
 
-bool path_exists(const std::string& path) {
-  struct stat status;
-  return ::lstat(path.c_str(), &status) == 0;
-}
-
 // The names in each directory, sorted by bytes, read once per run and forgotten when the run
 // itself adds or removes a file there. Keys are "" or a directory prefix ending with "/".
 std::unordered_map<std::string, std::vector<std::string>>& listing_cache() {
@@ -58,76 +53,120 @@ std::string match_part(const std::string& directory, const std::string& part) {
   return part;
 }
 
-}  // namespace
+// A path as resolve gives it, with what an lstat of that very path found, so that a caller need
+// not ask the system about it a second time.
+struct found_path {
+  std::string path;
+  bool present = false;  // the lstat succeeded and `status` holds its answer
+  struct stat status {};
+};
 
-std::string resolve(std::string_view path) {
+bool lstat_of(const std::string& path, struct stat& status) {
+  return ::lstat(path.c_str(), &status) == 0;
+}
+
+found_path look_up(std::string_view path) {
+  found_path found;
   std::string exact = with_slashes(path);
-  if (exact.empty() || path_exists(exact)) return exact;
+  if (exact.empty()) return found;
+  if (lstat_of(exact, found.status)) {
+    found.path = std::move(exact);
+    found.present = true;
+    return found;
+  }
 
   // Walk the path part by part; the prefix built so far always names an existing directory
-  // until a part matches nothing, after which the rest stays as written.
-  std::string result;
+  // until a part matches nothing, after which the rest stays as written (and cannot exist).
+  std::string& result = found.path;
   size_t pos = 0;
   if (exact[0] == '/') {
     result = "/";
     pos = 1;
   }
   bool found_so_far = true;
+  bool whole_looked_at = false;  // the last lstat was of the whole result
   while (pos <= exact.size()) {
     size_t slash = exact.find('/', pos);
     size_t end = slash == std::string::npos ? exact.size() : slash;
     std::string part = exact.substr(pos, end - pos);
+    whole_looked_at = false;
     if (found_so_far && !part.empty() && part != "." && part != "..") {
-      if (!path_exists(result + part)) {
-        part = match_part(result, part);
-        found_so_far = path_exists(result + part);
+      if (!lstat_of(result + part, found.status)) {
+        std::string matched = match_part(result, part);
+        found_so_far = matched != part && lstat_of(result + matched, found.status);
+        part = std::move(matched);
       }
+      whole_looked_at = true;
     }
     result += part;
     if (slash == std::string::npos) break;
     result += '/';
     pos = slash + 1;
   }
-  return result;
+  found.present = found_so_far && (whole_looked_at || lstat_of(result, found.status));
+  return found;
+}
+
+int open_for_reading(const std::string& path) {
+  return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+}
+
+// The result of `act` (an open or an unlink: negative on failure) on the path that resolve
+// gives, mostly without resolve's own lstat: a call that succeeds on the path as written shows
+// that the path exists, and resolve keeps an existing path as it is.
+template <typename Act>
+int on_resolved(std::string_view path, Act act) {
+  std::string exact = with_slashes(path);
+  if (exact.empty()) return -1;
+  int result = act(exact);
+  if (result >= 0) return result;
+  std::string real = resolve(exact);
+  return real == exact ? result : act(real);
+}
+
+}  // namespace
+
+std::string resolve(std::string_view path) {
+  return look_up(path).path;
 }
 
 bool exists(std::string_view path) {
-  std::string real = resolve(path);
-  return !real.empty() && ::access(real.c_str(), F_OK) == 0;
+  found_path found = look_up(path);
+  // A symbolic link exists only when what it points to does.
+  return found.present &&
+         (!S_ISLNK(found.status.st_mode) || ::access(found.path.c_str(), F_OK) == 0);
 }
 
 bool is_directory(std::string_view path) {
-  std::string real = resolve(path);
-  struct stat status;
-  return !real.empty() && ::stat(real.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+  found_path found = look_up(path);
+  if (!found.present) return false;
+  if (S_ISLNK(found.status.st_mode) && ::stat(found.path.c_str(), &found.status) != 0) return false;
+  return S_ISDIR(found.status.st_mode);
 }
 
 bool can_read(std::string_view path) {
-  std::string real = resolve(path);
-  if (real.empty()) return false;
-  int fd = ::open(real.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  int fd = on_resolved(path, open_for_reading);
   if (fd < 0) return false;
   ::close(fd);
   return true;
 }
 
-bool read_file(std::string_view path, std::string& bytes) {
-  std::string real = resolve(path);
-  if (real.empty()) return false;
-  int fd = ::open(real.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+bool read_file(std::string_view path, std::string& bytes, int64_t* modified) {
+  int fd = on_resolved(path, open_for_reading);
   if (fd < 0) return false;
   struct stat status;
   if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
     ::close(fd);
     return false;
   }
-  std::string content;
-  content.resize(static_cast<size_t>(status.st_size));
+  // One byte more than the file holds, so that a file that has not grown is read by one read,
+  // and the next read, which gives nothing, confirms the end.
+  std::string content(static_cast<size_t>(status.st_size) + 1, '\0');
   size_t filled = 0;
   bool ok = true;
-  // One large read, continued while the file still gives bytes (it may have grown).
   for (;;) {
-    if (filled == content.size()) content.resize(content.size() + 65536);
+    if (filled == content.size())  // the file has grown while read
+      content.resize(content.size() + std::max<size_t>(content.size(), 65536));
     ssize_t n = ::read(fd, content.data() + filled, content.size() - filled);
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -141,28 +180,32 @@ bool read_file(std::string_view path, std::string& bytes) {
   if (!ok) return false;
   content.resize(filled);
   bytes = std::move(content);
+  if (modified) *modified = static_cast<int64_t>(status.st_mtime);
   return true;
 }
 
 namespace {
 
-// The file that a write to `path` must replace: symbolic links are followed to their target, also
-// when that target does not exist yet, so that the write creates it and the link stays a link.
-std::string write_target(const std::string& path) {
-  std::string current = path;
-  for (int hops = 0; hops < 40; ++hops) {  // the system's own limit on a chain of links
-    struct stat status;
-    if (::lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) break;
+// The file that a write to `found` must replace, with what a stat (which follows links) of it
+// finds: symbolic links are followed to their target, also when that target does not exist yet,
+// so that the write creates it and the link stays a link.
+found_path write_target(found_path found) {
+  // At most 40 links: the system's own limit on a chain of links.
+  for (int hops = 0; hops < 40 && found.present && S_ISLNK(found.status.st_mode); ++hops) {
     std::string target(PATH_MAX, '\0');
-    ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+    ssize_t n = ::readlink(found.path.c_str(), target.data(), target.size());
     if (n <= 0 || static_cast<size_t>(n) >= target.size()) break;
     target.resize(static_cast<size_t>(n));
-    size_t slash = current.rfind('/');
+    size_t slash = found.path.rfind('/');
     if (target[0] != '/' && slash != std::string::npos)
-      target = current.substr(0, slash + 1) + target;
-    current = target;
+      target = found.path.substr(0, slash + 1) + target;
+    found.path = std::move(target);
+    found.present = lstat_of(found.path, found.status);
   }
-  return current;
+  // A link that could not be followed here is left to the system to follow.
+  if (found.present && S_ISLNK(found.status.st_mode))
+    found.present = ::stat(found.path.c_str(), &found.status) == 0;
+  return found;
 }
 
 bool write_all(int fd, std::string_view bytes) {
@@ -185,6 +228,11 @@ bool write_in_place(const std::string& path, std::string_view bytes) {
   return ::close(fd) == 0 && ok;
 }
 
+bool running_as_root() {
+  static const bool root = ::geteuid() == 0;
+  return root;
+}
+
 mode_t current_umask() {
   mode_t mask = ::umask(0);
   ::umask(mask);
@@ -200,11 +248,12 @@ void forget_listings() {
 }  // namespace
 
 bool write_file(std::string_view path, std::string_view bytes) {
-  std::string target = write_target(resolve(path));
+  const found_path found = write_target(look_up(path));
+  const std::string& target = found.path;
   if (target.empty()) return false;
 
-  struct stat old_status;
-  const bool replacing = ::stat(target.c_str(), &old_status) == 0;
+  const bool replacing = found.present;
+  const struct stat& old_status = found.status;
   if (replacing) {
     // A directory is never replaced, and neither is a file whose permissions forbid writing.
     if (!S_ISREG(old_status.st_mode) || ::access(target.c_str(), W_OK) != 0) return false;
@@ -230,7 +279,7 @@ bool write_file(std::string_view path, std::string_view bytes) {
   // btrfs) a rename over a file already makes the new data reach the disk first, and a sync per
   // file would make a crawl several times slower.
   bool ok = write_all(fd, bytes) && ::fchmod(fd, mode) == 0;
-  if (ok && replacing && ::geteuid() == 0)
+  if (ok && replacing && running_as_root())
     ok = ::fchown(fd, old_status.st_uid, old_status.st_gid) == 0;
   ok = ::close(fd) == 0 && ok;
   if (ok) ok = ::rename(temporary.c_str(), target.c_str()) == 0;
@@ -240,16 +289,13 @@ bool write_file(std::string_view path, std::string_view bytes) {
 }
 
 bool remove_file(std::string_view path) {
-  std::string real = resolve(path);
-  bool ok = !real.empty() && ::unlink(real.c_str()) == 0;
+  bool ok = on_resolved(path, [](const std::string& real) { return ::unlink(real.c_str()); }) == 0;
   if (ok) forget_listings();
   return ok;
 }
 
 bool modification_time(std::string_view path, int64_t& seconds) {
-  std::string real = resolve(path);
-  if (real.empty()) return false;
-  int fd = ::open(real.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  int fd = on_resolved(path, open_for_reading);
   if (fd < 0) return false;
   struct stat status;
   bool ok = ::fstat(fd, &status) == 0;

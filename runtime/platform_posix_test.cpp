@@ -4,6 +4,7 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utime.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -100,6 +101,79 @@ TEST(Platform, NamesAreMatchedWithoutRegardToCaseWhenTheyDoNotExistAsWritten) {
   EXPECT_FALSE(file_exists((d + "/FRESH.HTML").c_str()));
   EXPECT_TRUE(remove_file((d + "/sub/PAGE.HTM").c_str()));
   EXPECT_FALSE(dir.exists("sub/Page.htm"));
+}
+
+TEST(Platform, SymbolicLinksAreJudgedByWhatTheyPointTo) {
+  ScratchDir dir;
+  dir.write("page.html", "x");
+  dir.write("sub/inner.html", "y");
+  fs::create_symlink("page.html", dir / "to_page");
+  fs::create_symlink("to_page", dir / "to_to_page");
+  fs::create_symlink("sub", dir / "to_sub");
+  fs::create_symlink("missing", dir / "dangling");
+  fs::create_symlink("dangling", dir / "to_dangling");
+  fs::create_symlink("loop", dir / "loop");
+
+  struct Case {
+    std::string name;
+    bool exists;
+    bool directory;
+  };
+  const std::vector<Case> cases = {
+      {"to_page", true, false},    {"TO_PAGE", true, false},
+      {"to_to_page", true, false}, {"to_sub", true, true},
+      {"To_Sub/", true, true},     {"to_sub/inner.html", true, false},
+      {"dangling", false, false},  {"to_dangling", false, false},
+      {"loop", false, false},      {"to_page/x", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(platform::exists(dir / c.name), c.exists);
+    EXPECT_EQ(platform::is_directory(dir / c.name), c.directory);
+  }
+}
+
+TEST(Platform, ReadFileGivesTheWholeFileAndItsModificationTime) {
+  ScratchDir dir;
+  for (size_t size : {0, 1, 65535, 65536, 65537, 300000}) {
+    SCOPED_TRACE(size);
+    std::string content(size, 'a');
+    for (size_t i = 0; i < size; i += 997) content[i] = static_cast<char>('0' + i % 10);
+    dir.write("Page.html", content);
+    const std::string path = dir / "Page.html";
+    utimbuf times{1'600'000'000, 1'700'000'000 + static_cast<time_t>(size)};
+    ASSERT_EQ(::utime(path.c_str(), &times), 0);
+
+    std::string bytes;
+    int64_t modified = 0;
+    ASSERT_TRUE(platform::read_file(path, bytes, &modified));
+    EXPECT_EQ(bytes, content);
+    EXPECT_EQ(modified, 1'700'000'000 + static_cast<int64_t>(size));
+    int64_t seconds = 0;
+    ASSERT_TRUE(platform::modification_time(path, seconds));
+    EXPECT_EQ(seconds, modified);
+  }
+
+  // A failed read leaves both the bytes and the time as they were.
+  const std::string fifo = dir / "pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  for (const std::string& path : {dir / "missing.html", fifo, std::string("/dev/null")}) {
+    SCOPED_TRACE(path);
+    std::string bytes = "kept";
+    int64_t modified = 42;
+    EXPECT_FALSE(platform::read_file(path, bytes, &modified));
+    EXPECT_EQ(bytes, "kept");
+    EXPECT_EQ(modified, 42);
+  }
+
+#ifdef __linux__
+  // The kernel's own files call themselves empty and still give their text: the read goes on
+  // while the file gives bytes.
+  std::string status;
+  ASSERT_TRUE(platform::read_file("/proc/self/status", status));
+  ASSERT_NE(status.find("Name:"), std::string::npos);
+  EXPECT_EQ(status.back(), '\n');
+#endif
 }
 
 TEST(Platform, SaveReplacesTheFileWholeAndKeepsItsPermissionBits) {

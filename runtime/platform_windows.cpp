@@ -36,6 +36,12 @@ HANDLE open_disk_file(const std::string& path) {
   return file;
 }
 
+// A file time (100-nanosecond steps since 1601) as seconds since 1970.
+int64_t seconds_since_1970(const FILETIME& time) {
+  const int64_t steps = (static_cast<int64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+  return (steps - 116444736000000000) / 10000000;
+}
+
 // CR LF pairs become LF, as the C library's text mode reads them. A Ctrl-Z byte is kept: text
 // mode would end the file there, and a page rewritten from such a read would lose its tail.
 std::string from_text_mode(const std::string& bytes) {
@@ -118,9 +124,14 @@ bool can_read(std::string_view path) {
   return true;
 }
 
-bool read_file(std::string_view path, std::string& bytes) {
+bool read_file(std::string_view path, std::string& bytes, int64_t* modified) {
   HANDLE file = open_disk_file(resolve(path));
   if (file == INVALID_HANDLE_VALUE) return false;
+  FILETIME written;
+  if (modified && !::GetFileTime(file, nullptr, nullptr, &written)) {
+    ::CloseHandle(file);
+    return false;
+  }
   std::string raw;
   char buffer[65536];
   DWORD got = 0;
@@ -136,6 +147,7 @@ bool read_file(std::string_view path, std::string& bytes) {
   ::CloseHandle(file);
   if (!ok) return false;
   bytes = from_text_mode(raw);
+  if (modified) *modified = seconds_since_1970(written);
   return true;
 }
 
