@@ -6,6 +6,7 @@
 #include "array.h"
 #include "stop_words.h"
 #include "text.h"
+#include "word_table.h"
 
 // A set of separator characters, looked up by byte.
 class Separators {
@@ -36,6 +37,31 @@ void splitWords(std::string_view words, const Separators& separators, Fn fn) {
     start = i + 1;
   }
   if (words.size() > start) fn(words.substr(start));
+}
+
+// As splitWords, with each word lowered (as lower_ascii lowers) into `buffer`, which the word
+// views, and handed over with its hash: fn(word, WordTable::hashOf(word)). One pass over the
+// bytes does the splitting, the lowering and the hashing.
+template <class Fn>
+void splitLoweredWords(std::string_view words, const Separators& separators, std::string& buffer,
+                       Fn fn) {
+  buffer.resize(words.size());
+  char* lowered = buffer.data();
+  size_t start = 0;
+  uint64_t hash = WordTable::hashStart();
+  for (size_t i = 0; i < words.size(); ++i) {
+    const char c = words[i];
+    if (separators.contains(c)) {
+      if (i > start) fn(std::string_view(lowered + start, i - start), WordTable::hashEnd(hash));
+      start = i + 1;
+      hash = WordTable::hashStart();
+      continue;
+    }
+    lowered[i] = lower_ascii(c);
+    hash = WordTable::hashStep(hash, static_cast<unsigned char>(lowered[i]));
+  }
+  if (words.size() > start)
+    fn(std::string_view(lowered + start, words.size() - start), WordTable::hashEnd(hash));
 }
 
 // A word can be a keyword unless it is a stop word, starts with a non-zero number, has fewer

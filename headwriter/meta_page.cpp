@@ -132,17 +132,18 @@ void MetaPage::addWeight(std::string_view word, double weight) {
 }
 
 void MetaPage::countWord(std::string_view word) {
-  countLoweredWord(trimmedLower(word, lowered_word_));
+  const std::string_view w = trimmedLower(word, lowered_word_);
+  countLoweredWord(w, WordTable::hashOf(w));
 }
 
-void MetaPage::countLoweredWord(std::string_view word) {
+void MetaPage::countLoweredWord(std::string_view word, uint64_t hash) {
   // A word that is not eligible stays in the counts with 0, so that each later occurrence costs
   // one lookup; such words are passed over when the counts become weights.
-  if (double* count = counts_.find(word)) {
+  if (double* count = counts_.find(word, hash)) {
     if (*count != 0) *count += 1;
     return;
   }
-  counts_.insert(word, isEligible(word, settings_.stop_words) ? 1 : 0);
+  counts_.insert(word, hash, isEligible(word, settings_.stop_words) ? 1 : 0);
 }
 
 text MetaPage::computeKeywords(const text& existing_keywords, const text& description) {
@@ -161,11 +162,15 @@ text MetaPage::computeKeywords(const text& existing_keywords, const text& descri
              [this](std::string_view word) { addWeight(word, kDescriptionWordWeight); });
   const ScanTables tables{entity_table_, inline_tags_};
   scanBody(lines_, ScanVariant::keywords, tables, [this](std::string_view segment, bool) {
-    // The separators are no letters, so the segment is lowered once before it is split.
-    lowered_segment_.resize(segment.size());
-    lower_ascii_into(lowered_segment_.data(), segment);
-    splitWords(lowered_segment_, kBodySeparators,
-               [this](std::string_view word) { countLoweredWord(trimmed(word)); });
+    splitLoweredWords(segment, kBodySeparators, lowered_segment_,
+                      [this](std::string_view word, uint64_t hash) {
+                        // A blank that is no separator may still end the word.
+                        if (is_trim_space(word.front()) || is_trim_space(word.back())) {
+                          word = trimmed(word);
+                          hash = WordTable::hashOf(word);
+                        }
+                        countLoweredWord(word, hash);
+                      });
     return true;
   });
   for (int32_t i = 0; i < counts_.size(); ++i)

@@ -55,8 +55,8 @@ class MetaPage {
   text pageTextOnDisk(std::string_view bytes_before) const;
 
  private:
-  // countWord for a word already trimmed and lowered.
-  void countLoweredWord(std::string_view word);
+  // countWord for a word already trimmed and lowered, whose WordTable::hashOf is `hash`.
+  void countLoweredWord(std::string_view word, uint64_t hash);
   void rewrite(array& new_metas, const array& existing_metas);
   text metaLine(const text& name, const text& content) const;
 
@@ -67,7 +67,7 @@ class MetaPage {
   WordTable weights_;
   WordTable counts_;
   std::string lowered_word_;     // the word being added, trimmed and lowered
-  std::string lowered_segment_;  // the body segment being counted, lowered
+  std::string lowered_segment_;  // the words of the body segment being counted, lowered
   text description_;
   text date_text_;
   array inline_tags_;

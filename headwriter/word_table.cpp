@@ -8,10 +8,9 @@ std::string_view WordTable::word_at(int32_t position) const {
   return std::string_view(chars_).substr(entry.offset, entry.length);
 }
 
-void WordTable::insert(std::string_view word, double value) {
+void WordTable::insert(std::string_view word, uint64_t hash, double value) {
   // At most half the slots are taken, so a probe soon meets an empty one.
   if ((entries_.size() + 1) * 2 > slots_.size()) grow();
-  const uint64_t hash = hashOf(word);
   slots_[slotOf(word, hash)] = static_cast<uint32_t>(entries_.size() + 1);
   entries_.push_back(
       {static_cast<uint32_t>(chars_.size()), static_cast<uint32_t>(word.size()), value, hash});

@@ -13,17 +13,34 @@
 
 class WordTable {
  public:
+  // The hash of a word, which a reader can also compute byte by byte as it reads the word:
+  // hashOf(w) is hashEnd of hashStep applied to hashStart and each byte of w in turn.
+  static uint64_t hashStart() { return 0x243F6A8885A308D3ULL; }
+  static uint64_t hashStep(uint64_t h, unsigned char c) { return (h ^ c) * 0x9FB21C651E98DF25ULL; }
+  static uint64_t hashEnd(uint64_t h) {
+    h = (h ^ (h >> 29)) * 0xBF58476D1CE4E5B9ULL;
+    return h ^ (h >> 32);
+  }
+  static uint64_t hashOf(std::string_view word) {
+    uint64_t h = hashStart();
+    for (char c : word) h = hashStep(h, static_cast<unsigned char>(c));
+    return hashEnd(h);
+  }
+
   // The number of `word`, or null when the table does not hold it. Valid until the next insert.
-  double* find(std::string_view word) {
+  // REQUIRES: `hash` is hashOf(word).
+  double* find(std::string_view word, uint64_t hash) {
     if (entries_.empty()) return nullptr;
-    const uint32_t held = slots_[slotOf(word, hashOf(word))];
+    const uint32_t held = slots_[slotOf(word, hash)];
     return held == 0 ? nullptr : &entries_[held - 1].value;
   }
+  double* find(std::string_view word) { return find(word, hashOf(word)); }
   bool contains(std::string_view word) const {
     return !entries_.empty() && slots_[slotOf(word, hashOf(word))] != 0;
   }
-  // REQUIRES: the table does not hold `word`.
-  void insert(std::string_view word, double value);
+  // REQUIRES: the table does not hold `word`; `hash` is hashOf(word).
+  void insert(std::string_view word, uint64_t hash, double value);
+  void insert(std::string_view word, double value) { insert(word, hashOf(word), value); }
   // Sets the number of `word`, adding the word at the end when it is new.
   void set(std::string_view word, double value);
 
@@ -43,39 +60,6 @@ class WordTable {
     double value;
     uint64_t hash;
   };
-  static uint64_t mix(uint64_t h, uint64_t k) {
-    h = (h ^ k) * 0x9FB21C651E98DF25ULL;
-    return h ^ (h >> 32);
-  }
-
-  static uint64_t hashOf(std::string_view word) {
-    // Whole loads only (a word is mostly a single step): eight bytes at a time and the last
-    // eight bytes overlapping, or two overlapping four-byte loads, or three single bytes. The
-    // length goes in first, so overlapping loads never make two words of different lengths alike.
-    const char* p = word.data();
-    size_t n = word.size();
-    uint64_t h = 0x243F6A8885A308D3ULL ^ n;
-    uint64_t k = 0;
-    if (n > 8) {
-      for (; n > 8; p += 8, n -= 8) {
-        std::memcpy(&k, p, 8);
-        h = mix(h, k);
-      }
-      std::memcpy(&k, word.data() + word.size() - 8, 8);
-    } else if (n >= 4) {
-      uint32_t first;
-      uint32_t last;
-      std::memcpy(&first, p, 4);
-      std::memcpy(&last, p + n - 4, 4);
-      k = (static_cast<uint64_t>(first) << 32) | last;
-    } else if (n > 0) {
-      const auto byte = [p](size_t i) { return static_cast<uint64_t>(static_cast<uint8_t>(p[i])); };
-      k = (byte(0) << 16) | (byte(n / 2) << 8) | byte(n - 1);
-    }
-    h = mix(h, k);
-    return mix(h, h >> 29);
-  }
-
   // The slot of `word` in slots_: the one holding it, or the empty one where it would go.
   size_t slotOf(std::string_view word, uint64_t hash) const {
     const size_t mask = slots_.size() - 1;

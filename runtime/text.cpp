@@ -34,6 +34,11 @@ text::text(std::string_view bytes) {
   chars_.assign(bytes.substr(0, nul));
 }
 
+text::text(std::string&& s) : chars_(std::move(s)) {
+  const size_t nul = chars_.find('\0');
+  if (nul != std::string::npos) chars_.resize(nul);
+}
+
 text::text(int32_t n) : chars_(std::to_string(n)) {}
 
 text::text(uint32_t n) : chars_(std::to_string(n)) {}

@@ -17,6 +17,8 @@ class text {
   text() = default;
   text(const char* s);
   text(const std::string& s) : text(std::string_view(s)) {}
+  // Takes the bytes over without a copy (up to the first NUL, if any).
+  text(std::string&& s);
   text(int32_t n);
   text(uint32_t n);
   text(int64_t n) : text(static_cast<double>(n)) {}

@@ -1,22 +1,43 @@
 #include "links.h"
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "files.h"
 #include "platform.h"
 
 namespace {
 
-// Appends one line of the page, cut at a NUL byte as a loaded line is, without its trailing
-// white space and lowered.
-void appendPageLine(std::string& page, std::string_view line) {
-  line = line.substr(0, line.find('\0'));
+// Appends one line of the page, cut at a NUL byte as a loaded line is (when the page holds
+// one), without its trailing white space. The page text is lowered once it is whole.
+void appendPageLine(std::string& page, std::string_view line, bool cut_at_nul) {
+  if (cut_at_nul) line = line.substr(0, line.find('\0'));
   size_t end = line.size();
   while (end > 0 && is_trim_space(line[end - 1])) --end;
-  const size_t at = page.size();
-  page.resize(at + end);
-  lower_ascii_into(page.data() + at, line.substr(0, end));
+  page.append(line.substr(0, end));
 }
+
+text loweredPage(std::string&& page) {
+  lower_ascii_into(page.data(), page);
+  return text(std::move(page));
+}
+
+// The first occurrence of a needle at or after `from`, or -1. Links are looked for over whole
+// pages, so the search skips ahead by the needle's length where the text allows.
+class PageSearch {
+ public:
+  explicit PageSearch(std::string_view needle) : searcher_(needle.begin(), needle.end()) {}
+  int32_t find(std::string_view page, int32_t from) const {
+    if (static_cast<size_t>(from) > page.size()) return -1;
+    const auto found = std::search(page.begin() + from, page.end(), searcher_);
+    return found == page.end() ? -1 : static_cast<int32_t>(found - page.begin());
+  }
+
+ private:
+  std::boyer_moore_horspool_searcher<std::string_view::const_iterator> searcher_;
+};
 
 }  // namespace
 
@@ -29,27 +50,31 @@ text readPageText(const text& page_file) {
 text pageTextOfLines(const array& lines) {
   std::string page;
   for (int32_t i = 0; i < lines.size(); ++i)
-    appendPageLine(page, lines.value_at(i).to_text().view());
-  return text(page);
+    appendPageLine(page, lines.value_at(i).to_text().view(), false);
+  return loweredPage(std::move(page));
 }
 
 text pageTextOfBytes(std::string_view bytes) {
   std::string page;
   page.reserve(bytes.size());
-  for_each_line_piece(bytes, [&page](std::string_view piece) { appendPageLine(page, piece); });
-  return text(page);
+  const bool cut_at_nul = bytes.find('\0') != std::string_view::npos;
+  for_each_line_piece(bytes,
+                      [&](std::string_view piece) { appendPageLine(page, piece, cut_at_nul); });
+  return loweredPage(std::move(page));
 }
 
 array scanLinks(const text& page_text) {
+  static const PageSearch href("href=");
+  static const PageSearch src("src=");
   array links;
   int32_t position = 0;
   // Once no "href=" follows the search position, none follows any later position either.
   bool href_left = true;
   for (;;) {
-    int32_t match = href_left ? page_text.find("href=", position) : -1;
+    int32_t match = href_left ? href.find(page_text.view(), position) : -1;
     if (match == -1) {
       href_left = false;
-      match = page_text.find("src=", position);
+      match = src.find(page_text.view(), position);
     }
     if (match == -1) break;
     position = match + 4;
