@@ -23,8 +23,11 @@ int Generator::processPage(const text& page_name, int32_t depth) {
   output_.print(text("-").repeat(full_path.length()));
 
   // The page is read once; its lines serve the head reader, the merge and the link scan.
+  // The page's date comes with its bytes, without a message of its own: a page that cannot be
+  // read is already named once, by the line that says it is not rewritten.
   std::string bytes;
-  const text refusal = readPageForRewrite(full_path, bytes);
+  int64_t page_time = 0;
+  const text refusal = readPageForRewrite(full_path, bytes, &page_time);
   const std::vector<std::string_view> lines = line_views(bytes);
   const array existing_metas = head_metas_of_lines(lines);
 
@@ -37,7 +40,7 @@ int Generator::processPage(const text& page_name, int32_t depth) {
   }
   parsed_pages_.push(page_name.trim());
 
-  MetaPage page(full_path, lines, pageEncoding(bytes), settings_, output_);
+  MetaPage page(full_path, lines, pageEncoding(bytes), page_time, settings_, output_);
   page.buildMetas(existing_metas, settings_.display, refusal);
   if (page.notWritten()) failures_ = true;
 

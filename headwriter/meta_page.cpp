@@ -73,8 +73,14 @@ bool isMissing(const array& metas, const char* name) {
 }  // namespace
 
 MetaPage::MetaPage(const text& path, const std::vector<std::string_view>& lines,
-                   PageEncoding encoding, const GeneratorSettings& settings, Output& output)
-    : lines_(lines), path_(path), encoding_(encoding), settings_(settings), output_(output) {
+                   PageEncoding encoding, int64_t page_time, const GeneratorSettings& settings,
+                   Output& output)
+    : lines_(lines),
+      path_(path),
+      encoding_(encoding),
+      page_time_(page_time),
+      settings_(settings),
+      output_(output) {
   for (const char* tag : kInlineTags) inline_tags_.push(tag);
   for (const Entity& entity : kEntities)
     entity_table_.set(entity.name,
@@ -212,11 +218,7 @@ void MetaPage::buildMetas(const array& existing_metas, bool display, const text&
   if ((isMissing(new_metas, "revisit-after") && isMissing(new_metas, "revisit_after")) ||
       settings_.force)
     new_metas.set("revisit-after", defaults.revisit);
-  // The page's date, read without a message of its own: a page that cannot be read is already
-  // named once, by the line that says it is not rewritten.
-  int64_t page_time = 0;
-  platform::modification_time(path_.view(), page_time);
-  date_text_ = date_text("d-M-Y", page_time);
+  date_text_ = date_text("d-M-Y", page_time_);
   new_metas.set("date-revision", date_text_);
   if (isMissing(new_metas, "date-creation") && isMissing(new_metas, "date_creation"))
     new_metas.set("date-creation", date_text_);

@@ -28,10 +28,11 @@ struct GeneratorSettings {
 
 class MetaPage {
  public:
-  // `lines` are the page file's lines as line_views gives them from its bytes.
+  // `lines` are the page file's lines as line_views gives them from its bytes; `page_time` is
+  // the file's modification time as it was read (0 when it could not be read).
   // REQUIRES: `lines` and the bytes they view outlive the page object (it keeps a reference).
   MetaPage(const text& path, const std::vector<std::string_view>& lines, PageEncoding encoding,
-           const GeneratorSettings& settings, Output& output);
+           int64_t page_time, const GeneratorSettings& settings, Output& output);
 
   // Merges `existing_metas` (as the head meta reader gives them), prints the "Now:" block when
   // `display` or the view switch is on, and rewrites the page unless the view switch is on.
@@ -74,6 +75,7 @@ class MetaPage {
   array entity_table_;
 
   PageEncoding encoding_;
+  int64_t page_time_;
   const GeneratorSettings& settings_;
   Output& output_;
   bool written_ = false;
