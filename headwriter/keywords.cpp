@@ -5,6 +5,8 @@
 
 Separators::Separators(const char* characters) {
   for (const char* c = characters; *c; ++c) table_[static_cast<unsigned char>(*c)] = true;
+  for (int c = 1; c < 256; ++c)
+    if (!table_[c]) lowered_[c] = lower_ascii(static_cast<char>(c));
 }
 
 const Separators kKeywordSeparators(" ,\r\n\t");

@@ -13,9 +13,12 @@ class Separators {
  public:
   explicit Separators(const char* characters);
   bool contains(char c) const { return table_[static_cast<unsigned char>(c)]; }
+  // 0 for a separator (or a NUL byte), else the byte lowered as lower_ascii lowers it.
+  char loweredWordByte(char c) const { return lowered_[static_cast<unsigned char>(c)]; }
 
  private:
   bool table_[256] = {};
+  char lowered_[256] = {};
 };
 
 // Separators of existing keywords: blank, comma, carriage return, line feed, tab.
@@ -42,6 +45,7 @@ void splitWords(std::string_view words, const Separators& separators, Fn fn) {
 // As splitWords, with each word lowered (as lower_ascii lowers) into `buffer`, which the word
 // views, and handed over with its hash: fn(word, WordTable::hashOf(word)). One pass over the
 // bytes does the splitting, the lowering and the hashing.
+// REQUIRES: `words` holds no NUL byte.
 template <class Fn>
 void splitLoweredWords(std::string_view words, const Separators& separators, std::string& buffer,
                        Fn fn) {
@@ -50,15 +54,15 @@ void splitLoweredWords(std::string_view words, const Separators& separators, std
   size_t start = 0;
   uint64_t hash = WordTable::hashStart();
   for (size_t i = 0; i < words.size(); ++i) {
-    const char c = words[i];
-    if (separators.contains(c)) {
+    const char c = separators.loweredWordByte(words[i]);
+    if (c == 0) {
       if (i > start) fn(std::string_view(lowered + start, i - start), WordTable::hashEnd(hash));
       start = i + 1;
       hash = WordTable::hashStart();
       continue;
     }
-    lowered[i] = lower_ascii(c);
-    hash = WordTable::hashStep(hash, static_cast<unsigned char>(lowered[i]));
+    lowered[i] = c;
+    hash = WordTable::hashStep(hash, static_cast<unsigned char>(c));
   }
   if (words.size() > start)
     fn(std::string_view(lowered + start, words.size() - start), WordTable::hashEnd(hash));

@@ -50,7 +50,7 @@ constexpr int kDescriptionShortestCut = 140;
 // keyword split expects), and "<" and ">" become entities, since a ">" would end the tag for
 // every reader that looks for the tag's end.
 text attributeText(const text& content) {
-  if (content.view().find_first_of("\"<>") == std::string_view::npos) return content;
+  if (find_any_of(content.view(), "\"<>") == std::string_view::npos) return content;
   std::string result;
   for (char c : content.view()) {
     if (c == '"')

@@ -60,6 +60,15 @@ class WordTable {
     double value;
     uint64_t hash;
   };
+  // Whether the word stored at `offset` is `word`, whose length it has. Words are short, so a
+  // plain loop beats a call.
+  bool sameBytes(uint32_t offset, std::string_view word) const {
+    const char* held = chars_.data() + offset;
+    for (size_t i = 0; i < word.size(); ++i)
+      if (held[i] != word[i]) return false;
+    return true;
+  }
+
   // The slot of `word` in slots_: the one holding it, or the empty one where it would go.
   size_t slotOf(std::string_view word, uint64_t hash) const {
     const size_t mask = slots_.size() - 1;
@@ -67,8 +76,7 @@ class WordTable {
       const uint32_t held = slots_[slot];
       if (held == 0) return slot;
       const Entry& entry = entries_[held - 1];
-      if (entry.hash == hash && entry.length == word.size() &&
-          std::memcmp(chars_.data() + entry.offset, word.data(), word.size()) == 0)
+      if (entry.hash == hash && entry.length == word.size() && sameBytes(entry.offset, word))
         return slot;
     }
   }

@@ -70,7 +70,7 @@ text attribute_value(const text& tag, const text& name) {
   while (begin < s.size() &&
          (s[begin] == ' ' || s[begin] == '=' || s[begin] == '\'' || s[begin] == '"'))
     ++begin;
-  size_t end = s.find_first_of("'\">", begin);
+  size_t end = find_any_of(s, "'\">", begin);
   if (end == std::string::npos) end = s.size();
   return text(std::string_view(s).substr(begin, end - begin));
 }

@@ -311,6 +311,14 @@ std::ostream& operator<<(std::ostream& out, const text& t) {
   return out << t.str();
 }
 
+size_t find_any_of(std::string_view haystack, std::string_view bytes, size_t start) {
+  bool wanted[256] = {};
+  for (char c : bytes) wanted[static_cast<unsigned char>(c)] = true;
+  for (size_t i = start; i < haystack.size(); ++i)
+    if (wanted[static_cast<unsigned char>(haystack[i])]) return i;
+  return std::string_view::npos;
+}
+
 bool text_in(const text& needle, const text& haystack) {
   return haystack.contains(needle);
 }

@@ -103,6 +103,10 @@ std::ostream& operator<<(std::ostream& out, const text& t);
 // letters without regard to case; npos when there is none. Linear in the haystack.
 size_t find_nocase(std::string_view haystack, std::string_view needle, size_t start = 0);
 
+// The first position at or after `start` of any of `bytes` in `haystack`, or npos: as
+// std::string_view::find_first_of, in one pass over the haystack.
+size_t find_any_of(std::string_view haystack, std::string_view bytes, size_t start = 0);
+
 // True when `haystack` contains `needle`.
 bool text_in(const text& needle, const text& haystack);
 // "s" when n > 1, otherwise the empty text.

@@ -198,6 +198,7 @@ TEST(Text, FindAgreesWithThePlainSearchOnRandomTexts) {
     SCOPED_TRACE(testing::Message() << '"' << needle << "\" in \"" << hay << "\" from " << start);
     ASSERT_EQ(text(hay).find(needle, start), naive_find(hay, needle, start, false));
     ASSERT_EQ(text(hay).find_nocase(needle, start), naive_find(hay, needle, start, true));
+    ASSERT_EQ(find_any_of(hay, needle, start), hay.find_first_of(needle, start));
   }
 }
 

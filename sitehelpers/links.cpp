@@ -89,7 +89,7 @@ text readAttributeValue(const text& page_text, int32_t start) {
   size_t pos = static_cast<size_t>(start);
   while (pos < s.size() && (s[pos] == '=' || s[pos] == ' ')) ++pos;
   if (pos < s.size() && (s[pos] == '"' || s[pos] == '\'')) ++pos;
-  size_t end = s.find_first_of("'\">", pos);
+  size_t end = find_any_of(s, "'\">", pos);
   if (end == std::string::npos) end = s.size();
   if (pos > s.size()) pos = s.size();
   return text(std::string_view(s).substr(pos, end - pos)).lower().trim();
