@@ -65,6 +65,21 @@ text attributeText(const text& content) {
   return text(result);
 }
 
+// The tables the body scanner decodes a page with, built once for each encoding.
+const ScanTables& scanTables(PageEncoding encoding) {
+  const auto build = [](PageEncoding for_encoding) {
+    ScanTables tables;
+    for (const char* tag : kInlineTags) tables.inline_tags.push(tag);
+    for (const Entity& entity : kEntities)
+      tables.entities.set(entity.name,
+                          for_encoding == PageEncoding::utf8 ? entity.utf8 : entity.windows1252);
+    return tables;
+  };
+  static const ScanTables windows1252 = build(PageEncoding::windows1252);
+  static const ScanTables utf8 = build(PageEncoding::utf8);
+  return encoding == PageEncoding::utf8 ? utf8 : windows1252;
+}
+
 // Missing or empty: no value, or a value false as a text ("" or a number form equal to 0).
 bool isMissing(const array& metas, const char* name) {
   return !metas.get(name).to_text().truth();
@@ -80,16 +95,11 @@ MetaPage::MetaPage(const text& path, const std::vector<std::string_view>& lines,
       encoding_(encoding),
       page_time_(page_time),
       settings_(settings),
-      output_(output) {
-  for (const char* tag : kInlineTags) inline_tags_.push(tag);
-  for (const Entity& entity : kEntities)
-    entity_table_.set(entity.name,
-                      encoding == PageEncoding::utf8 ? entity.utf8 : entity.windows1252);
-}
+      output_(output) {}
 
 text MetaPage::computeDescription() {
   text best;
-  const ScanTables tables{entity_table_, inline_tags_};
+  const ScanTables& tables = scanTables(encoding_);
   scanBody(lines_, ScanVariant::description, tables, [&](std::string_view segment, bool final) {
     if (!final && segment.size() > kDescriptionMinimum) {
       size_t n = segment.size();
@@ -166,7 +176,7 @@ text MetaPage::computeKeywords(const text& existing_keywords, const text& descri
 
   splitWords(description.view(), kDescriptionSeparators,
              [this](std::string_view word) { addWeight(word, kDescriptionWordWeight); });
-  const ScanTables tables{entity_table_, inline_tags_};
+  const ScanTables& tables = scanTables(encoding_);
   scanBody(lines_, ScanVariant::keywords, tables, [this](std::string_view segment, bool) {
     splitLoweredWords(segment, kBodySeparators, lowered_segment_,
                       [this](std::string_view word, uint64_t hash) {

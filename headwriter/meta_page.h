@@ -71,8 +71,6 @@ class MetaPage {
   std::string lowered_segment_;  // the words of the body segment being counted, lowered
   text description_;
   text date_text_;
-  array inline_tags_;
-  array entity_table_;
 
   PageEncoding encoding_;
   int64_t page_time_;
