@@ -1,6 +1,7 @@
 #include "paths.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform.h"
@@ -61,12 +62,12 @@ text normalizePath(const text& name) {
 
   const bool absolute = path.front() == '/';
   const bool trailing = path.size() > 1 && path.back() == '/';
-  std::vector<std::string> parts;
+  std::vector<std::string_view> parts;  // views into path
   size_t pos = 0;
   while (pos <= path.size()) {
     size_t slash = path.find('/', pos);
     if (slash == std::string::npos) slash = path.size();
-    std::string part = path.substr(pos, slash - pos);
+    const std::string_view part = std::string_view(path).substr(pos, slash - pos);
     if (part == "..") {
       if (!parts.empty() && parts.back() != "..")
         parts.pop_back();
