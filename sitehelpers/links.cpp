@@ -1,7 +1,6 @@
 #include "links.h"
 
-#include <algorithm>
-#include <functional>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -24,20 +23,22 @@ text loweredPage(std::string&& page) {
   return text(std::move(page));
 }
 
-// The first occurrence of a needle at or after `from`, or -1. Links are looked for over whole
-// pages, so the search skips ahead by the needle's length where the text allows.
-class PageSearch {
- public:
-  explicit PageSearch(std::string_view needle) : searcher_(needle.begin(), needle.end()) {}
-  int32_t find(std::string_view page, int32_t from) const {
-    if (static_cast<size_t>(from) > page.size()) return -1;
-    const auto found = std::search(page.begin() + from, page.end(), searcher_);
-    return found == page.end() ? -1 : static_cast<int32_t>(found - page.begin());
+// The first occurrence of `needle` at or after `from`, or -1. Links are looked for over whole
+// pages, so the search jumps with memchr from one occurrence of the needle's last byte ("=",
+// which stands in tags only) to the next, and compares there.
+int32_t findInPage(std::string_view page, std::string_view needle, int32_t from) {
+  const size_t last = needle.size() - 1;
+  size_t at = static_cast<size_t>(from) + last;
+  while (at < page.size()) {
+    const void* hit = std::memchr(page.data() + at, needle[last], page.size() - at);
+    if (!hit) break;
+    at = static_cast<size_t>(static_cast<const char*>(hit) - page.data());
+    if (page.substr(at - last, last) == needle.substr(0, last))
+      return static_cast<int32_t>(at - last);
+    ++at;
   }
-
- private:
-  std::boyer_moore_horspool_searcher<std::string_view::const_iterator> searcher_;
-};
+  return -1;
+}
 
 }  // namespace
 
@@ -64,17 +65,15 @@ text pageTextOfBytes(std::string_view bytes) {
 }
 
 array scanLinks(const text& page_text) {
-  static const PageSearch href("href=");
-  static const PageSearch src("src=");
   array links;
   int32_t position = 0;
   // Once no "href=" follows the search position, none follows any later position either.
   bool href_left = true;
   for (;;) {
-    int32_t match = href_left ? href.find(page_text.view(), position) : -1;
+    int32_t match = href_left ? findInPage(page_text.view(), "href=", position) : -1;
     if (match == -1) {
       href_left = false;
-      match = src.find(page_text.view(), position);
+      match = findInPage(page_text.view(), "src=", position);
     }
     if (match == -1) break;
     position = match + 4;
