@@ -139,12 +139,15 @@ std::string_view trimmedLower(std::string_view word, std::string& lowered) {
 }  // namespace
 
 void MetaPage::addWeight(std::string_view word, double weight) {
-  const std::string_view w = trimmedLower(word, lowered_word_);
-  if (double* value = weights_.find(w)) {
+  addLoweredWeight(trimmedLower(word, lowered_word_), weight, false);
+}
+
+void MetaPage::addLoweredWeight(std::string_view word, double weight, bool eligible) {
+  if (double* value = weights_.find(word)) {
     *value += weight;
     return;
   }
-  if (isEligible(w, settings_.stop_words)) weights_.insert(w, weight);
+  if (eligible || isEligible(word, settings_.stop_words)) weights_.insert(word, weight);
 }
 
 void MetaPage::countWord(std::string_view word) {
@@ -189,8 +192,9 @@ text MetaPage::computeKeywords(const text& existing_keywords, const text& descri
                       });
     return true;
   });
+  // A counted word is trimmed, lowered and eligible already.
   for (int32_t i = 0; i < counts_.size(); ++i)
-    if (counts_.value_at(i) != 0) addWeight(counts_.word_at(i), counts_.value_at(i));
+    if (counts_.value_at(i) != 0) addLoweredWeight(counts_.word_at(i), counts_.value_at(i), true);
 
   // Ascending by weight; the heaviest 50 are the last ones, taken heaviest first.
   weights_.sort();

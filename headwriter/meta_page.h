@@ -56,6 +56,8 @@ class MetaPage {
   text pageTextOnDisk(std::string_view bytes_before) const;
 
  private:
+  // addWeight for a word already trimmed and lowered; `eligible` when it is known to be one.
+  void addLoweredWeight(std::string_view word, double weight, bool eligible);
   // countWord for a word already trimmed and lowered, whose WordTable::hashOf is `hash`.
   void countLoweredWord(std::string_view word, uint64_t hash);
   void rewrite(array& new_metas, const array& existing_metas);
