@@ -105,8 +105,9 @@ void scanBody(const std::vector<std::string_view>& page_lines, ScanVariant varia
         entity.append(line.substr(j, semicolon - j));
         j = semicolon;
         in_entity = false;
-        const dyn& decoded = tables.entities.get(text(entity));
-        const std::string_view character = decoded.is(kind::text) ? decoded.as_text().view() : " ";
+        const dyn* decoded = tables.entities.find_value(entity);
+        const std::string_view character =
+            decoded && decoded->is(kind::text) ? decoded->as_text().view() : " ";
         if (character.size() != 1) {
           // A character of several bytes (UTF-8) is never "<", ">" or "&": it is text.
           if (!in_tag) segment += character;

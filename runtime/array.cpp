@@ -172,7 +172,7 @@ bool array::has_key(const text& key) const {
   return position_of(key.view()) >= 0;
 }
 
-dyn* array::find_value(std::string_view key) {
+const dyn* array::find_value(std::string_view key) const {
   int32_t position = position_of(key);
   return position < 0 ? nullptr : &values_[static_cast<size_t>(position)];
 }
