@@ -150,19 +150,23 @@ void MetaPage::addLoweredWeight(std::string_view word, double weight, bool eligi
   if (eligible || isEligible(word, settings_.stop_words)) weights_.insert(word, weight);
 }
 
-void MetaPage::countWord(std::string_view word) {
-  const std::string_view w = trimmedLower(word, lowered_word_);
-  countLoweredWord(w, WordTable::hashOf(w));
-}
-
-void MetaPage::countLoweredWord(std::string_view word, uint64_t hash) {
+inline void MetaPage::countLoweredWord(std::string_view word, uint64_t hash) {
   // A word that is not eligible stays in the counts with 0, so that each later occurrence costs
   // one lookup; such words are passed over when the counts become weights.
   if (double* count = counts_.find(word, hash)) {
     if (*count != 0) *count += 1;
     return;
   }
+  countNewWord(word, hash);
+}
+
+void MetaPage::countNewWord(std::string_view word, uint64_t hash) {
   counts_.insert(word, hash, isEligible(word, settings_.stop_words) ? 1 : 0);
+}
+
+void MetaPage::countWord(std::string_view word) {
+  const std::string_view w = trimmedLower(word, lowered_word_);
+  countLoweredWord(w, WordTable::hashOf(w));
 }
 
 text MetaPage::computeKeywords(const text& existing_keywords, const text& description) {
