@@ -91,5 +91,11 @@ text readAttributeValue(const text& page_text, int32_t start) {
   size_t end = find_any_of(s, "'\">", pos);
   if (end == std::string::npos) end = s.size();
   if (pos > s.size()) pos = s.size();
-  return text(std::string_view(s).substr(pos, end - pos)).lower().trim();
+  // Trimmed first and lowered into the one new text (lowering changes no blank).
+  std::string_view value = std::string_view(s).substr(pos, end - pos);
+  while (!value.empty() && is_trim_space(value.front())) value.remove_prefix(1);
+  while (!value.empty() && is_trim_space(value.back())) value.remove_suffix(1);
+  std::string lowered(value.size(), '\0');
+  lower_ascii_into(lowered.data(), value);
+  return text(std::move(lowered));
 }
