@@ -198,7 +198,7 @@ text MetaPage::computeKeywords(const text& existing_keywords, const text& descri
   });
   // A counted word is trimmed, lowered and eligible already.
   for (int32_t i = 0; i < counts_.size(); ++i)
-    if (counts_.value_at(i) != 0) addLoweredWeight(counts_.word_at(i), counts_.value_at(i), true);
+    if (counts_.valueAt(i) != 0) addLoweredWeight(counts_.wordAt(i), counts_.valueAt(i), true);
 
   // Ascending by weight; the heaviest 50 are the last ones, taken heaviest first.
   weights_.sort();
@@ -206,7 +206,7 @@ text MetaPage::computeKeywords(const text& existing_keywords, const text& descri
   const int32_t lightest_kept = std::max(0, weights_.size() - kKeywordsKept);
   for (int32_t i = weights_.size() - 1; i >= lightest_kept; --i) {
     if (i != weights_.size() - 1) keywords += ", ";
-    keywords += weights_.word_at(i);
+    keywords += weights_.wordAt(i);
   }
   keywords_ = text(keywords);
   return keywords_;

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <utility>
 
-std::string_view WordTable::word_at(int32_t position) const {
+std::string_view WordTable::wordAt(int32_t position) const {
   const Entry& entry = entries_[static_cast<size_t>(position)];
   return std::string_view(chars_).substr(entry.offset, entry.length);
 }

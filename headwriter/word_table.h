@@ -45,8 +45,8 @@ class WordTable {
   void set(std::string_view word, double value);
 
   int32_t size() const { return static_cast<int32_t>(entries_.size()); }
-  std::string_view word_at(int32_t position) const;
-  double value_at(int32_t position) const { return entries_[static_cast<size_t>(position)].value; }
+  std::string_view wordAt(int32_t position) const;
+  double valueAt(int32_t position) const { return entries_[static_cast<size_t>(position)].value; }
 
   // Ascending by number, ordered exactly as array::sort orders the same entries, equal numbers
   // included (the keywords taken depend on it).

@@ -35,15 +35,15 @@ void checkAgainstArray(unsigned seed, int operations, int vocabulary) {
   }
   ASSERT_EQ(table.size(), expected.size());
   for (int32_t i = 0; i < table.size(); ++i) {
-    ASSERT_EQ(table.word_at(i), expected.key_at(i).view());
-    ASSERT_EQ(table.value_at(i), expected.value_at(i).to_number());
+    ASSERT_EQ(table.wordAt(i), expected.key_at(i).view());
+    ASSERT_EQ(table.valueAt(i), expected.value_at(i).to_number());
   }
   table.sort();
   expected.sort();
   for (int32_t i = 0; i < table.size(); ++i) {
-    ASSERT_EQ(table.word_at(i), expected.key_at(i).view()) << i;
-    ASSERT_EQ(table.value_at(i), expected.value_at(i).to_number());
-    ASSERT_EQ(*table.find(table.word_at(i)), table.value_at(i));
+    ASSERT_EQ(table.wordAt(i), expected.key_at(i).view()) << i;
+    ASSERT_EQ(table.valueAt(i), expected.value_at(i).to_number());
+    ASSERT_EQ(*table.find(table.wordAt(i)), table.valueAt(i));
   }
 }
 
@@ -65,5 +65,5 @@ TEST(WordTableTest, ClearForgetsEveryWord) {
   EXPECT_EQ(table.find("word7"), nullptr);
   table.insert("word7", 2);
   EXPECT_EQ(*table.find("word7"), 2);
-  EXPECT_EQ(table.word_at(0), "word7");
+  EXPECT_EQ(table.wordAt(0), "word7");
 }
