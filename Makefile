@@ -45,4 +45,7 @@ windows:
 	@[ -f $(WINDOWS_BUILD)/build.ninja ] || cmake -S . -B $(WINDOWS_BUILD) -G Ninja \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake $(CMAKE_FLAGS)
 	cmake --build $(WINDOWS_BUILD)
-	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j2
+	# Wine now and then fails to start a program at all (the test then ends at once, with no
+	# output); a test is run a second time after such a failure, so one that fails twice is a
+	# real failure.
+	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j2 --repeat until-pass:2
