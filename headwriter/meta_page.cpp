@@ -122,15 +122,9 @@ text MetaPage::computeDescription() {
 
 namespace {
 
-std::string_view trimmed(std::string_view word) {
-  while (!word.empty() && is_trim_space(word.front())) word.remove_prefix(1);
-  while (!word.empty() && is_trim_space(word.back())) word.remove_suffix(1);
-  return word;
-}
-
 // The word trimmed and lowered, in `lowered`.
 std::string_view trimmedLower(std::string_view word, std::string& lowered) {
-  word = trimmed(word);
+  word = trim_view(word);
   lowered.resize(word.size());
   lower_ascii_into(lowered.data(), word);
   return lowered;
@@ -150,7 +144,7 @@ void MetaPage::addLoweredWeight(std::string_view word, double weight, bool eligi
   if (eligible || isEligible(word, settings_.stop_words)) weights_.insert(word, weight);
 }
 
-inline void MetaPage::countLoweredWord(std::string_view word, uint64_t hash) {
+void MetaPage::countLoweredWord(std::string_view word, uint64_t hash) {
   // A word that is not eligible stays in the counts with 0, so that each later occurrence costs
   // one lookup; such words are passed over when the counts become weights.
   if (double* count = counts_.find(word, hash)) {
@@ -189,7 +183,7 @@ text MetaPage::computeKeywords(const text& existing_keywords, const text& descri
                       [this](std::string_view word, uint64_t hash) {
                         // A blank that is no separator may still end the word.
                         if (is_trim_space(word.front()) || is_trim_space(word.back())) {
-                          word = trimmed(word);
+                          word = trim_view(word);
                           hash = WordTable::hashOf(word);
                         }
                         countLoweredWord(word, hash);

@@ -23,11 +23,8 @@ text head_text(const std::vector<std::string_view>& lines) {
       in_head = true;
     }
     const size_t c = find_nocase(line, "</head>");
-    std::string_view piece = line.substr(0, c);
-    if (c == std::string_view::npos) {
-      while (!piece.empty() && is_trim_space(piece.front())) piece.remove_prefix(1);
-      while (!piece.empty() && is_trim_space(piece.back())) piece.remove_suffix(1);
-    }
+    const std::string_view piece =
+        c != std::string_view::npos ? line.substr(0, c) : trim_view(line);
     if (line_ended && !head.empty() && !piece.empty()) head += ' ';
     head += piece;
     if (c != std::string_view::npos) break;

@@ -202,7 +202,7 @@ text text::rtrim() const {
 }
 
 text text::trim() const {
-  return ltrim().rtrim();
+  return text(trim_view(chars_));
 }
 
 text text::repeat(int32_t n) const {

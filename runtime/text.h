@@ -124,6 +124,13 @@ inline bool is_trim_space(char c) {
   return c == '\t' || c == '\n' || c == '\v' || c == '\r' || c == ' ';
 }
 
+// The bytes of `s` without the whitespace of trim at either end, as text::trim cuts them.
+inline std::string_view trim_view(std::string_view s) {
+  while (!s.empty() && is_trim_space(s.front())) s.remove_prefix(1);
+  while (!s.empty() && is_trim_space(s.back())) s.remove_suffix(1);
+  return s;
+}
+
 template <>
 struct std::hash<text> {
   size_t operator()(const text& t) const noexcept { return std::hash<std::string>()(t.str()); }

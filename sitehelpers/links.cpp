@@ -24,8 +24,8 @@ text loweredPage(std::string&& page) {
 }
 
 // The first occurrence of `needle` at or after `from`, or -1. Links are looked for over whole
-// pages, so the search jumps with memchr from one occurrence of the needle's last byte ("=",
-// which stands in tags only) to the next, and compares there.
+// pages, so the search jumps with memchr from one occurrence of the needle's last byte (an "=",
+// rare outside tags) to the next, and compares there.
 int32_t findInPage(std::string_view page, std::string_view needle, int32_t from) {
   const size_t last = needle.size() - 1;
   size_t at = static_cast<size_t>(from) + last;
@@ -92,9 +92,7 @@ text readAttributeValue(const text& page_text, int32_t start) {
   if (end == std::string::npos) end = s.size();
   if (pos > s.size()) pos = s.size();
   // Trimmed first and lowered into the one new text (lowering changes no blank).
-  std::string_view value = std::string_view(s).substr(pos, end - pos);
-  while (!value.empty() && is_trim_space(value.front())) value.remove_prefix(1);
-  while (!value.empty() && is_trim_space(value.back())) value.remove_suffix(1);
+  const std::string_view value = trim_view(std::string_view(s).substr(pos, end - pos));
   std::string lowered(value.size(), '\0');
   lower_ascii_into(lowered.data(), value);
   return text(std::move(lowered));
