@@ -1,7 +1,9 @@
 #include "word_table.h"
 
-#include <cstring>
+#include <algorithm>
 #include <utility>
+
+#include "quicksort.h"
 
 std::string_view WordTable::wordAt(int32_t position) const {
   const Entry& entry = entries_[static_cast<size_t>(position)];
@@ -39,35 +41,14 @@ void WordTable::rebuildSlots() {
   }
 }
 
-void WordTable::quicksort(int32_t lo, int32_t hi) {
-  // The partitions of array::sort step for step (middle entry as pivot, the smaller part by
-  // recursion), so entries of equal numbers end in the same order.
-  while (lo < hi) {
-    int32_t i = lo;
-    int32_t j = hi;
-    const double pivot = entries_[static_cast<size_t>(lo + (hi - lo) / 2)].value;
-    do {
-      while (i < hi && entries_[static_cast<size_t>(i)].value < pivot) ++i;
-      while (j > lo && pivot < entries_[static_cast<size_t>(j)].value) --j;
-      if (i <= j) {
-        std::swap(entries_[static_cast<size_t>(i)], entries_[static_cast<size_t>(j)]);
-        ++i;
-        --j;
-      }
-    } while (i <= j);
-    if (j - lo < hi - i) {
-      if (lo < j) quicksort(lo, j);
-      lo = i;
-    } else {
-      if (i < hi) quicksort(i, hi);
-      hi = j;
-    }
-  }
-}
-
 void WordTable::sort() {
   if (size() < 2) return;
-  quicksort(0, size() - 1);
+  quicksort(
+      0, size() - 1, [this](int32_t p) { return entries_[static_cast<size_t>(p)].value; },
+      [](double a, double b) { return a < b; },
+      [this](int32_t i, int32_t j) {
+        std::swap(entries_[static_cast<size_t>(i)], entries_[static_cast<size_t>(j)]);
+      });
   rebuildSlots();
 }
 

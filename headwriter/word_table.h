@@ -98,7 +98,6 @@ class WordTable {
   }
   void grow();
   void rebuildSlots();
-  void quicksort(int32_t lo, int32_t hi);
 
   std::string chars_;
   std::vector<Entry> entries_;

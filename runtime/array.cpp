@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "quicksort.h"
+
 namespace {
 
 const dyn& false_value() {
@@ -293,37 +295,12 @@ void array::swap_entries(int32_t i, int32_t j) {
   std::swap(keys_[static_cast<size_t>(i)], keys_[static_cast<size_t>(j)]);
 }
 
-void array::quicksort(int32_t lo, int32_t hi) {
-  // The classic partition with the middle entry as pivot. The smaller part is sorted by
-  // recursion and the larger one by the loop, which keeps the stack shallow; the parts are
-  // disjoint, so the order in which they are sorted does not change the result.
-  while (lo < hi) {
-    int32_t i = lo;
-    int32_t j = hi;
-    const dyn pivot = values_[static_cast<size_t>(lo + (hi - lo) / 2)];
-    do {
-      while (i < hi && dyn::less(values_[static_cast<size_t>(i)], pivot)) ++i;
-      while (j > lo && dyn::less(pivot, values_[static_cast<size_t>(j)])) --j;
-      if (i <= j) {
-        swap_entries(i, j);
-        ++i;
-        --j;
-      }
-    } while (i <= j);
-    if (j - lo < hi - i) {
-      if (lo < j) quicksort(lo, j);
-      lo = i;
-    } else {
-      if (i < hi) quicksort(i, hi);
-      hi = j;
-    }
-  }
-}
-
 void array::sort() {
   if (size() < 2) return;
   make_keyed();
-  quicksort(0, size() - 1);
+  quicksort(
+      0, size() - 1, [this](int32_t p) -> const dyn& { return values_[static_cast<size_t>(p)]; },
+      dyn::less, [this](int32_t i, int32_t j) { swap_entries(i, j); });
   rebuild_index();
 }
 

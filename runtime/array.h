@@ -106,7 +106,6 @@ class array {
   void renumber();
   void rebuild_index();
   int32_t position_of(std::string_view key) const;
-  void quicksort(int32_t lo, int32_t hi);
   void swap_entries(int32_t i, int32_t j);
 
   // In list form (keyed_ false) the keys are exactly "0" … "size-1" and keys_ is empty;
