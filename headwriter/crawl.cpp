@@ -14,7 +14,14 @@ int Generator::processPage(const text& page_name, int32_t depth) {
   if (!isPageType(page_name, generatorPageTypes(), true)) return 0;
   const text full_path = pathUnderStart(start_directory_, page_name);
   const text page_directory = splitPath(page_name).get(0).to_text();
-  if (!file_exists(full_path.chars())) {
+  // The page is read once; its lines serve the head reader, the merge and the link scan.
+  // The page's date comes with its bytes, without a message of its own: a page that cannot be
+  // read is already named once, by the line that says it is not rewritten. Only a page that
+  // cannot be read is looked for, to tell a missing page from an unreadable one.
+  std::string bytes;
+  int64_t page_time = 0;
+  const text refusal = readPageForRewrite(full_path, bytes, &page_time);
+  if (!refusal.is_empty() && !file_exists(full_path.chars())) {
     output_.print("Take note: " + page_name + " not found");
     return 0;
   }
@@ -22,12 +29,6 @@ int Generator::processPage(const text& page_name, int32_t depth) {
   output_.print(full_path);
   output_.print(text("-").repeat(full_path.length()));
 
-  // The page is read once; its lines serve the head reader, the merge and the link scan.
-  // The page's date comes with its bytes, without a message of its own: a page that cannot be
-  // read is already named once, by the line that says it is not rewritten.
-  std::string bytes;
-  int64_t page_time = 0;
-  const text refusal = readPageForRewrite(full_path, bytes, &page_time);
   const std::vector<std::string_view> lines = line_views(bytes);
   const array existing_metas = head_metas_of_lines(lines);
 

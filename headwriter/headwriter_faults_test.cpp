@@ -127,29 +127,36 @@ TEST_F(HeadwriterFaults, KilledWhileWritingLeavesTheOldOrTheNewPageNeverAMix) {
 }
 
 TEST_F(HeadwriterFaults, PageRemovedOrMadeUnreadableBetweenTheCrawlsSteps) {
-  // The page exists when the crawl looks for it and is gone, or refused, when it is read.
-  for (const char* setting : {"FAILING_IO_REMOVE_ON_OPEN", "FAILING_IO_DENY_OPEN"}) {
-    SCOPED_TRACE(setting);
+  // The page is linked when the crawl queues it and is gone, or refused, when it is read: a page
+  // that is gone is not found (and not brought back, not even empty); one that is there but
+  // cannot be read is named as not rewritten and fails the run.
+  struct Case {
+    const char* setting;
+    int status;
+    const char* line;
+    std::vector<std::string> left;
+  };
+  const std::vector<Case> cases = {
+      {"FAILING_IO_REMOVE_ON_OPEN", 0, "\nTake note: b.html not found\n", {"index.html"}},
+      {"FAILING_IO_DENY_OPEN",
+       2,
+       "\nb.html\n------\nTake note: b.html not rewritten, it cannot be read\n",
+       {"b.html", "index.html"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
     twoPages();
     Result result;
     {
-      const FailingIo failing(setting, "b.html");
+      const FailingIo failing(c.setting, "b.html");
       result = headwriter({"-q", "index.html"});
     }
-    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.status, c.status);
     EXPECT_EQ(result.err, "");
-    EXPECT_NE(result.out.find("\nb.html\n------\nTake note: b.html not rewritten, it cannot be "
-                              "read\n"),
-              std::string::npos)
-        << result.out;
+    EXPECT_NE(result.out.find(c.line), std::string::npos) << result.out;
     EXPECT_TRUE(rewritten(dir_.read("site/index.html")));
-    const bool removed = std::string(setting) == "FAILING_IO_REMOVE_ON_OPEN";
-    // A page removed meanwhile is not brought back, not even empty.
-    const std::vector<std::string> left = removed
-                                              ? std::vector<std::string>{"index.html"}
-                                              : std::vector<std::string>{"b.html", "index.html"};
-    EXPECT_EQ(entryNames(dir_.path() / "site"), left);
-    if (!removed) {
+    EXPECT_EQ(entryNames(dir_.path() / "site"), c.left);
+    if (c.left.size() == 2) {
       EXPECT_EQ(dir_.read("site/b.html"), kB);
     }
     fs::remove(dir_.path() / "site/b.html");

@@ -1,7 +1,6 @@
 #include "files.h"
 
 #include <cstdio>
-#include <ctime>
 #include <string>
 
 #include "platform.h"
@@ -72,18 +71,17 @@ int32_t file_time(const char* path) {
 }
 
 text date_text(const char* /*format*/, int64_t time) {
-  std::time_t t = static_cast<std::time_t>(time);
-  const char* form = std::ctime(&t);
-  // ctime's fixed form: "Www Mmm dd hh:mm:ss yyyy\n".
-  if (!form || std::string_view(form).size() < 24) return text("  -   -20  ");
-  std::string result;
-  result.append(form + 8, 2);
-  // The fixed form pads the day with a space; Windows' C library writes a zero there.
-  if (result[0] == '0') result[0] = ' ';
-  result += '-';
-  result.append(form + 4, 3);
-  result += "-20";
-  result.append(form + 22, 2);
+  static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  if (!platform::local_date(time, year, month, day) || year < 1000 || month < 1 || month > 12)
+    return text("  -   -20  ");
+  // The day padded with a space and the year's third and fourth digits, as in ctime's form.
+  char result[32];
+  std::snprintf(result, sizeof result, "%2d-%s-20%s", day, kMonths[month - 1],
+                std::to_string(year).substr(2, 2).c_str());
   return text(result);
 }
 

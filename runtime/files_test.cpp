@@ -319,19 +319,24 @@ class ZoneGuard {
 };
 
 TEST(Files, DateTextHasElevenCharactersAndCentury20) {
-  ZoneGuard zone("UTC");
   struct Case {
+    const char* zone;
     int64_t time;
     const char* expected;
   };
   const std::vector<Case> cases = {
-      {1797206400, "14-Dec-2026"},  // 2026-12-14 00:00 UTC
-      {1804204800, " 5-Mar-2027"},  // 2027-03-05: the day is padded with a space
-      {946684799, "31-Dec-2099"},   // 1999-12-31 23:59:59: the century is always 20
-      {0, " 1-Jan-2070"},
+      {"UTC", 1797206400, "14-Dec-2026"},  // 2026-12-14 00:00 UTC
+      {"UTC", 1804204800, " 5-Mar-2027"},  // 2027-03-05: the day is padded with a space
+      {"UTC", 946684799, "31-Dec-2099"},   // 1999-12-31 23:59:59: the century is always 20
+      {"UTC", 0, " 1-Jan-2070"},
+      // The local date: one second before 2026-12-14 in UTC is already the 14th 14 hours east
+      // and still the 13th a second later 10 hours west.
+      {"XXX-14", 1797206399, "14-Dec-2026"},
+      {"YYY10", 1797206400, "13-Dec-2026"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.time);
+    SCOPED_TRACE(std::string(c.zone) + " " + std::to_string(c.time));
+    ZoneGuard zone(c.zone);
     const text date = date_text("d-M-Y", c.time);
     EXPECT_EQ(date.str(), c.expected);
     EXPECT_EQ(date.length(), 11);

@@ -46,6 +46,10 @@ bool remove_file(std::string_view path);
 // be opened for reading.
 bool modification_time(std::string_view path, int64_t& seconds);
 
+// The calendar date of `time` (seconds since 1970) in the local time zone: the year, the month
+// from 1 to 12 and the day of the month. False when the system cannot convert the time.
+bool local_date(int64_t time, int& year, int& month, int& day);
+
 std::string current_directory();
 
 // Where a program's fixed log file lives: the home directory followed by "/." and the name and

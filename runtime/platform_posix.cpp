@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
 #include <unordered_map>
 #include <vector>
 
@@ -159,15 +160,18 @@ bool read_file(std::string_view path, std::string& bytes, int64_t* modified) {
     ::close(fd);
     return false;
   }
-  // One byte more than the file holds, so that a file that has not grown is read by one read,
-  // and the next read, which gives nothing, confirms the end.
-  std::string content(static_cast<size_t>(status.st_size) + 1, '\0');
+  // One byte more than the file holds: a read of a regular file that gives fewer bytes than asked
+  // has met the end, so a file that has not grown is read whole by one read. A file that has
+  // grown fills the buffer and is read on until a read gives nothing.
+  const size_t expected = static_cast<size_t>(status.st_size);
+  std::string content(expected + 1, '\0');
   size_t filled = 0;
   bool ok = true;
   for (;;) {
     if (filled == content.size())  // the file has grown while read
       content.resize(content.size() + std::max<size_t>(content.size(), 65536));
-    ssize_t n = ::read(fd, content.data() + filled, content.size() - filled);
+    const size_t asked = content.size() - filled;
+    ssize_t n = ::read(fd, content.data() + filled, asked);
     if (n < 0) {
       if (errno == EINTR) continue;
       ok = false;
@@ -175,6 +179,7 @@ bool read_file(std::string_view path, std::string& bytes, int64_t* modified) {
     }
     if (n == 0) break;
     filled += static_cast<size_t>(n);
+    if (static_cast<size_t>(n) < asked && filled >= expected) break;
   }
   ::close(fd);
   if (!ok) return false;
@@ -302,6 +307,17 @@ bool modification_time(std::string_view path, int64_t& seconds) {
   ::close(fd);
   if (ok) seconds = static_cast<int64_t>(status.st_mtime);
   return ok;
+}
+
+bool local_date(int64_t time, int& year, int& month, int& day) {
+  // The reentrant form: unlike localtime, it does not look at the zone file again on every call.
+  const std::time_t t = static_cast<std::time_t>(time);
+  std::tm fields;
+  if (!::localtime_r(&t, &fields)) return false;
+  year = fields.tm_year + 1900;
+  month = fields.tm_mon + 1;
+  day = fields.tm_mday;
+  return true;
 }
 
 std::string current_directory() {

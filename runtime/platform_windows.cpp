@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <ctime>
 #include <string>
 
 #include "platform.h"
@@ -199,6 +200,16 @@ bool modification_time(std::string_view path, int64_t& seconds) {
   ::_close(fd);
   if (ok) seconds = static_cast<int64_t>(status.st_mtime);
   return ok;
+}
+
+bool local_date(int64_t time, int& year, int& month, int& day) {
+  const __time64_t t = static_cast<__time64_t>(time);
+  struct tm fields;
+  if (::_localtime64_s(&fields, &t) != 0) return false;
+  year = fields.tm_year + 1900;
+  month = fields.tm_mon + 1;
+  day = fields.tm_mday;
+  return true;
 }
 
 std::string current_directory() {
