@@ -43,7 +43,7 @@ void splitWords(std::string_view words, const Separators& separators, Fn fn) {
 }
 
 // As splitWords, with each word lowered (as lower_ascii lowers) into `buffer`, which the word
-// views, and handed over with its hash: fn(word, WordTable::hashOf(word)). One pass over the
+// views, and handed over with its hash: fn(word, key_index::hash_of(word)). One pass over the
 // bytes does the splitting, the lowering and the hashing.
 // REQUIRES: `words` holds no NUL byte.
 template <class Fn>
@@ -52,20 +52,20 @@ void splitLoweredWords(std::string_view words, const Separators& separators, std
   buffer.resize(words.size());
   char* lowered = buffer.data();
   size_t start = 0;
-  uint64_t hash = WordTable::hashStart();
+  uint64_t hash = key_index::hash_start();
   for (size_t i = 0; i < words.size(); ++i) {
     const char c = separators.loweredWordByte(words[i]);
     if (c == 0) {
-      if (i > start) fn(std::string_view(lowered + start, i - start), WordTable::hashEnd(hash));
+      if (i > start) fn(std::string_view(lowered + start, i - start), key_index::hash_end(hash));
       start = i + 1;
-      hash = WordTable::hashStart();
+      hash = key_index::hash_start();
       continue;
     }
     lowered[i] = c;
-    hash = WordTable::hashStep(hash, static_cast<unsigned char>(c));
+    hash = key_index::hash_step(hash, static_cast<unsigned char>(c));
   }
   if (words.size() > start)
-    fn(std::string_view(lowered + start, words.size() - start), WordTable::hashEnd(hash));
+    fn(std::string_view(lowered + start, words.size() - start), key_index::hash_end(hash));
 }
 
 // A word can be a keyword unless it is a stop word, starts with a non-zero number, has fewer

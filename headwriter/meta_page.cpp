@@ -160,7 +160,7 @@ void MetaPage::countNewWord(std::string_view word, uint64_t hash) {
 
 void MetaPage::countWord(std::string_view word) {
   const std::string_view w = trimmedLower(word, lowered_word_);
-  countLoweredWord(w, WordTable::hashOf(w));
+  countLoweredWord(w, key_index::hash_of(w));
 }
 
 text MetaPage::computeKeywords(const text& existing_keywords, const text& description) {
@@ -184,7 +184,7 @@ text MetaPage::computeKeywords(const text& existing_keywords, const text& descri
                         // A blank that is no separator may still end the word.
                         if (is_trim_space(word.front()) || is_trim_space(word.back())) {
                           word = trim_view(word);
-                          hash = WordTable::hashOf(word);
+                          hash = key_index::hash_of(word);
                         }
                         countLoweredWord(word, hash);
                       });

@@ -58,7 +58,7 @@ class MetaPage {
  private:
   // addWeight for a word already trimmed and lowered; `eligible` when it is known to be one.
   void addLoweredWeight(std::string_view word, double weight, bool eligible);
-  // countWord for a word already trimmed and lowered, whose WordTable::hashOf is `hash`; the
+  // countWord for a word already trimmed and lowered, whose key_index::hash_of is `hash`; the
   // first occurrence of a word goes through countNewWord. Inline, since the body scan calls it
   // for every word; defined in meta_page.cpp, the only place that calls it.
   inline void countLoweredWord(std::string_view word, uint64_t hash);

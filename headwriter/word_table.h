@@ -1,8 +1,8 @@
 // WordTable: the words of one page with a number each (their counts or their weights), in the
-// order they were first added, found by a flat hash index. It answers as a keyed array of the
+// order they were first added, found by a key_index. It answers as a keyed array of the
 // runtime would (keys compared by bytes, first entry in place, sort by value with the same
-// partitions), at a fraction of its cost: the words live in one buffer and a lookup costs one
-// hash of the word and, most often, one comparison.
+// partitions), at a fraction of its cost: the words live in one buffer, the numbers are plain
+// doubles, and a lookup costs one hash of the word and, most often, one comparison.
 #pragma once
 
 #include <cstdint>
@@ -11,36 +11,20 @@
 #include <string_view>
 #include <vector>
 
+#include "key_index.h"
+
 class WordTable {
  public:
-  // The hash of a word, which a reader can also compute byte by byte as it reads the word:
-  // hashOf(w) is hashEnd of hashStep applied to hashStart and each byte of w in turn.
-  static uint64_t hashStart() { return 0x243F6A8885A308D3ULL; }
-  static uint64_t hashStep(uint64_t h, unsigned char c) { return (h ^ c) * 0x9FB21C651E98DF25ULL; }
-  static uint64_t hashEnd(uint64_t h) {
-    h = (h ^ (h >> 29)) * 0xBF58476D1CE4E5B9ULL;
-    return h ^ (h >> 32);
-  }
-  static uint64_t hashOf(std::string_view word) {
-    uint64_t h = hashStart();
-    for (char c : word) h = hashStep(h, static_cast<unsigned char>(c));
-    return hashEnd(h);
-  }
-
   // The number of `word`, or null when the table does not hold it. Valid until the next insert.
-  // REQUIRES: `hash` is hashOf(word).
-  double* find(std::string_view word, uint64_t hash) {
-    if (entries_.empty()) return nullptr;
-    const uint32_t held = slots_[slotOf(word, hash)];
-    return held == 0 ? nullptr : &entries_[held - 1].value;
-  }
-  double* find(std::string_view word) { return find(word, hashOf(word)); }
-  bool contains(std::string_view word) const {
-    return !entries_.empty() && slots_[slotOf(word, hashOf(word))] != 0;
-  }
-  // REQUIRES: the table does not hold `word`; `hash` is hashOf(word).
+  // REQUIRES: `hash` is key_index::hash_of(word).
+  double* find(std::string_view word, uint64_t hash);
+  double* find(std::string_view word) { return find(word, key_index::hash_of(word)); }
+  bool contains(std::string_view word) const;
+  // REQUIRES: the table does not hold `word`; `hash` is key_index::hash_of(word).
   void insert(std::string_view word, uint64_t hash, double value);
-  void insert(std::string_view word, double value) { insert(word, hashOf(word), value); }
+  void insert(std::string_view word, double value) {
+    insert(word, key_index::hash_of(word), value);
+  }
   // Sets the number of `word`, adding the word at the end when it is new.
   void set(std::string_view word, double value);
 
@@ -58,7 +42,6 @@ class WordTable {
     uint32_t offset;  // of the word in chars_
     uint32_t length;
     double value;
-    uint64_t hash;
   };
   // Whether the word stored at `offset` is `word`, whose length it has. Short words are compared
   // by two overlapping loads that cover them, longer ones eight bytes at a time.
@@ -84,22 +67,25 @@ class WordTable {
       if (held[i] != probe[i]) return false;
     return true;
   }
-
-  // The slot of `word` in slots_: the one holding it, or the empty one where it would go.
-  size_t slotOf(std::string_view word, uint64_t hash) const {
-    const size_t mask = slots_.size() - 1;
-    for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-      const uint32_t held = slots_[slot];
-      if (held == 0) return slot;
-      const Entry& entry = entries_[held - 1];
-      if (entry.hash == hash && entry.length == word.size() && sameBytes(entry.offset, word))
-        return slot;
-    }
+  // What index_ asks: whether the word at a position is `word`.
+  auto sameWord(std::string_view word) const {
+    return [this, word](int32_t position) {
+      const Entry& entry = entries_[static_cast<size_t>(position)];
+      return entry.length == word.size() && sameBytes(entry.offset, word);
+    };
   }
-  void grow();
-  void rebuildSlots();
 
   std::string chars_;
   std::vector<Entry> entries_;
-  std::vector<uint32_t> slots_;  // entry position + 1, or 0 for an empty slot
+  key_index index_;
 };
+
+// Defined here, after sameWord, whose type they need.
+inline double* WordTable::find(std::string_view word, uint64_t hash) {
+  const int32_t position = index_.find(hash, sameWord(word));
+  return position < 0 ? nullptr : &entries_[static_cast<size_t>(position)].value;
+}
+
+inline bool WordTable::contains(std::string_view word) const {
+  return index_.find(key_index::hash_of(word), sameWord(word)) >= 0;
+}

@@ -65,16 +65,24 @@ void array::make_keyed() {
   rebuild_index();
 }
 
+auto array::same_key(std::string_view key) const {
+  return
+      [this, key](int32_t position) { return keys_[static_cast<size_t>(position)].view() == key; };
+}
+
 void array::rebuild_index() {
   index_.clear();
   index_.reserve(keys_.size());
-  for (int32_t i = 0; i < size(); ++i) index_.emplace(keys_[static_cast<size_t>(i)].str(), i);
+  for (int32_t i = 0; i < size(); ++i) {
+    const std::string_view key = keys_[static_cast<size_t>(i)].view();
+    index_.insert(key_index::hash_of(key), i, same_key(key));
+  }
 }
 
 void array::append_keyed(const text& key, const dyn& value) {
   keys_.push_back(key);
   values_.push_back(value);
-  index_.emplace(key.str(), size() - 1);
+  index_.insert(key_index::hash_of(key.view()), size() - 1, same_key(key.view()));
 }
 
 void array::renumber() {
@@ -100,8 +108,7 @@ void array::renumber() {
 
 int32_t array::position_of(std::string_view key) const {
   if (!keyed_) return list_position(key, size());
-  auto found = index_.find(key);
-  return found == index_.end() ? -1 : found->second;
+  return index_.find(key_index::hash_of(key), same_key(key));
 }
 
 text array::key_at(int32_t position) const {
@@ -152,9 +159,10 @@ dyn& array::at(const text& key) {
     if (position >= 0) return values_[static_cast<size_t>(position)];
     make_keyed();
   }
-  // One hash lookup finds the key or makes room for it.
-  auto [found, inserted] = index_.try_emplace(key.str(), size());
-  if (!inserted) return values_[static_cast<size_t>(found->second)];
+  // One hash lookup finds the key or takes the next position for it.
+  const int32_t position =
+      index_.insert(key_index::hash_of(key.view()), size(), same_key(key.view()));
+  if (position != size()) return values_[static_cast<size_t>(position)];
   keys_.push_back(key);
   values_.push_back(dyn(false));
   return values_.back();

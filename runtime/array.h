@@ -16,9 +16,9 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "dyn.h"
+#include "key_index.h"
 
 class array {
  public:
@@ -106,6 +106,8 @@ class array {
   void renumber();
   void rebuild_index();
   int32_t position_of(std::string_view key) const;
+  // What index_ asks: whether the key at a position is `key`.
+  auto same_key(std::string_view key) const;
   void swap_entries(int32_t i, int32_t j);
 
   // In list form (keyed_ false) the keys are exactly "0" … "size-1" and keys_ is empty;
@@ -113,12 +115,7 @@ class array {
   bool keyed_ = false;
   std::deque<text> keys_;
   std::deque<dyn> values_;
-  // Hashes std::string and std::string_view alike, so that lookups need no copy of the key.
-  struct key_hash {
-    using is_transparent = void;
-    size_t operator()(std::string_view key) const { return std::hash<std::string_view>()(key); }
-  };
-  std::unordered_map<std::string, int32_t, key_hash, std::equal_to<>> index_;
+  key_index index_;
   int32_t next_auto_ = 0;  // used in keyed form; a list's next automatic key is its size
   int32_t cursor_ = 0;
 };
