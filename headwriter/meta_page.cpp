@@ -144,7 +144,7 @@ void MetaPage::addLoweredWeight(std::string_view word, double weight, bool eligi
   if (eligible || isEligible(word, settings_.stop_words)) weights_.insert(word, weight);
 }
 
-void MetaPage::countLoweredWord(std::string_view word, uint64_t hash) {
+void MetaPage::countWord(std::string_view word, uint64_t hash) {
   // A word that is not eligible stays in the counts with 0, so that each later occurrence costs
   // one lookup; such words are passed over when the counts become weights.
   if (double* count = counts_.find(word, hash)) {
@@ -156,11 +156,6 @@ void MetaPage::countLoweredWord(std::string_view word, uint64_t hash) {
 
 void MetaPage::countNewWord(std::string_view word, uint64_t hash) {
   counts_.insert(word, hash, isEligible(word, settings_.stop_words) ? 1 : 0);
-}
-
-void MetaPage::countWord(std::string_view word) {
-  const std::string_view w = trimmedLower(word, lowered_word_);
-  countLoweredWord(w, key_index::hash_of(w));
 }
 
 text MetaPage::computeKeywords(const text& existing_keywords, const text& description) {
@@ -186,7 +181,7 @@ text MetaPage::computeKeywords(const text& existing_keywords, const text& descri
                           word = trim_view(word);
                           hash = key_index::hash_of(word);
                         }
-                        countLoweredWord(word, hash);
+                        countWord(word, hash);
                       });
     return true;
   });

@@ -47,7 +47,6 @@ class MetaPage {
   // with ", "; the existing keywords themselves when they hold ten words or more.
   text computeKeywords(const text& existing_keywords, const text& description);
   void addWeight(std::string_view word, double weight);
-  void countWord(std::string_view word);
 
   // Whether the page should have been written and could not be.
   bool notWritten() const { return not_written_; }
@@ -58,10 +57,11 @@ class MetaPage {
  private:
   // addWeight for a word already trimmed and lowered; `eligible` when it is known to be one.
   void addLoweredWeight(std::string_view word, double weight, bool eligible);
-  // countWord for a word already trimmed and lowered, whose key_index::hash_of is `hash`; the
-  // first occurrence of a word goes through countNewWord. Inline, since the body scan calls it
-  // for every word; defined in meta_page.cpp, the only place that calls it.
-  inline void countLoweredWord(std::string_view word, uint64_t hash);
+  // Counts one body word, already trimmed and lowered, whose key_index::hash_of is `hash`: adds 1
+  // to its non-zero count, or gives an eligible new word the count 1; the first occurrence of a
+  // word goes through countNewWord. Inline, since the body scan calls it for every word; defined
+  // in meta_page.cpp, the only place that calls it.
+  inline void countWord(std::string_view word, uint64_t hash);
   void countNewWord(std::string_view word, uint64_t hash);
   void rewrite(array& new_metas, const array& existing_metas);
   text metaLine(const text& name, const text& content) const;
