@@ -176,6 +176,27 @@ TEST_F(Headreader, MissingStartPage) {
   EXPECT_EQ(fixedLog(), std::string(kBanner) + "nothing.html not found\n");
 }
 
+#ifndef _WIN32
+// Letter case and symbolic links are matters of POSIX systems.
+TEST_F(Headreader, ALogThatDiffersOnlyInLetterCaseIsNotRemoved) {
+  dir_.write("home/.HeadReader.Log", "mine\n");
+  dir_.write("a.html", "<head></head>\n");
+  EXPECT_EQ(run({"a.html"}).status, 0);
+  EXPECT_EQ(dir_.read("home/.HeadReader.Log"), "mine\n");
+}
+
+TEST_F(Headreader, ASymbolicLinkToAnAncestorFolderLeadsToNoNewPage) {
+  dir_.write("cyc/index.html",
+             "<a href=\"loop/index.html\"></a><a href=\"loop/loop/b.html\"></a>\n");
+  dir_.write("cyc/b.html", "<a href=\"loop/b.html\"></a>\n");
+  std::filesystem::create_directory_symlink(".", dir_.path() / "cyc/loop");
+  const blackbox::Result result = run({"-m", "cyc/index.html"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out.substr(result.out.find("List of parsed files:")),
+            lines({"List of parsed files:", "index.html", "loop/loop/b.html", "2 pages"}));
+}
+#endif
+
 TEST_F(Headreader, StartPageThatIsNoPage) {
   dir_.write("notes.txt", "<a href='a.html'>a</a>\n");
   dir_.write("a.html", "");

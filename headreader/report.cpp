@@ -55,7 +55,7 @@ int32_t Report::run(const text& page_argument) {
   const array parts = splitPath(page_argument);
   start_directory_ = parts.value_at(0).to_text();
   const text start_page = parts.value_at(1).to_text();
-  known_links_.add(start_page.lower().trim());
+  known_links_.add(start_page.lower().trim(), pathUnderStart(start_directory_, start_page));
 
   // Depth first, in the order a recursion over each page's new links would take, but on a stack
   // of its own so that a long chain of pages cannot exhaust the call stack. A page's new links are
@@ -121,8 +121,9 @@ void Report::listLinks(const text& page_text, array& new_links) {
       continue;
     }
     if (links_) out_.print("Link:" + value);
-    if (!known_links_.contains(value)) {
-      known_links_.add(value);
+    const text path = pathUnderStart(start_directory_, value);
+    if (!known_links_.contains(value, path)) {
+      known_links_.add(value, path);
       new_links.push(value);
     }
   }
@@ -142,7 +143,7 @@ int runHeadreader(const array& arguments) {
   Output out(fixed_log);
   out.setLogSwitch(options.log);
   out.print("Headreader. A Talvane program.");
-  readSettings(arguments.value_at(0).to_text(), out, SettingsSeparator::equalsOnly);
+  readSettings(program_path(arguments.value_at(0).to_text()), out, SettingsSeparator::equalsOnly);
   if (file_exists(options.page.chars()))
     Report(out, options.metas, options.links).run(options.page);
   else

@@ -15,6 +15,7 @@
 #include "name_set.h"
 #include "output.h"
 #include "text.h"
+#include "visited_pages.h"
 
 // The switches and the page argument of one run.
 struct ReportOptions {
@@ -54,7 +55,7 @@ class Report {
   const bool metas_;
   const bool links_;
   text start_directory_;
-  NameSet known_links_;
+  VisitedPages known_links_;  // the local links met, by value and by the place they lead to
   array parsed_pages_;
 };
 

@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Output output{text()};
   output.setLogSwitch(true);
   const PageEncoding encoding = pageEncoding(bytes);
-  MetaPage page(text("page.html"), lines, encoding, 0, settings, output);
+  MetaPage page(text("page.html"), text("page.html"), lines, encoding, 0, settings, output);
   const text description = page.computeDescription();
   FUZZ_CHECK(description.str() == description.trim().str());
   FUZZ_CHECK(!description.contains("<"));

@@ -44,11 +44,14 @@ void Generator::printUsage() const {
 
 void Generator::readOptions() {
   for (int32_t i = 1; i < args_.size(); ++i) {
-    const text argument = args_.value_at(i).to_text().lower();
-    if (!platform::is_option(argument.view())) {
-      page_name_ = argument;
+    const text written = args_.value_at(i).to_text();
+    // The page keeps the name as written, to open the file the user meant; it is printed and
+    // compared in lower case.
+    if (!platform::is_option(written.view())) {
+      page_name_ = written;
       continue;
     }
+    const text argument = written.lower();
     switch (argument.length() > 1 ? argument.view()[1] : '\0') {
       case 'q':
         settings_.display = false;
@@ -77,7 +80,7 @@ int Generator::run() {
     printUsage();
     return kExitUsage;
   }
-  const text program = args_.value_at(0).to_text();
+  const text program = program_path(args_.value_at(0).to_text());
   applySettings(readSettings(program, output_, SettingsSeparator::colonOrEquals),
                 settings_.defaults);
   settings_.stop_words.load(program, settings_.defaults.language);
@@ -88,17 +91,17 @@ int Generator::run() {
   output_.print("using " + settings_.stop_words.fileName());
 
   if (!file_exists(page_name_.chars())) {
-    output_.print(page_name_ + " not found");
+    output_.print(page_name_.lower() + " not found");
   } else {
     const array parts = splitPath(page_name_);
     start_directory_ = parts.get(0).to_text();
     const text start_page = parts.get(1).to_text().trim();
-    enqueue(start_page, normalizePath(start_page), depth_);
+    enqueue(start_page, depth_);
 
     while (page_queue_.size() > 0) {
       const text name = page_queue_.shift().to_text();
       const int32_t depth = depth_queue_.shift().to_int();
-      output_.print(text("-").repeat(10) + " processing " + name);
+      output_.print(text("-").repeat(10) + " processing " + name.lower());
       page_count_ += processPage(name, depth);
     }
     printSummary();

@@ -4,9 +4,9 @@
 
 #include "array.h"
 #include "meta_page.h"
-#include "name_set.h"
 #include "output.h"
 #include "text.h"
+#include "visited_pages.h"
 
 // Exit statuses of headwriter.
 constexpr int kExitDone = 0;
@@ -29,8 +29,8 @@ class Generator {
   void readOptions();
   // Queues the local pages that the page text links to, with `depth`.
   void followLinks(const text& page_directory, const text& page_text, int32_t depth);
-  // Appends the page to the queues and its normalized name to the visited names.
-  void enqueue(const text& page_name, const text& normalized, int32_t depth);
+  // Appends the page to the queues and marks it visited.
+  void enqueue(const text& page_name, int32_t depth);
   void printSummary();
 
   array args_;
@@ -41,7 +41,7 @@ class Generator {
   text start_directory_;
   array page_queue_;
   array depth_queue_;
-  NameSet visited_names_;  // the normalized name of every page ever queued
+  VisitedPages visited_;  // every page ever queued, by its normalized lower-case name and place
   array parsed_pages_;
   int32_t page_count_ = 0;
   bool failures_ = false;

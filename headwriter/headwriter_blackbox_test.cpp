@@ -6,9 +6,11 @@
 #include <utime.h>
 #ifndef _WIN32
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #endif
 
 #include <cctype>
@@ -488,9 +490,7 @@ TEST_F(HeadwriterTest, UnreadableFileIsNotRewritten) {
 }
 
 TEST_F(HeadwriterTest, ReadOnlyPageIsNotWritten) {
-#ifndef _WIN32
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write a read-only file";
-#endif
+  // Also for root, who may write any file: the permission bits say what the user meant.
   page("index.html", "<head></head>\n<a href='b.html'></a>\n");
   page("b.html", "<head></head>\n");
   fs::permissions(dir_.path() / "index.html", fs::perms::owner_read);
@@ -502,6 +502,90 @@ TEST_F(HeadwriterTest, ReadOnlyPageIsNotWritten) {
 }
 
 #ifndef _WIN32
+// Letter case, symbolic links, owners and PATH are matters of POSIX systems.
+TEST_F(HeadwriterTest, ThePageIsOpenedUnderItsNameAsWritten) {
+  const std::string empty = "<head></head>\n";
+  page("c/Site/index.html", empty);
+  page("c/site/index.html", empty);
+  page("d/News.HTML", empty);
+  const Result result = headwriter({"-q", "-r", "c/Site/index.html"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(dir_.read("c/Site/index.html"), defaultMetas() + empty);
+  EXPECT_EQ(dir_.read("c/site/index.html"), empty);
+  EXPECT_NE(result.out.find(lines({"", "c/site/index.html", "-----------------"})),
+            std::string::npos)
+      << "names are shown in lower case\n"
+      << result.out;
+
+  // A name that exists in no letter case as written finds the page without regard to case, and
+  // the page is rewritten under its own name.
+  EXPECT_EQ(headwriter({"-q", "-r", "d/news.html"}).status, 0);
+  EXPECT_EQ(dir_.read("d/News.HTML"), defaultMetas() + empty);
+  EXPECT_EQ(blackbox::entryNames(dir_.path() / "d"), std::vector<std::string>{"News.HTML"});
+}
+
+TEST_F(HeadwriterTest, ASymbolicLinkToAnAncestorFolderLeadsToNoNewPage) {
+  page("cyc/index.html", "<a href=\"loop/index.html\"></a><a href=\"loop/loop/b.html\"></a>\n");
+  page("cyc/b.html", "<a href=\"loop/b.html\"></a>\n");
+  fs::create_directory_symlink(".", dir_.path() / "cyc/loop");
+  const Result result = headwriter({"-q", "-r20", "cyc/index.html"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(processing(result.out), "index.html\nloop/loop/b.html\n");
+  EXPECT_EQ(parsed(result.out), "index.html\nloop/loop/b.html\n");
+}
+
+TEST_F(HeadwriterTest, RootKeepsThePagesOwnerGroupAndEveryModeBit) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+  page("index.html", "<head></head>\n");
+  const std::string path = dir_ / "index.html";
+  ASSERT_EQ(::chown(path.c_str(), 1, 1), 0);
+  ASSERT_EQ(::chmod(path.c_str(), 06664), 0);
+  EXPECT_EQ(headwriter({"-q", "-r", "index.html"}).status, 0);
+  struct stat after {};
+  ASSERT_EQ(::stat(path.c_str(), &after), 0);
+  EXPECT_EQ(dir_.read("index.html"), defaultMetas() + "<head></head>\n");
+  EXPECT_EQ(after.st_uid, 1u);
+  EXPECT_EQ(after.st_gid, 1u);
+  EXPECT_EQ(after.st_mode & 07777, 06664u);
+}
+
+TEST_F(HeadwriterTest, StartedThroughPathItFindsItsStopWordsBesideItself) {
+  page("index.html", "<head>\n</head>\n<body>\n<p>the hills and the walkers of the hills</p>\n");
+  const std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", (bin() + ":" + old_path).c_str(), 1);
+  const Result result =
+      blackbox::run("headwriter", {"-q", "-r", "index.html"}, dir_.path(), dir_ / "home");
+  ::setenv("PATH", old_path.c_str(), 1);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_NE(result.out.find("using " + fs::canonical(bin()).string() + "/small.en\n"),
+            std::string::npos)
+      << result.out;
+  EXPECT_NE(dir_.read("index.html").find(metaLine("keywords", "hills, walkers")), std::string::npos)
+      << dir_.read("index.html");
+}
+
+TEST_F(HeadwriterTest, AnUnchangedPageIsLeftAsItIs) {
+  page("index.html", "<head></head>\n");
+  ASSERT_EQ(headwriter({"-q", "-r", "index.html"}).status, 0);
+  date("index.html");
+  struct stat before {};
+  ASSERT_EQ(::stat((dir_ / "index.html").c_str(), &before), 0);
+  // The same run again gives the same bytes: the page keeps its inode and its date, and the
+  // report still counts it.
+  const Result again = headwriter({"-q", "-r", "index.html"});
+  EXPECT_EQ(again.status, 0);
+  EXPECT_NE(again.out.find("\n1 page\n"), std::string::npos) << again.out;
+  struct stat after {};
+  ASSERT_EQ(::stat((dir_ / "index.html").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mtime, kPageTime);
+  // A change replaces it.
+  page("index.html", "<head></head>\n<p>New words</p>\n");
+  EXPECT_EQ(headwriter({"-q", "-r", "index.html"}).status, 0);
+  ASSERT_EQ(::stat((dir_ / "index.html").c_str(), &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino);
+}
+
 // Windows has no limit on the size of the files a process writes.
 TEST_F(HeadwriterTest, PageTooLargeToWriteIsLeftWholeAndTheRunGoesOn) {
   // A file size limit stops the new copy of the big page half way, for root as well.

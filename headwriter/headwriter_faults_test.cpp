@@ -58,7 +58,7 @@ TEST_F(HeadwriterFaults, FailedWritesLeaveEveryPageAsItWasAndNoFileBehind) {
   const std::vector<std::pair<std::string, std::string>> failures = {
       {"FAILING_IO_WRITE_LIMIT", "0"},
       {"FAILING_IO_WRITE_LIMIT", "40"},
-      {"FAILING_IO_FAIL", "mkstemp"},
+      {"FAILING_IO_FAIL", "create"},
       {"FAILING_IO_FAIL", "rename"},
   };
   for (const auto& failure : failures) {
@@ -96,7 +96,7 @@ TEST_F(HeadwriterFaults, LogThatCannotBeWrittenOnAFullDisk) {
 
 TEST_F(HeadwriterFaults, DirectoryThatTakesNoNewFileIsWrittenInPlace) {
   twoPages();
-  const FailingIo failing("FAILING_IO_FAIL", "mkstemp-denied");
+  const FailingIo failing("FAILING_IO_FAIL", "create-denied");
   const Result result = headwriter({"-q", "index.html"});
   EXPECT_EQ(result.status, 0) << result.out;
   EXPECT_TRUE(rewritten(dir_.read("site/index.html")));
@@ -117,13 +117,58 @@ TEST_F(HeadwriterFaults, KilledWhileWritingLeavesTheOldOrTheNewPageNeverAMix) {
   EXPECT_EQ(result.status, -1);  // killed
   EXPECT_TRUE(rewritten(dir_.read("site/index.html")));
   EXPECT_EQ(dir_.read("site/b.html"), kB);
-  // The half-written new copy stays as a hidden file beside the page, never in its place.
-  const std::vector<std::string> names = entryNames(dir_.path() / "site");
-  ASSERT_EQ(names.size(), 3u);
-  EXPECT_EQ(names[0].rfind(".b.html.", 0), 0u) << names[0];
-  EXPECT_EQ(dir_.read("site/" + names[0]).size(), 30u);
-  EXPECT_EQ(names[1], "b.html");
-  EXPECT_EQ(names[2], "index.html");
+  // The half-written new copy had no name yet: nothing is left beside the page.
+  EXPECT_EQ(entryNames(dir_.path() / "site"), (std::vector<std::string>{"b.html", "index.html"}));
+}
+
+TEST_F(HeadwriterFaults, InterruptedAtTheRenameLeavesThePageAndNoTemporaryFile) {
+  // Ctrl-C, a polite kill or a closed terminal at the worst moment: the new copy has a name and is
+  // about to replace the page. The program ends by the signal, and takes its new copy with it,
+  // whether the system made it unnamed first or not.
+  for (const char* unnamed : {"", "no-unnamed"}) {
+    for (const char* signal : {"2", "15", "1"}) {
+      SCOPED_TRACE(std::string(unnamed) + " signal " + signal);
+      twoPages();
+      Result result;
+      {
+        const FailingIo failing{{"FAILING_IO_RAISE_AT_RENAME", signal},
+                                {"FAILING_IO_FAIL", unnamed}};
+        result = headwriter({"-q", "index.html"});
+      }
+      EXPECT_EQ(result.status, -1);
+      EXPECT_EQ(dir_.read("site/index.html"), kIndex);
+      EXPECT_EQ(entryNames(dir_.path() / "site"),
+                (std::vector<std::string>{"b.html", "index.html"}));
+    }
+  }
+}
+
+TEST_F(HeadwriterFaults, InPlaceOnAFullDiskLeavesThePageAsItWas) {
+  // The folder takes no new file, so the pages are written in place; the disk has room for what
+  // b.html gains only, and the start page would gain more. It is reported truthfully and left
+  // whole, and b.html is written.
+  std::string words;
+  for (int i = 0; i < 100; ++i) words += "words ";
+  const std::string big =
+      "<html><head>\n</head>\n<body>\n<p>" + words + "</p><a href='b.html'>B</a>\n</body>\n";
+  dir_.write("site/b.html", kB);
+  ASSERT_EQ(headwriter({"-q", "-r", "b.html"}).status, 0);
+  const size_t gain = dir_.read("site/b.html").size() - kB.size();
+  dir_.write("site/index.html", big);
+  dir_.write("site/b.html", kB);
+  Result result;
+  {
+    const FailingIo failing{{"FAILING_IO_FAIL", "create-denied"},
+                            {"FAILING_IO_WRITE_LIMIT", std::to_string(gain)}};
+    result = headwriter({"-q", "index.html"});
+  }
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.out.find("\nTake note: index.html not written\n"), std::string::npos)
+      << result.out;
+  EXPECT_EQ(result.out.find("b.html not written"), std::string::npos) << result.out;
+  EXPECT_TRUE(dir_.read("site/index.html") == big);
+  EXPECT_TRUE(rewritten(dir_.read("site/b.html")));
+  EXPECT_EQ(entryNames(dir_.path() / "site"), (std::vector<std::string>{"b.html", "index.html"}));
 }
 
 TEST_F(HeadwriterFaults, PageRemovedOrMadeUnreadableBetweenTheCrawlsSteps) {

@@ -117,7 +117,7 @@ class PageWords {
       : bytes_(page_bytes),
         lines_(line_views(bytes_)),
         output_("unused.log"),
-        page_("page.html", lines_, encoding, 0, settings(), output_) {}
+        page_("page.html", "page.html", lines_, encoding, 0, settings(), output_) {}
 
   MetaPage& page() { return page_; }
 

@@ -7,6 +7,7 @@
 #include "files.h"
 #include "keywords.h"
 #include "links.h"
+#include "page_file.h"
 #include "platform.h"
 
 namespace {
@@ -87,11 +88,12 @@ bool isMissing(const array& metas, const char* name) {
 
 }  // namespace
 
-MetaPage::MetaPage(const text& path, const std::vector<std::string_view>& lines,
-                   PageEncoding encoding, int64_t page_time, const GeneratorSettings& settings,
-                   Output& output)
+MetaPage::MetaPage(const text& path, const text& shown_path,
+                   const std::vector<std::string_view>& lines, PageEncoding encoding,
+                   int64_t page_time, const GeneratorSettings& settings, Output& output)
     : lines_(lines),
       path_(path),
+      shown_path_(shown_path),
       encoding_(encoding),
       page_time_(page_time),
       settings_(settings),
@@ -244,14 +246,16 @@ void MetaPage::buildMetas(const array& existing_metas, bool display, const text&
 
   if (settings_.view) return;
   if (!refusal.is_empty()) {
-    output_.print("Take note: " + path_ + " not rewritten, " + refusal);
+    output_.print("Take note: " + shown_path_ + " not rewritten, " + refusal);
     not_written_ = true;
     return;
   }
   rewrite(new_metas, existing_metas);
-  written_ = platform::write_file(path_.view(), output_bytes_);
+  bool damaged = false;
+  written_ = platform::write_file(path_.view(), output_bytes_, &damaged);
   if (!written_) {
-    output_.print("Take note: " + path_ + " not written");
+    output_.print("Take note: " + shown_path_ +
+                  (damaged ? kDamagedByAFailedWrite : " not written"));
     not_written_ = true;
   }
 }

@@ -28,11 +28,13 @@ struct GeneratorSettings {
 
 class MetaPage {
  public:
+  // `path` is the page file's name on the disk, `shown_path` the name its messages print.
   // `lines` are the page file's lines as line_views gives them from its bytes; `page_time` is
   // the file's modification time as it was read (0 when it could not be read).
   // REQUIRES: `lines` and the bytes they view outlive the page object (it keeps a reference).
-  MetaPage(const text& path, const std::vector<std::string_view>& lines, PageEncoding encoding,
-           int64_t page_time, const GeneratorSettings& settings, Output& output);
+  MetaPage(const text& path, const text& shown_path, const std::vector<std::string_view>& lines,
+           PageEncoding encoding, int64_t page_time, const GeneratorSettings& settings,
+           Output& output);
 
   // Merges `existing_metas` (as the head meta reader gives them), prints the "Now:" block when
   // `display` or the view switch is on, and rewrites the page unless the view switch is on.
@@ -69,6 +71,7 @@ class MetaPage {
   const std::vector<std::string_view>& lines_;
   std::string output_bytes_;  // the page as rewritten
   text path_;
+  text shown_path_;
   text keywords_;
   WordTable weights_;
   WordTable counts_;

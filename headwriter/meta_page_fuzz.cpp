@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   GeneratorSettings settings;
   Output output{text()};
   output.setLogSwitch(true);
-  MetaPage page(text(path), views, pageEncoding(bytes), 0, settings, output);
+  MetaPage page(text(path), text(path), views, pageEncoding(bytes), 0, settings, output);
   page.buildMetas(head_metas_of_lines(views), true, text());
   FUZZ_CHECK(!page.notWritten());
   std::string result;

@@ -51,7 +51,8 @@ class PageFile {
     const std::vector<std::string_view> lines = line_views(bytes);
     Output output("unused.log");
     output.setLogSwitch(true);
-    MetaPage page(text(path_), lines, pageEncoding(bytes), kPageTime, settings, output);
+    const text path(path_);
+    MetaPage page(path, path, lines, pageEncoding(bytes), kPageTime, settings, output);
     page.buildMetas(head_metas_of_lines(lines), display, refusal);
     not_written_ = page.notWritten();
     log_ = output.logLines().join("");
@@ -274,7 +275,7 @@ TEST(BuildMetasTest, PageThatCannotBeWrittenIsReported) {
   GeneratorSettings settings;
   const text path = (fs::temp_directory_path() / "no-such-folder-for-metapage" / "p.html").string();
   const std::vector<std::string_view> lines = line_views("<head>\n</head>\n");
-  MetaPage page(path, lines, PageEncoding::windows1252, 0, settings, output);
+  MetaPage page(path, path, lines, PageEncoding::windows1252, 0, settings, output);
   page.buildMetas(array(), false, text());
   EXPECT_TRUE(page.notWritten());
   EXPECT_EQ(output.logLines().join("").str(), "Take note: " + path.str() + " not written\n");

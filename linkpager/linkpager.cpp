@@ -5,6 +5,7 @@
 
 #include "dirlist.h"
 #include "files.h"
+#include "page_file.h"
 #include "paths.h"
 
 namespace {
@@ -68,8 +69,9 @@ int runLinkpager(const std::vector<text>& args) {
   const text list_name = args.back();
   LinkList list;
   scanDirectory(directory, list, output);
-  const bool written = list.lines.save(list_name.chars());
-  if (!written) output.print(list_name + " not written");
+  bool damaged = false;
+  const bool written = list.lines.save(list_name.chars(), &damaged);
+  if (!written) output.print(list_name + (damaged ? kDamagedByAFailedWrite : " not written"));
   output.print(text(static_cast<int32_t>(list.count)) + " files found");
   return written ? 0 : kLinkpagerWriteFailed;
 }

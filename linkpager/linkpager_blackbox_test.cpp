@@ -151,4 +151,14 @@ TEST_F(LinkpagerRun, ListFileThatCannotBeWritten) {
   EXPECT_TRUE(std::filesystem::is_directory(dir_.path() / "work/folder.txt"));
 }
 
+#ifndef _WIN32
+// Windows ignores letter case in file names.
+TEST_F(LinkpagerRun, ListIsWrittenUnderItsNameAsGiven) {
+  dir_.write("work/notes.txt", "my notes\n");
+  EXPECT_EQ(run({"../site", "NOTES.TXT"}).status, 0);
+  EXPECT_EQ(dir_.read("work/notes.txt"), "my notes\n");
+  EXPECT_EQ(sortedLines(dir_.read("work/NOTES.TXT")).size(), pageNames().size());
+}
+#endif
+
 }  // namespace

@@ -36,7 +36,7 @@ TEST_F(LinkpagerFaults, ListThatCannotBeWrittenKeepsTheOldOne) {
   const std::vector<std::pair<std::string, std::string>> failures = {
       {"FAILING_IO_WRITE_LIMIT", "0"},
       {"FAILING_IO_WRITE_LIMIT", "5"},
-      {"FAILING_IO_FAIL", "mkstemp"},
+      {"FAILING_IO_FAIL", "create"},
       {"FAILING_IO_FAIL", "rename"},
   };
   for (const auto& failure : failures) {

@@ -93,9 +93,10 @@ class array {
 
   // Lines of a file (see files.h): replaced by the file's lines, unchanged when it cannot be read.
   void load(const char* path);
-  // Writes the print form of every value, nothing between them; false when the file cannot be
-  // written. The file is replaced atomically.
-  bool save(const char* path) const;
+  // Writes the print form of every value, nothing between them, to the file named exactly `path`;
+  // false when the file cannot be written. The file is replaced atomically (see
+  // platform::write_file, which also says when `damaged` is set).
+  bool save(const char* path, bool* damaged = nullptr) const;
   // The text values joined with `separator`; other kinds are skipped, and the separator is added
   // only once the result is not empty.
   text join(const char* separator) const;

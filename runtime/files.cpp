@@ -27,11 +27,11 @@ void array::load(const char* path) {
   *this = lines_from_bytes(bytes);
 }
 
-bool array::save(const char* path) const {
+bool array::save(const char* path, bool* damaged) const {
   std::string bytes;
   for (const dyn& value : values_)
     bytes += value.is(kind::text) ? value.as_text().str() : value.printed().str();
-  return platform::write_file(path ? path : "", bytes);
+  return platform::write_file(path ? path : "", bytes, damaged);
 }
 
 text array::join(const char* separator) const {
@@ -87,6 +87,18 @@ text date_text(const char* /*format*/, int64_t time) {
 
 bool remove_file(const char* path) {
   return path && platform::remove_file(path);
+}
+
+text existing_name(const char* path) {
+  return text(platform::resolve(path ? path : ""));
+}
+
+text real_folder(const char* path) {
+  return text(platform::real_directory(path ? path : ""));
+}
+
+text program_path(const text& argument_zero) {
+  return text(platform::program_path(argument_zero.view()));
 }
 
 text current_dir() {

@@ -52,8 +52,19 @@ int32_t file_time(const char* path);
 // Day, month and year of `time` as ctime gives them, in 11 characters: "dd-Mon-20yy", the day
 // padded with a space. `format` is not looked at (the tools pass "d-M-Y").
 text date_text(const char* format, int64_t time);
+// Removes the file at exactly `path`.
 bool remove_file(const char* path);
 text current_dir();
+
+// The name under which an existing file is found: the path as written when it exists, otherwise
+// each part matched without regard to letter case. A file that a tool reads and then rewrites is
+// rewritten under this name, never under a name that differs from it only in letter case.
+text existing_name(const char* path);
+// The real path of a folder (symbolic links, "." and ".." resolved); empty when it does not exist.
+text real_folder(const char* path);
+// The path of the running program, for finding the files it keeps beside itself: argument zero
+// when it holds a folder, else the running executable's real path (started through PATH).
+text program_path(const text& argument_zero);
 
 namespace platform {
 struct listing;

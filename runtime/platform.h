@@ -2,9 +2,12 @@
 // these functions. One source file per system implements them (platform_posix.cpp here); the
 // rest of the suite never asks which system it runs on.
 //
-// Paths are byte strings. Every function that takes a path first reads "\" as "/" and, where the
-// path does not exist as written, matches each of its parts against its directory without regard
-// to ASCII letter case (see resolve), so that names the tools build in lower case find the files.
+// Paths are byte strings. Every function that takes a path first reads "\" as "/". The functions
+// that read (exists, is_directory, can_read, read_file, modification_time, listing_open) match
+// each part of a path that does not exist as written against its directory without regard to
+// ASCII letter case (see resolve), so that names the tools compare in lower case find the files.
+// The functions that create, replace or remove a file (write_file, remove_file) use the name
+// exactly as given: a file that differs only in letter case is never written or removed instead.
 #pragma once
 
 #include <cstdint>
@@ -31,15 +34,21 @@ bool can_read(std::string_view path);
 // seconds since 1970, read from the opened file as modification_time reads it.
 bool read_file(std::string_view path, std::string& bytes, int64_t* modified = nullptr);
 
-// Replaces the file whole: the bytes go to a new file in the same directory, which is renamed
-// over the old one with the old one's permission bits. A symbolic link is followed, so the file it
-// points to is replaced and the link stays. Where the directory's permissions refuse a new file,
-// the file is written in place; any other failure to make the new file (a full disk) leaves the
-// old one as it is. A file whose own
-// permissions forbid writing is not replaced. False when the bytes could not all be written; the
-// old file is then as it was (unless written in place).
-bool write_file(std::string_view path, std::string_view bytes);
+// Replaces the file at exactly `path` whole. When it holds these bytes already, it is left as it
+// is (its inode, date and links). Otherwise the bytes go to a new file in the same directory
+// (unnamed until just before the rename where the system allows it, else hidden), which takes
+// the old one's owner and group where the user may set them, then all of its mode bits, and is
+// renamed over it. A symbolic link is followed, so the file it points to is replaced and the link
+// stays. A file whose permission bits make it read-only for this user (for root: no write bit for
+// its owner) is never replaced, nor is anything but a regular file. Where the directory refuses a
+// new file, the file is written in place, its new length reserved first so that a full disk
+// leaves it as it was. INT, TERM and HUP that arrive during the write remove the temporary file
+// before the program ends. False when the file does not hold the bytes; it is then as it was,
+// unless `damaged` is given and set: written in place, the write failed part-way and the old
+// bytes could not be put back.
+bool write_file(std::string_view path, std::string_view bytes, bool* damaged = nullptr);
 
+// Removes the file at exactly `path`.
 bool remove_file(std::string_view path);
 
 // Last modification time in seconds since 1970, read from the opened file; false when it cannot
@@ -55,6 +64,15 @@ std::string current_directory();
 // Where a program's fixed log file lives: the home directory followed by "/." and the name and
 // ".log" (the home directory is HOME when set and not empty, else the password database's).
 std::string fixed_log_path(std::string_view program_name);
+
+// The real path of a directory (symbolic links, "." and ".." resolved, found as the reading
+// functions find it); empty when it does not exist.
+std::string real_directory(std::string_view path);
+
+// The path of the running program, for finding the files it keeps beside itself: argument zero
+// when it names a folder (it holds a "/"), else the running executable's real path, since a
+// program started through PATH gets its bare name as argument zero.
+std::string program_path(std::string_view argument_zero);
 
 // Whether a name, used as it stands, is taken from the root of a file system rather than from the
 // current folder: it begins with "/" or "\" (or, on Windows, with a drive such as "c:").

@@ -2,15 +2,19 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -26,32 +30,45 @@ std::string with_slashes(std::string_view path) {
   return result;
 }
 
-// The names in each directory, sorted by bytes, read once per run and forgotten when the run
-// itself adds or removes a file there. Keys are "" or a directory prefix ending with "/".
-std::unordered_map<std::string, std::vector<std::string>>& listing_cache() {
-  static std::unordered_map<std::string, std::vector<std::string>> cache;
+// The names of a directory by their lower-cased form, each for the first name in byte order that
+// has it, so that a lookup without regard to case costs the same in a folder of any size.
+using name_index = std::unordered_map<std::string, std::string>;
+
+std::string lowered(std::string_view name) {
+  std::string result(name);
+  for (char& c : result)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return result;
+}
+
+// The index of each directory, read once per run and forgotten when the run itself adds or
+// removes a file. Keys are "" or a directory prefix ending with "/".
+std::unordered_map<std::string, name_index>& listing_cache() {
+  static std::unordered_map<std::string, name_index> cache;
   return cache;
 }
 
-const std::vector<std::string>& cached_entries(const std::string& directory) {
+const name_index& cached_index(const std::string& directory) {
   auto& cache = listing_cache();
   auto found = cache.find(directory);
   if (found != cache.end()) return found->second;
-  std::vector<std::string>& names = cache[directory];
+  std::vector<std::string> names;
   if (DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str())) {
     while (dirent* entry = ::readdir(dir)) names.emplace_back(entry->d_name);
     ::closedir(dir);
   }
   std::sort(names.begin(), names.end());
-  return names;
+  name_index& index = cache[directory];
+  index.reserve(names.size());
+  for (std::string& name : names) index.try_emplace(lowered(name), std::move(name));
+  return index;
 }
 
 // The entry of `directory` that matches `part` without regard to ASCII case, or `part` itself.
 std::string match_part(const std::string& directory, const std::string& part) {
-  for (const std::string& name : cached_entries(directory))
-    if (name.size() == part.size() && ::strncasecmp(name.c_str(), part.c_str(), part.size()) == 0)
-      return name;
-  return part;
+  const name_index& index = cached_index(directory);
+  auto found = index.find(lowered(part));
+  return found == index.end() ? part : found->second;
 }
 
 // A path as resolve gives it, with what an lstat of that very path found, so that a caller need
@@ -191,6 +208,14 @@ bool read_file(std::string_view path, std::string& bytes, int64_t* modified) {
 
 namespace {
 
+// The path exactly as given, with what an lstat of it finds.
+found_path exact(std::string_view path) {
+  found_path found;
+  found.path = with_slashes(path);
+  found.present = !found.path.empty() && lstat_of(found.path, found.status);
+  return found;
+}
+
 // The file that a write to `found` must replace, with what a stat (which follows links) of it
 // finds: symbolic links are followed to their target, also when that target does not exist yet,
 // so that the write creates it and the link stays a link.
@@ -226,16 +251,64 @@ bool write_all(int fd, std::string_view bytes) {
   return true;
 }
 
-bool write_in_place(const std::string& path, std::string_view bytes) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  bool ok = write_all(fd, bytes);
-  return ::close(fd) == 0 && ok;
+// Reads up to `size` bytes from the start of the file, until the end; false on a read error.
+bool read_start(int fd, size_t size, std::string& bytes) {
+  bytes.resize(size);
+  size_t filled = 0;
+  while (filled < size) {
+    ssize_t n = ::pread(fd, bytes.data() + filled, size - filled, static_cast<off_t>(filled));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    filled += static_cast<size_t>(n);
+  }
+  bytes.resize(filled);
+  return true;
 }
 
 bool running_as_root() {
   static const bool root = ::geteuid() == 0;
   return root;
+}
+
+bool in_my_groups(gid_t group) {
+  if (group == ::getegid()) return true;
+  const int count = ::getgroups(0, nullptr);
+  if (count <= 0) return false;
+  std::vector<gid_t> groups(static_cast<size_t>(count));
+  const int got = ::getgroups(count, groups.data());
+  return got > 0 && std::find(groups.begin(), groups.begin() + got, group) != groups.begin() + got;
+}
+
+// Whether the permission bits let this user write the file. Root may write anything, so for root
+// a file is read-only when its owner has no write bit, as the owner sees it.
+bool bits_allow_writing(const struct stat& status) {
+  if (running_as_root() || status.st_uid == ::geteuid()) return status.st_mode & S_IWUSR;
+  if (in_my_groups(status.st_gid)) return status.st_mode & S_IWGRP;
+  return status.st_mode & S_IWOTH;
+}
+
+// Whether the regular file at `path`, of `status`, holds exactly `bytes`; read in slices, so that
+// the comparison costs no copy of a large file.
+bool holds(const std::string& path, const struct stat& status, std::string_view bytes) {
+  if (static_cast<size_t>(status.st_size) != bytes.size()) return false;
+  const int fd = open_for_reading(path);
+  if (fd < 0) return false;
+  constexpr size_t kSlice = 1 << 16;
+  std::string slice(kSlice, '\0');
+  size_t compared = 0;
+  bool same = true;
+  while (same) {
+    ssize_t n = ::read(fd, slice.data(), kSlice);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    const size_t got = static_cast<size_t>(n);
+    same = compared + got <= bytes.size() &&
+           bytes.substr(compared, got) == std::string_view(slice.data(), got);
+    compared += got;
+  }
+  ::close(fd);
+  return same && compared == bytes.size();
 }
 
 mode_t current_umask() {
@@ -250,10 +323,160 @@ void forget_listings() {
   listing_cache().clear();
 }
 
+// The temporary file being written under a name, which INT, TERM and HUP remove before the
+// program ends. The handler reads only these two, so it is safe whenever the signal comes; the
+// name is written while `pending` is false.
+char pending_name[PATH_MAX];
+std::atomic<bool> pending{false};
+
+extern "C" void remove_pending_and_end(int signal) {
+  if (pending.load()) ::unlink(pending_name);
+  // The handler was installed with SA_RESETHAND: the signal now ends the program as it would have.
+  ::raise(signal);
+}
+
+// Installs the handler, once, for the signals whose action is still the default: a signal that
+// the user's shell ignores (nohup) stays ignored.
+void install_cleanup_handler() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction current {};
+    if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) continue;
+    struct sigaction action {};
+    action.sa_handler = remove_pending_and_end;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    ::sigaction(signal, &action, nullptr);
+  }
+}
+
+// Names `name` as the pending temporary file for the length of its scope.
+class pending_temporary {
+ public:
+  explicit pending_temporary(const std::string& name) {
+    install_cleanup_handler();
+    if (name.size() >= sizeof pending_name) return;
+    std::memcpy(pending_name, name.c_str(), name.size() + 1);
+    pending.store(true);
+  }
+  ~pending_temporary() { pending.store(false); }
+  pending_temporary(const pending_temporary&) = delete;
+  pending_temporary& operator=(const pending_temporary&) = delete;
+};
+
+// A hidden name beside the target for its new content: "." + name + "." + six letters.
+std::string temporary_name(const std::string& directory, const std::string& name) {
+  static uint64_t state = static_cast<uint64_t>(::getpid()) * 0x9E3779B97F4A7C15u ^
+                          static_cast<uint64_t>(std::time(nullptr));
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::string result = directory + "." + name + ".";
+  for (int i = 0; i < 6; ++i) {
+    state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+    result += kLetters[state % (sizeof kLetters - 1)];
+  }
+  return result;
+}
+
+// What the new file is: an open descriptor and, once it has one, its name.
+struct new_file {
+  int fd = -1;
+  bool unnamed = false;  // made by O_TMPFILE: it has no name until `link_name` gives it one
+  std::string name;
+  int error = 0;  // errno of a failure to make it
+};
+
+// Makes the new file for `target` in `directory` ("" for the current one): unnamed where the
+// system allows it, else under a hidden temporary name (mkstemp).
+new_file make_new_file(const std::string& directory, const std::string& name) {
+  new_file file;
+#ifdef O_TMPFILE
+  file.fd =
+      ::open(directory.empty() ? "." : directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (file.fd >= 0) {
+    file.unnamed = true;
+    return file;
+  }
+  // A file system without unnamed files says so in one of these ways; then a named one is made.
+  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT) {
+    file.error = errno;
+    return file;
+  }
+#endif
+  file.name = directory + "." + name + ".XXXXXX";
+  file.fd = ::mkstemp(file.name.data());
+  if (file.fd < 0)
+    file.error = errno;
+  else
+    ::fcntl(file.fd, F_SETFD, FD_CLOEXEC);
+  return file;
+}
+
+// Gives an unnamed file a hidden temporary name beside the target, just before the rename.
+bool link_name(new_file& file, const std::string& directory, const std::string& name,
+               std::optional<pending_temporary>& guard) {
+  char proc_path[64];
+  std::snprintf(proc_path, sizeof proc_path, "/proc/self/fd/%d", file.fd);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    file.name = temporary_name(directory, name);
+    guard.emplace(file.name);
+    if (::linkat(AT_FDCWD, proc_path, AT_FDCWD, file.name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+        ::linkat(file.fd, "", AT_FDCWD, file.name.c_str(), AT_EMPTY_PATH) == 0)
+      return true;
+    guard.reset();
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
+// Gives the new file the old one's owner and group where this user may set them, then all of its
+// mode bits, in that order: a change of owner clears the set-user-ID and set-group-ID bits.
+bool take_rights(int fd, const struct stat& old_status) {
+  if (running_as_root()) {
+    if (::fchown(fd, old_status.st_uid, old_status.st_gid) != 0) return false;
+  } else {
+    // Only a group that the user belongs to may be given; else the new file keeps its own.
+    struct stat now {};
+    if (::fstat(fd, &now) == 0 && now.st_gid != old_status.st_gid)
+      (void)::fchown(fd, static_cast<uid_t>(-1), old_status.st_gid);
+  }
+  return ::fchmod(fd, old_status.st_mode & 07777) == 0;
+}
+
+// Writes the file in place, for a directory that takes no new file. The new length is reserved
+// first, so that a full disk fails before any byte of the file has changed; then the bytes go over
+// the old ones and the file is cut to its new length. A write that still fails part-way puts the
+// old bytes back.
+bool write_in_place(const std::string& path, std::string_view bytes, bool* damaged) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat status {};
+  std::string old_bytes;
+  bool ok =
+      ::fstat(fd, &status) == 0 && read_start(fd, static_cast<size_t>(status.st_size), old_bytes);
+  const off_t old_size = static_cast<off_t>(old_bytes.size());
+  const off_t new_size = static_cast<off_t>(bytes.size());
+  if (ok && new_size > old_size && ::posix_fallocate(fd, old_size, new_size - old_size) != 0) {
+    (void)::ftruncate(fd, old_size);  // what the reservation may have added
+    ok = false;
+  }
+  if (ok) {
+    ok = ::lseek(fd, 0, SEEK_SET) == 0 && write_all(fd, bytes) && ::ftruncate(fd, new_size) == 0;
+    if (!ok) {
+      const bool restored = ::lseek(fd, 0, SEEK_SET) == 0 && write_all(fd, old_bytes) &&
+                            ::ftruncate(fd, old_size) == 0;
+      if (!restored && damaged) *damaged = true;
+    }
+  }
+  return ::close(fd) == 0 && ok;
+}
+
 }  // namespace
 
-bool write_file(std::string_view path, std::string_view bytes) {
-  const found_path found = write_target(look_up(path));
+bool write_file(std::string_view path, std::string_view bytes, bool* damaged) {
+  if (damaged) *damaged = false;
+  const found_path found = write_target(exact(path));
   const std::string& target = found.path;
   if (target.empty()) return false;
 
@@ -261,40 +484,42 @@ bool write_file(std::string_view path, std::string_view bytes) {
   const struct stat& old_status = found.status;
   if (replacing) {
     // A directory is never replaced, and neither is a file whose permissions forbid writing.
-    if (!S_ISREG(old_status.st_mode) || ::access(target.c_str(), W_OK) != 0) return false;
+    if (!S_ISREG(old_status.st_mode) || !bits_allow_writing(old_status)) return false;
+    // A file that holds these bytes already keeps its inode, its date and its links.
+    if (holds(target, old_status, bytes)) return true;
   }
 
-  size_t slash = target.rfind('/');
-  std::string directory = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-  std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-  std::string temporary = directory + "." + name + ".XXXXXX";
-  int fd = ::mkstemp(temporary.data());
-  if (fd < 0) {
+  const size_t slash = target.rfind('/');
+  const std::string directory = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  new_file file = make_new_file(directory, name);
+  if (file.fd < 0) {
     // Only a directory that refuses new files is written around; a full disk, a read-only file
     // system or any other failure leaves the old file as it is.
-    if (errno != EACCES && errno != EPERM) return false;
-    bool ok = write_in_place(target, bytes);
-    if (!replacing) forget_listings();
-    return ok;
+    if (!replacing || (file.error != EACCES && file.error != EPERM)) return false;
+    return write_in_place(target, bytes, damaged);
   }
 
-  mode_t mode = replacing ? (old_status.st_mode & 07777) : (0666 & ~current_umask());
+  std::optional<pending_temporary> guard;
+  if (!file.unnamed) guard.emplace(file.name);
   // The new copy takes the old one's place by a rename, so a reader, a killed run or a full disk
   // finds the old file or the new one whole. No fsync: on the usual file systems (ext4 by default,
   // btrfs) a rename over a file already makes the new data reach the disk first, and a sync per
   // file would make a crawl several times slower.
-  bool ok = write_all(fd, bytes) && ::fchmod(fd, mode) == 0;
-  if (ok && replacing && running_as_root())
-    ok = ::fchown(fd, old_status.st_uid, old_status.st_gid) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (ok) ok = ::rename(temporary.c_str(), target.c_str()) == 0;
-  if (!ok) ::unlink(temporary.c_str());
+  const mode_t new_mode = 0666 & ~current_umask();
+  bool ok = write_all(file.fd, bytes) &&
+            (replacing ? take_rights(file.fd, old_status) : ::fchmod(file.fd, new_mode) == 0);
+  if (ok && file.unnamed) ok = link_name(file, directory, name, guard);
+  ok = ::close(file.fd) == 0 && ok;
+  if (ok) ok = ::rename(file.name.c_str(), target.c_str()) == 0;
+  if (!ok && !file.name.empty()) ::unlink(file.name.c_str());
   if (!replacing) forget_listings();
   return ok;
 }
 
 bool remove_file(std::string_view path) {
-  bool ok = on_resolved(path, [](const std::string& real) { return ::unlink(real.c_str()); }) == 0;
+  const std::string exact_path = with_slashes(path);
+  const bool ok = !exact_path.empty() && ::unlink(exact_path.c_str()) == 0;
   if (ok) forget_listings();
   return ok;
 }
@@ -334,6 +559,19 @@ std::string fixed_log_path(std::string_view program_name) {
     home = entry->pw_dir ? entry->pw_dir : "";
   }
   return home + "/." + std::string(program_name) + ".log";
+}
+
+std::string real_directory(std::string_view path) {
+  const std::string found = resolve(path);
+  char real[PATH_MAX];
+  return ::realpath(found.empty() ? "." : found.c_str(), real) ? std::string(real) : std::string();
+}
+
+std::string program_path(std::string_view argument_zero) {
+  if (argument_zero.find('/') != std::string_view::npos) return std::string(argument_zero);
+  // Started through PATH: the system knows where the executable is.
+  char real[PATH_MAX];
+  return ::realpath("/proc/self/exe", real) ? std::string(real) : std::string(argument_zero);
 }
 
 bool is_rooted(std::string_view name) {

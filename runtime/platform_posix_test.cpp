@@ -1,8 +1,10 @@
 #include "platform.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <utime.h>
 
@@ -87,20 +89,23 @@ TEST(Platform, NamesAreMatchedWithoutRegardToCaseWhenTheyDoNotExistAsWritten) {
   EXPECT_TRUE(dir_close(listing));
   EXPECT_EQ(listed, (std::set<std::string>{".", "..", "Page.htm"}));
 
-  // A save replaces the file that the name finds; a name that finds none is created as given,
-  // and is found at once in any case.
+  // A file is created, replaced or removed only under the name exactly as given: a name that
+  // differs in letter case alone is another file, found for reading only.
   EXPECT_TRUE((array{"new news"}).save((d + "/NEWS.html").c_str()));
-  EXPECT_EQ(dir.read("News.HTML"), "new news");
+  EXPECT_EQ(dir.read("News.HTML"), "news");
+  EXPECT_EQ(dir.read("NEWS.html"), "new news");
   EXPECT_TRUE((array{"fresh"}).save((d + "/Fresh.html").c_str()));
   EXPECT_EQ(names_in(dir.path()),
-            (std::set<std::string>{"News.HTML", "sub", "Dup.html", "dup.HTML", "exact.html",
-                                   "EXACT.html", "back\\slash", "Fresh.html"}));
-  EXPECT_TRUE(file_exists((d + "/FRESH.HTML").c_str()));
-  EXPECT_TRUE(remove_file((d + "/fresh.html").c_str()));
-  EXPECT_FALSE(dir.exists("Fresh.html"));
+            (std::set<std::string>{"News.HTML", "NEWS.html", "sub", "Dup.html", "dup.HTML",
+                                   "exact.html", "EXACT.html", "back\\slash", "Fresh.html"}));
+  EXPECT_TRUE(file_exists((d + "/FRESH.HTML").c_str()));  // a new file is found at once
+  EXPECT_FALSE(remove_file((d + "/fresh.html").c_str()));
+  EXPECT_TRUE(dir.exists("Fresh.html"));
+  EXPECT_TRUE(remove_file((d + "/Fresh.html").c_str()));
   EXPECT_FALSE(file_exists((d + "/FRESH.HTML").c_str()));
-  EXPECT_TRUE(remove_file((d + "/sub/PAGE.HTM").c_str()));
-  EXPECT_FALSE(dir.exists("sub/Page.htm"));
+  EXPECT_FALSE(remove_file((d + "/sub/PAGE.HTM").c_str()));
+  EXPECT_TRUE(dir.exists("sub/Page.htm"));
+  EXPECT_EQ(existing_name((d + "/SUB/page.htm").c_str()).str(), d + "/sub/Page.htm");
 }
 
 TEST(Platform, SymbolicLinksAreJudgedByWhatTheyPointTo) {
@@ -209,7 +214,7 @@ TEST(Platform, SaveThroughASymbolicLinkReplacesItsTargetAndKeepsTheLink) {
   EXPECT_EQ(dir.read("real/target.html"), "via link");
   EXPECT_EQ(status_of(dir / "real/target.html").st_mode & 07777, 0600u);
 
-  EXPECT_TRUE((array{"via two links"}).save((dir / "ALIAS2.html").c_str()));
+  EXPECT_TRUE((array{"via two links"}).save((dir / "alias2.html").c_str()));
   EXPECT_TRUE(fs::is_symlink(dir / "alias2.html"));
   EXPECT_TRUE(fs::is_symlink(dir / "alias.html"));
   EXPECT_EQ(dir.read("real/target.html"), "via two links");
@@ -234,14 +239,67 @@ TEST(Platform, SaveNeverWaitsOnOrReplacesWhatIsNoRegularFile) {
   EXPECT_EQ(lines.size(), 1);
 }
 
-TEST(Platform, ReadOnlyFilesAreNotReplaced) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes files whatever their permissions";
+TEST(Platform, FilesThatTheirBitsMakeReadOnlyAreNotReplaced) {
+  // The owner's write bit decides, for root too, who could write the file anyway.
+  struct Case {
+    mode_t mode;
+    bool replaced;
+  };
+  for (const Case& c : {Case{0444, false}, Case{0077, false}, Case{0200, true}, Case{0644, true}}) {
+    SCOPED_TRACE(c.mode);
+    ScratchDir dir;
+    dir.write("page.html", "old");
+    ASSERT_EQ(::chmod((dir / "page.html").c_str(), c.mode), 0);
+    EXPECT_EQ((array{"new"}).save((dir / "page.html").c_str()), c.replaced);
+    ASSERT_EQ(::chmod((dir / "page.html").c_str(), 0644), 0);
+    EXPECT_EQ(dir.read("page.html"), c.replaced ? "new" : "old");
+    EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"page.html"}));
+  }
+}
+
+TEST(Platform, AFileThatHoldsTheBytesAlreadyIsLeftAlone) {
   ScratchDir dir;
-  dir.write("page.html", "keep me");
-  ASSERT_EQ(::chmod((dir / "page.html").c_str(), 0444), 0);
-  EXPECT_FALSE((array{"lost"}).save((dir / "page.html").c_str()));
-  EXPECT_EQ(dir.read("page.html"), "keep me");
-  EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"page.html"}));
+  dir.write("page.html", "same");
+  const std::string path = dir / "page.html";
+  const utimbuf old_times{1000000000, 1000000000};
+  ASSERT_EQ(::utime(path.c_str(), &old_times), 0);
+  const ino_t inode = status_of(path).st_ino;
+  EXPECT_TRUE((array{"same"}).save(path.c_str()));
+  EXPECT_EQ(status_of(path).st_ino, inode);
+  EXPECT_EQ(status_of(path).st_mtime, 1000000000);
+  // Same length, other bytes: replaced.
+  EXPECT_TRUE((array{"sane"}).save(path.c_str()));
+  EXPECT_NE(status_of(path).st_ino, inode);
+  EXPECT_EQ(dir.read("page.html"), "sane");
+}
+
+TEST(Platform, AUserKeepsTheFilesGroupWhenHeBelongsToIt) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to make a user who belongs to a second group";
+  // A child becomes "nobody" with the group 1 as a second group, and replaces a file of its own
+  // whose group is 1, in a folder whose new files get another group.
+  ScratchDir dir;
+  dir.write("site/page.html", "old");
+  const std::string folder = dir / "site";
+  const std::string path = dir / "site/page.html";
+  const passwd* nobody = ::getpwnam("nobody");
+  ASSERT_NE(nobody, nullptr);
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  ASSERT_EQ(::chown(folder.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+  ASSERT_EQ(::chown(path.c_str(), nobody->pw_uid, 1), 0);
+  ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const gid_t second = 1;
+    const bool saved = ::setgroups(1, &second) == 0 && ::setgid(nobody->pw_gid) == 0 &&
+                       ::setuid(nobody->pw_uid) == 0 && (array{"new"}).save(path.c_str());
+    ::_exit(saved ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(dir.read("site/page.html"), "new");
+  EXPECT_EQ(status_of(path).st_gid, 1u);
+  EXPECT_EQ(status_of(path).st_mode & 07777, 0664u);
 }
 
 TEST(Platform, ADirectoryThatTakesNoNewFileIsWrittenInPlace) {

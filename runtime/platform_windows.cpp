@@ -152,7 +152,8 @@ bool read_file(std::string_view path, std::string& bytes, int64_t* modified) {
   return true;
 }
 
-bool write_file(std::string_view path, std::string_view bytes) {
+bool write_file(std::string_view path, std::string_view bytes, bool* damaged) {
+  if (damaged) *damaged = false;
   std::string target = resolve(path);
   if (target.empty() || target.find_first_of("*?") != std::string::npos) return false;
   const std::string content = to_text_mode(bytes);
@@ -219,6 +220,21 @@ std::string current_directory() {
 
 std::string fixed_log_path(std::string_view program_name) {
   return "c:\\" + std::string(program_name) + ".log";
+}
+
+std::string real_directory(std::string_view path) {
+  if (!is_directory(path)) return std::string();
+  return full_path(resolve(path));
+}
+
+std::string program_path(std::string_view argument_zero) {
+  if (argument_zero.find_first_of("/\\") != std::string_view::npos)
+    return std::string(argument_zero);
+  // Started through PATH: the system knows where the executable is.
+  char buffer[MAX_PATH];
+  const DWORD length = ::GetModuleFileNameA(nullptr, buffer, sizeof buffer);
+  return length > 0 && length < sizeof buffer ? std::string(buffer, length)
+                                              : std::string(argument_zero);
 }
 
 bool is_rooted(std::string_view name) {

@@ -53,7 +53,8 @@ std::string besideProgram(const std::string& program, const std::string& extensi
 // The folder that holds the built programs (the test executable's own folder).
 std::filesystem::path binDir();
 
-// Runs `program` with `args` in the folder `cwd`, no standard input, and HOME set to `home` (when
+// Runs `program` (a path, or a bare name looked for on PATH) with `args` in the folder `cwd`, no
+// standard input, and HOME set to `home` (when
 // not empty; POSIX only, where the fixed log file follows it), and returns what it printed and
 // its exit status (read in text mode, see textModeRead). On Windows each argument is quoted for the
 // program's C runtime, so that it arrives as given.

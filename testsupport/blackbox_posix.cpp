@@ -49,7 +49,8 @@ Result run(const std::string& program, const std::vector<std::string>& args, con
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
-    ::execv(program.c_str(), argv.data());
+    // A bare name is looked for on PATH, as a shell would start it.
+    ::execvp(program.c_str(), argv.data());
     ::_exit(127);
   }
   int status = 0;

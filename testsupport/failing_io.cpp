@@ -2,13 +2,18 @@
 // on purpose. It stands in front of a few C library calls and, as told by environment variables,
 // makes them fail; unset, every call goes straight through.
 //
-//   FAILING_IO_WRITE_LIMIT=n   writes to regular files (not standard output or error) take n bytes
-//                              in all, then fail with "no space left on device"
-//   FAILING_IO_KILL_AFTER=n    as above, but once n bytes are written the process kills itself
-//                              (SIGKILL), leaving whatever it was writing half done
-//   FAILING_IO_FAIL=calls      the named calls fail at once: any of "rename",
-//                              "mkstemp" (no space left) and "mkstemp-denied" (permission denied),
+//   FAILING_IO_WRITE_LIMIT=n   a full disk: regular files (not standard output or error) may grow
+//                              by n bytes in all, by writes or reserved space; a write that would
+//                              grow them further takes what fits and then fails with "no space
+//                              left on device". Overwriting bytes a file already has takes no space
+//   FAILING_IO_KILL_AFTER=n    once n bytes in all are written to regular files, the process kills
+//                              itself (SIGKILL), leaving whatever it was writing half done
+//   FAILING_IO_FAIL=calls      the named calls fail at once: any of "rename", "create" (a new file,
+//                              named or unnamed: no space left), "create-denied" (permission
+//                              denied) and "no-unnamed" (the file system makes no unnamed files),
 //                              separated by commas
+//   FAILING_IO_RAISE_AT_RENAME=n  a rename first raises signal n, as if the user pressed Ctrl-C
+//                              (2) or the system asked the program to end (15) at that moment
 //   FAILING_IO_REMOVE_ON_OPEN=s  opening a path that contains s first removes that file, as if
 //                              another program had removed it just before
 //   FAILING_IO_DENY_OPEN=s     opening a path that contains s fails with "permission denied"
@@ -18,6 +23,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
@@ -52,20 +58,42 @@ bool pathMatches(const char* variable, const char* path) {
   return part && *part && path && std::strstr(path, part) != nullptr;
 }
 
-long long written = 0;  // bytes written to regular files so far
+long long grown = 0;    // bytes by which regular files have grown so far (FAILING_IO_WRITE_LIMIT)
+long long written = 0;  // bytes written to regular files so far (FAILING_IO_KILL_AFTER)
 
-bool isRegularFile(int fd) {
-  struct stat status;
+bool isRegularFile(int fd, struct stat& status) {
   return fd > 2 && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
 }
 
+// Whether a new file may be made; false, with errno set, when "create" or "create-denied" says no.
+bool mayCreate() {
+  if (failing("create")) {
+    errno = ENOSPC;
+    return false;
+  }
+  if (failing("create-denied")) {
+    errno = EACCES;
+    return false;
+  }
+  return true;
+}
+
 // The calls through which a path is opened; a removal or a refusal happens before the real one.
-bool refuseOpen(const char* path) {
+bool refuseOpen(const char* path, int flags) {
   if (pathMatches("FAILING_IO_REMOVE_ON_OPEN", path)) ::unlink(path);
   if (pathMatches("FAILING_IO_DENY_OPEN", path)) {
     errno = EACCES;
     return true;
   }
+#ifdef O_TMPFILE
+  if ((flags & O_TMPFILE) == O_TMPFILE) {
+    if (failing("no-unnamed")) {
+      errno = EOPNOTSUPP;
+      return true;
+    }
+    if (!mayCreate()) return true;
+  }
+#endif
   return false;
 }
 
@@ -74,7 +102,7 @@ using OpenFn = int (*)(const char*, int, ...);
 int openWith(const char* name, const char* path, int flags, va_list args) {
   mode_t mode = 0;
   if (flags & (O_CREAT | O_TMPFILE)) mode = static_cast<mode_t>(va_arg(args, int));
-  if (refuseOpen(path)) return -1;
+  if (refuseOpen(path, flags)) return -1;
   return next<OpenFn>(name)(path, flags, mode);
 }
 
@@ -87,27 +115,64 @@ ssize_t write(int fd, const void* data, size_t count) {
   static const WriteFn real = next<WriteFn>("write");
   const long long limit = numberFrom("FAILING_IO_WRITE_LIMIT");
   const long long kill_after = numberFrom("FAILING_IO_KILL_AFTER");
-  if ((limit < 0 && kill_after < 0) || !isRegularFile(fd)) return real(fd, data, count);
+  struct stat status;
+  if ((limit < 0 && kill_after < 0) || !isRegularFile(fd, status)) return real(fd, data, count);
 
-  const long long allowed = (limit >= 0 ? limit : kill_after) - written;
+  // What may be written: up to the kill, and up to the space left on the disk beyond the bytes
+  // that the file already has after the write position.
+  long long allowed = static_cast<long long>(count);
+  if (kill_after >= 0) allowed = std::min(allowed, kill_after - written);
+  if (limit >= 0) {
+    const long long offset = ::lseek(fd, 0, SEEK_CUR);
+    const long long overwritten = std::max(0LL, static_cast<long long>(status.st_size) - offset);
+    allowed = std::min(allowed, overwritten + limit - grown);
+  }
+  allowed = std::max(0LL, allowed);
+  const auto account = [&](ssize_t n) {
+    if (n <= 0) return;
+    written += n;
+    const long long offset_after = ::lseek(fd, 0, SEEK_CUR);
+    grown += std::max(0LL, offset_after - static_cast<long long>(status.st_size));
+  };
   if (allowed >= static_cast<long long>(count)) {
-    ssize_t n = real(fd, data, count);
-    if (n > 0) written += n;
+    const ssize_t n = real(fd, data, count);
+    account(n);
     return n;
   }
   // The write crosses the limit: what still fits goes to the file, then the disk is full or the
   // process dies.
-  ssize_t n = allowed > 0 ? real(fd, data, static_cast<size_t>(allowed)) : 0;
-  if (kill_after >= 0) ::raise(SIGKILL);
-  if (n > 0) {
-    written += n;
-    return n;
-  }
+  const ssize_t n = allowed > 0 ? real(fd, data, static_cast<size_t>(allowed)) : 0;
+  account(n);
+  if (kill_after >= 0 && written >= kill_after) ::raise(SIGKILL);
+  if (n > 0) return n;
   errno = ENOSPC;
   return -1;
 }
 
+// A reservation of space for a file takes space as a write that grows the file would.
+static int reserve(const char* name, int fd, off_t offset, off_t length) {
+  const long long limit = numberFrom("FAILING_IO_WRITE_LIMIT");
+  struct stat status;
+  if (limit >= 0 && isRegularFile(fd, status)) {
+    const long long growth = std::max(
+        0LL, static_cast<long long>(offset + length) - static_cast<long long>(status.st_size));
+    if (growth > limit - grown) return ENOSPC;
+    grown += growth;
+  }
+  return next<int (*)(int, off_t, off_t)>(name)(fd, offset, length);
+}
+
+int posix_fallocate(int fd, off_t offset, off_t length) {
+  return reserve("posix_fallocate", fd, offset, length);
+}
+
+int posix_fallocate64(int fd, off_t offset, off_t length) {
+  return reserve("posix_fallocate64", fd, offset, length);
+}
+
 int rename(const char* from, const char* to) {
+  const long long signal = numberFrom("FAILING_IO_RAISE_AT_RENAME");
+  if (signal > 0) ::raise(static_cast<int>(signal));
   if (failing("rename")) {
     errno = EIO;
     return -1;
@@ -116,14 +181,7 @@ int rename(const char* from, const char* to) {
 }
 
 int mkstemp(char* pattern) {
-  if (failing("mkstemp")) {
-    errno = ENOSPC;
-    return -1;
-  }
-  if (failing("mkstemp-denied")) {
-    errno = EACCES;
-    return -1;
-  }
+  if (!mayCreate()) return -1;
   return next<int (*)(char*)>("mkstemp")(pattern);
 }
 

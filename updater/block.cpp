@@ -78,11 +78,16 @@ UpdateResult updateTargets(const array& targets, const BlockTags& tags, const ar
       output.print(name + " no found");
       continue;
     }
+    // A target found without regard to letter case is rewritten under the name it has.
+    const text disk_name = existing_name(name.chars());
     std::string bytes;
-    const text refusal = readPageForRewrite(name, bytes);
+    const text refusal = readPageForRewrite(disk_name, bytes);
     array lines = lines_from_bytes(bytes);
     if (lines.size() == 0) {
       output.print(name + " target empty");
+      // A target that is there and could not be read is a failure, not an empty page; one that
+      // another program removed since it was listed is as missing as one never there.
+      if (!refusal.is_empty() && file_exists(disk_name.chars())) result.write_failed = true;
       continue;
     }
     if (!refusal.is_empty()) {
@@ -94,8 +99,9 @@ UpdateResult updateTargets(const array& targets, const BlockTags& tags, const ar
       output.print("nothing to replace in " + name + ", skipped");
       continue;
     }
-    if (!lines.save(name.chars())) {
-      output.print(name + " not written");
+    bool damaged = false;
+    if (!lines.save(disk_name.chars(), &damaged)) {
+      output.print(name + (damaged ? kDamagedByAFailedWrite : " not written"));
       result.write_failed = true;
       continue;
     }

@@ -29,7 +29,7 @@ bool readSourceBlock(const text& source, const BlockTags& tags, Output& output, 
 // How the update of all targets went.
 struct UpdateResult {
   int32_t updated = 0;        // targets written with the new block
-  bool write_failed = false;  // some target could not be written
+  bool write_failed = false;  // some target could not be read or written
 };
 
 // Puts `block` into every target, printing one line per target (an empty name is skipped

@@ -76,6 +76,13 @@ TEST(UpdaterBlock, LastBlockLineWithoutLineEndTakesTheTargetsOne) {
     EXPECT_EQ(joined(lines), c.expected);
   }
   EXPECT_EQ(joined(block), "<!--#START#-->\n<!--#END#-->");
+
+  // A model that ends in a bare CR (a CR LF file cut before its last LF) gives a CR LF target the
+  // LF alone, never a second CR.
+  const array cr_block = linesOf({"<!--#START#-->\r\n", "<!--#END#-->\r"});
+  array lines = lines_from_bytes("<!--#START#-->\r\n<!--#END#-->\r\nnext\r\n");
+  ASSERT_TRUE(replaceBlock(lines, tags, cr_block));
+  EXPECT_EQ(joined(lines), "<!--#START#-->\r\n<!--#END#-->\r\nnext\r\n");
 }
 
 }  // namespace

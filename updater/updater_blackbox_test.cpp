@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #ifndef _WIN32
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #endif
@@ -244,6 +245,32 @@ TEST_F(UpdaterRun, SourceEndingWithoutLineEndGluesNothing) {
 }
 
 #ifndef _WIN32
+// Letter case and permission bits are matters of POSIX systems.
+TEST_F(UpdaterRun, TargetsAreOpenedUnderTheirNamesAsWritten) {
+  dir_.write("site/News.html", page("News", kOldBlock));
+  dir_.write("site/news.html", page("news", kOldBlock));
+  dir_.write("site/Walks.html", page("Walks", kOldBlock));
+  dir_.write("site/list.txt", "News.html\nWALKS.HTML\n");
+  const blackbox::Result result = run({"menu.html", "@list.txt"});
+  EXPECT_EQ(result.out, "News.html updated\nWALKS.HTML updated\n2 files updated\n");
+  EXPECT_EQ(dir_.read("site/News.html"), page("News", kNewBlock));
+  EXPECT_EQ(dir_.read("site/news.html"), page("news", kOldBlock));
+  // Found without regard to case, a target is rewritten under the name it has.
+  EXPECT_EQ(dir_.read("site/Walks.html"), page("Walks", kNewBlock));
+  EXPECT_FALSE(dir_.exists("site/WALKS.HTML"));
+}
+
+TEST_F(UpdaterRun, ReadOnlyTargetIsNotWrittenEvenByRoot) {
+  dir_.write("site/a.html", page("A", kOldBlock));
+  dir_.write("site/b.html", page("B", kOldBlock));
+  ASSERT_EQ(::chmod((dir_ / "site/a.html").c_str(), 0444), 0);
+  dir_.write("site/list.txt", "a.html\nb.html\n");
+  const blackbox::Result listed = run({"menu.html", "@list.txt"});
+  EXPECT_EQ(listed.out, "a.html not written\nb.html updated\n1 files updated\n");
+  EXPECT_EQ(listed.status, 2);
+  EXPECT_EQ(dir_.read("site/a.html"), page("A", kOldBlock));
+}
+
 // Windows has no limit on the size of the files a process writes.
 
 // Runs the updater with the size of the files it may write limited to `limit` bytes, so that a

@@ -49,7 +49,7 @@ TEST_F(UpdaterFaults, FailedWritesLeaveEveryTargetAsItWasAndNoFileBehind) {
   const std::vector<std::pair<std::string, std::string>> failures = {
       {"FAILING_IO_WRITE_LIMIT", "0"},
       {"FAILING_IO_WRITE_LIMIT", "20"},
-      {"FAILING_IO_FAIL", "mkstemp"},
+      {"FAILING_IO_FAIL", "create"},
       {"FAILING_IO_FAIL", "rename"},
   };
   for (const auto& failure : failures) {
@@ -82,10 +82,9 @@ TEST_F(UpdaterFaults, KilledWhileWritingLeavesTheOldOrTheNewTargetNeverAMix) {
   EXPECT_EQ(result.status, -1);  // killed
   EXPECT_EQ(dir_.read("site/a.html"), page("A", kNewBlock));
   EXPECT_EQ(dir_.read("site/b.html"), page("B", kOldBlock));
-  const std::vector<std::string> names = entryNames(dir_.path() / "site");
-  ASSERT_EQ(names.size(), 5u);
-  EXPECT_EQ(names[0].rfind(".b.html.", 0), 0u) << names[0];  // the half-written new copy
-  EXPECT_EQ(dir_.read("site/" + names[0]), page("B", kNewBlock).substr(0, 10));
+  // The half-written new copy had no name yet: nothing is left beside the target.
+  EXPECT_EQ(entryNames(dir_.path() / "site"),
+            (std::vector<std::string>{"a.html", "b.html", "list.txt", "menu.html"}));
 }
 
 TEST_F(UpdaterFaults, TargetRemovedOrMadeUnreadableBeforeItIsRead) {
@@ -98,9 +97,10 @@ TEST_F(UpdaterFaults, TargetRemovedOrMadeUnreadableBeforeItIsRead) {
       const FailingIo failing(setting, "a.html");
       result = update({"a.html", "b.html"});
     }
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, "a.html target empty\nb.html updated\n1 files updated\n");
     const bool removed = std::string(setting) == "FAILING_IO_REMOVE_ON_OPEN";
+    // A target that is there and cannot be read is a failure; one that is gone is not.
+    EXPECT_EQ(result.status, removed ? 0 : 2);
+    EXPECT_EQ(result.out, "a.html target empty\nb.html updated\n1 files updated\n");
     EXPECT_EQ(dir_.exists("site/a.html"), !removed);  // never brought back empty
     if (!removed) {
       EXPECT_EQ(dir_.read("site/a.html"), page("A", kOldBlock));
@@ -116,7 +116,7 @@ TEST_F(UpdaterFaults, WhatIsNoRegularFileIsSkippedWithALine) {
   fs::create_symlink("/dev/full", dir_.path() / "site/full.html");
   dir_.write("site/b.html", page("B", kOldBlock));
   const Result result = update({"folder.html", "fifo.html", "full.html", "b.html"});
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 2);  // the targets that could not be read
   EXPECT_EQ(result.out,
             "folder.html target empty\nfifo.html target empty\nfull.html target empty\n"
             "b.html updated\n1 files updated\n");
