@@ -1,5 +1,6 @@
 // The floor of any tool that rewrites every page of a site safely: each page under a folder is
-// read and written back whole by the runtime's atomic replacement, with no work in between.
+// read and written back whole by the runtime's atomic replacement, with no work in between but a
+// line feed added at its end (a page written back as it was would be left alone).
 // bench/tools times it beside headwriter, so that the part of headwriter's time that is its own
 // work can be told from the part that the safe rewrite of the files costs.
 //
@@ -31,7 +32,7 @@ int main(int argc, char** argv) {
   int rewritten = 0;
   std::string bytes;
   for (const std::string& path : paths)
-    if (platform::read_file(path, bytes) && platform::write_file(path, bytes)) ++rewritten;
+    if (platform::read_file(path, bytes) && platform::write_file(path, bytes + "\n")) ++rewritten;
   std::printf("%d pages rewritten\n", rewritten);
   return 0;
 }

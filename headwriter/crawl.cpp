@@ -1,5 +1,20 @@
 // The crawl of locally linked pages: each queued page is processed and reported, and, while the
 // depth allows, the pages it links to are queued behind it (breadth first).
+//
+// Several queued pages are processed at once, one per core, and finished one after the other in
+// queue order: their lines are printed, and their links queued, exactly as one thread processing
+// them in turn would. What makes that safe:
+// - processPage reads only the run's settings and what the job itself owns (its page's bytes,
+//   lines and result); the crawl's queues, names and counts are touched by the crawl's own thread
+//   only, in finishPage.
+// - A page is started only when no started page leads to the same file (see fileIdentity): two
+//   names of one file (a hard link, a symbolic link, a name found without regard to case) are
+//   processed one after the other, so the second reads the file once the first has replaced it.
+// - Pages that the queue holds are known before the pages started ahead of them finish: a page's
+//   links are queued behind everything queued already, so starting the next queued pages early
+//   changes neither the order nor the set of pages that the crawl meets.
+#include <algorithm>
+#include <deque>
 #include <string>
 
 #include "encoding.h"
@@ -7,17 +22,60 @@
 #include "generator.h"
 #include "head_metas.h"
 #include "links.h"
+#include "ordered_work.h"
 #include "page_file.h"
 #include "paths.h"
 
-int Generator::processPage(const text& page_name, int32_t depth) {
-  if (!isPageType(page_name, generatorPageTypes(), true)) return 0;
+void Generator::crawl() {
+  const unsigned threads = OrderedWork<ProcessedPage>::threadsForThisMachine();
+  OrderedWork<ProcessedPage> work(threads);
+  // Two pages per worker: one worked on and one ready, so that no worker waits for the next page.
+  const size_t most_started = 2 * threads;
+  std::deque<text> started_files;  // the identity of each started page's file, in order
+  while (page_queue_.size() > 0 || !work.empty()) {
+    while (work.size() < most_started && page_queue_.size() > 0) {
+      const text name = page_queue_.value_at(0).to_text();
+      const text identity = isPageType(name, generatorPageTypes(), true)
+                                ? file_identity(pathUnderStart(start_directory_, name).chars())
+                                : text();
+      if (!identity.is_empty() &&
+          std::find(started_files.begin(), started_files.end(), identity) != started_files.end())
+        break;  // the same file is being processed: this page waits until it is replaced
+      page_queue_.shift();
+      const int32_t depth = depth_queue_.shift().to_int();
+      started_files.push_back(identity);
+      work.start([this, name, depth](ProcessedPage& page) { processPage(name, depth, page); });
+    }
+    const ProcessedPage page = work.takeOldest();
+    started_files.pop_front();
+    finishPage(page);
+  }
+}
+
+void Generator::finishPage(const ProcessedPage& page) {
+  output_.print(text("-").repeat(10) + " processing " + page.name.lower());
+  const array& lines = page.output.logLines();
+  for (int32_t i = 0; i < lines.size(); ++i) {
+    const std::string_view line = lines.value_at(i).as_text().view();
+    output_.print(text(line.substr(0, line.size() - 1)));  // without the line feed kept lines carry
+  }
+  if (page.processed) parsed_pages_.push(page.name.lower().trim());
+  page_count_ += page.processed;
+  if (page.not_written) failures_ = true;
+  if (page.links.size() > 0)
+    followLinks(splitPath(page.name).get(0).to_text(), page.links, page.links_depth);
+}
+
+void Generator::processPage(const text& page_name, int32_t depth, ProcessedPage& result) const {
+  result.name = page_name;
+  result.output.setLogSwitch(true);
+  Output& output = result.output;
+  if (!isPageType(page_name, generatorPageTypes(), true)) return;
   // The name as the page or the user wrote it opens the file; a page found without regard to
   // letter case is rewritten under the name it has. Reports show the name in lower case.
   const text full_path = pathUnderStart(start_directory_, page_name);
   const text disk_path = existing_name(full_path.chars());
   const text shown_path = full_path.lower();
-  const text page_directory = splitPath(page_name).get(0).to_text();
   // The page is read once; its lines serve the head reader, the merge and the link scan.
   // The page's date comes with its bytes, without a message of its own: a page that cannot be
   // read is already named once, by the line that says it is not rewritten. Only a page that
@@ -26,35 +84,35 @@ int Generator::processPage(const text& page_name, int32_t depth) {
   int64_t page_time = 0;
   const text refusal = readPageForRewrite(disk_path, bytes, &page_time);
   if (!refusal.is_empty() && !file_exists(disk_path.chars())) {
-    output_.print("Take note: " + page_name.lower() + " not found");
-    return 0;
+    output.print("Take note: " + page_name.lower() + " not found");
+    return;
   }
-  output_.print("");
-  output_.print(shown_path);
-  output_.print(text("-").repeat(shown_path.length()));
+  output.print("");
+  output.print(shown_path);
+  output.print(text("-").repeat(shown_path.length()));
 
   const std::vector<std::string_view> lines = line_views(bytes);
   const array existing_metas = head_metas_of_lines(lines);
 
   if (settings_.display) {
-    output_.print("Before:");
-    if (existing_metas.size() == 0) output_.print("*** No any meta tag ***");
+    output.print("Before:");
+    if (existing_metas.size() == 0) output.print("*** No any meta tag ***");
     for (int32_t i = 0; i < existing_metas.size(); ++i)
-      output_.print(existing_metas.key_at(i).upper() + " : " +
-                    existing_metas.value_at(i).to_text());
+      output.print(existing_metas.key_at(i).upper() + " : " + existing_metas.value_at(i).to_text());
   }
-  parsed_pages_.push(page_name.lower().trim());
+  result.processed = 1;
 
-  MetaPage page(disk_path, shown_path, lines, pageEncoding(bytes), page_time, settings_, output_);
+  MetaPage page(disk_path, shown_path, lines, pageEncoding(bytes), page_time, settings_, output);
   page.buildMetas(existing_metas, settings_.display, refusal);
-  if (page.notWritten()) failures_ = true;
+  result.not_written = page.notWritten();
 
-  if (depth > 0) followLinks(page_directory, page.pageTextOnDisk(bytes), depth - 1);
-  return 1;
+  if (depth > 0) {
+    result.links = scanLinks(page.pageTextOnDisk(bytes));
+    result.links_depth = depth - 1;
+  }
 }
 
-void Generator::followLinks(const text& page_directory, const text& page_text, int32_t depth) {
-  const array links = scanLinks(page_text);
+void Generator::followLinks(const text& page_directory, const array& links, int32_t depth) {
   for (int32_t i = 0; i < links.size(); ++i) {
     const text value = links.value_at(i).to_text();
     if (isRemote(value)) continue;

@@ -98,12 +98,7 @@ int Generator::run() {
     const text start_page = parts.get(1).to_text().trim();
     enqueue(start_page, depth_);
 
-    while (page_queue_.size() > 0) {
-      const text name = page_queue_.shift().to_text();
-      const int32_t depth = depth_queue_.shift().to_int();
-      output_.print(text("-").repeat(10) + " processing " + name.lower());
-      page_count_ += processPage(name, depth);
-    }
+    crawl();
     printSummary();
   }
 

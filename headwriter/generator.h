@@ -3,6 +3,7 @@
 #pragma once
 
 #include "array.h"
+#include "files.h"
 #include "meta_page.h"
 #include "output.h"
 #include "text.h"
@@ -21,14 +22,29 @@ class Generator {
   // Runs the whole job and returns the exit status.
   int run();
 
-  // Processes one queued page: 1 when it was processed, 0 when it was skipped.
-  int processPage(const text& page_name, int32_t depth);
+  // What processing one queued page gives: its lines and what the crawl goes on with.
+  struct ProcessedPage {
+    text name;                 // the page's name as queued
+    Output output{text()};     // its lines, kept (the log switch is on) until they are printed
+    int32_t processed = 0;     // 1 when the page was processed, 0 when it was skipped
+    bool not_written = false;  // it should have been written and could not be
+    array links;               // when its links are followed: the link values of its text
+    int32_t links_depth = 0;   // the depth of the pages it links to
+  };
+
+  // Processes one queued page into `page`. It reads only the run's settings, so several pages
+  // may be processed at once, each on its own thread.
+  void processPage(const text& page_name, int32_t depth, ProcessedPage& page) const;
 
  private:
   void printUsage() const;
   void readOptions();
-  // Queues the local pages that the page text links to, with `depth`.
-  void followLinks(const text& page_directory, const text& page_text, int32_t depth);
+  // Processes the queued pages, in order, until the queue is empty.
+  void crawl();
+  // Prints a processed page's lines and counts it, and queues the pages it links to.
+  void finishPage(const ProcessedPage& page);
+  // Queues the local pages that the link values lead to, with `depth`.
+  void followLinks(const text& page_directory, const array& links, int32_t depth);
   // Appends the page to the queues and marks it visited.
   void enqueue(const text& page_name, int32_t depth);
   void printSummary();

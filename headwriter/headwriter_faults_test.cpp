@@ -143,6 +143,54 @@ TEST_F(HeadwriterFaults, InterruptedAtTheRenameLeavesThePageAndNoTemporaryFile) 
   }
 }
 
+// Several pages are worked out at once; what is printed and written must not show it.
+TEST_F(HeadwriterFaults, ASlowOrFailingWriteKeepsTheReportInQueueOrder) {
+  // b.html's replacement is slow and then fails, while c.html and d.html are worked out.
+  dir_.write("site/index.html",
+             "<html><head>\n</head>\n<body><a href='b.html'></a><a href='c.html'></a>"
+             "<a href='d.html'></a></body>\n");
+  for (const char* name : {"b.html", "c.html", "d.html"})
+    dir_.write(std::string("site/") + name, kB);
+  Result result;
+  {
+    const FailingIo failing{{"FAILING_IO_SLOW_RENAME", "b.html"},
+                            {"FAILING_IO_FAIL_RENAME", "b.html"}};
+    result = headwriter({"-q", "index.html"});
+  }
+  EXPECT_EQ(result.status, 2);
+  const std::string expected_order[] = {
+      "processing index.html", "processing b.html", "Take note: b.html not written",
+      "processing c.html",     "processing d.html", "4 pages"};
+  size_t at = 0;
+  for (const std::string& line : expected_order) {
+    const size_t found = result.out.find(line, at);
+    ASSERT_NE(found, std::string::npos) << line << " after byte " << at << " of\n" << result.out;
+    at = found;
+  }
+  EXPECT_EQ(dir_.read("site/b.html"), kB);
+  EXPECT_TRUE(rewritten(dir_.read("site/c.html")));
+}
+
+TEST_F(HeadwriterFaults, APageIsReadUnderASecondNameOnlyOnceItIsReplaced) {
+  // alias.html leads to b.html through a symbolic link, and b.html's replacement is slow: the
+  // alias must be read once b.html is replaced, so its "Before:" block shows the new meta tags.
+  dir_.write("site/index.html",
+             "<html><head>\n</head>\n<body><a href='b.html'></a><a href='alias.html'></a>"
+             "</body>\n");
+  dir_.write("site/b.html", kB);
+  fs::create_symlink("b.html", dir_.path() / "site/alias.html");
+  Result result;
+  {
+    const FailingIo failing("FAILING_IO_SLOW_RENAME", "b.html");
+    result = headwriter({"index.html"});
+  }
+  EXPECT_EQ(result.status, 0);
+  const size_t alias = result.out.find("processing alias.html");
+  ASSERT_NE(alias, std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("Before:\nAUTHOR : webmaster\n", alias), std::string::npos)
+      << result.out.substr(alias);
+}
+
 TEST_F(HeadwriterFaults, InPlaceOnAFullDiskLeavesThePageAsItWas) {
   // The folder takes no new file, so the pages are written in place; the disk has room for what
   // b.html gains only, and the start page would gain more. It is reported truthfully and left

@@ -93,6 +93,11 @@ text existing_name(const char* path) {
   return text(platform::resolve(path ? path : ""));
 }
 
+text file_identity(const char* path) {
+  std::string identity;
+  return platform::file_identity(path ? path : "", identity) ? text(identity) : text();
+}
+
 text real_folder(const char* path) {
   return text(platform::real_directory(path ? path : ""));
 }

@@ -60,6 +60,9 @@ text current_dir();
 // each part matched without regard to letter case. A file that a tool reads and then rewrites is
 // rewritten under this name, never under a name that differs from it only in letter case.
 text existing_name(const char* path);
+// An identity of the file that `path` leads to: two paths with equal identities lead to one file
+// (through a hard or symbolic link, or a name found without regard to case). Empty when none.
+text file_identity(const char* path);
 // The real path of a folder (symbolic links, "." and ".." resolved); empty when it does not exist.
 text real_folder(const char* path);
 // The path of the running program, for finding the files it keeps beside itself: argument zero

@@ -2,6 +2,8 @@
 // these functions. One source file per system implements them (platform_posix.cpp here); the
 // rest of the suite never asks which system it runs on.
 //
+// Every function may be called from several threads at once.
+//
 // Paths are byte strings. Every function that takes a path first reads "\" as "/". The functions
 // that read (exists, is_directory, can_read, read_file, modification_time, listing_open) match
 // each part of a path that does not exist as written against its directory without regard to
@@ -27,6 +29,10 @@ bool exists(std::string_view path);
 bool is_directory(std::string_view path);
 // Whether the path can be opened for reading; never waits on a FIFO or a device.
 bool can_read(std::string_view path);
+
+// An identity of the file that `path` leads to (symbolic links followed, found as the reading
+// functions find it): two paths of equal identities lead to one file. False when there is none.
+bool file_identity(std::string_view path, std::string& identity);
 
 // Reads a whole regular file into `bytes`. False, with `bytes` untouched, when the path cannot be
 // opened or is not a regular file (a FIFO or a device would make a reader wait forever). When

@@ -14,7 +14,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <optional>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -42,12 +44,18 @@ std::string lowered(std::string_view name) {
 }
 
 // The index of each directory, read once per run and forgotten when the run itself adds or
-// removes a file. Keys are "" or a directory prefix ending with "/".
+// removes a file. Keys are "" or a directory prefix ending with "/". Guarded by listing_mutex().
 std::unordered_map<std::string, name_index>& listing_cache() {
   static std::unordered_map<std::string, name_index> cache;
   return cache;
 }
 
+std::mutex& listing_mutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+// REQUIRES: listing_mutex() is held.
 const name_index& cached_index(const std::string& directory) {
   auto& cache = listing_cache();
   auto found = cache.find(directory);
@@ -66,6 +74,7 @@ const name_index& cached_index(const std::string& directory) {
 
 // The entry of `directory` that matches `part` without regard to ASCII case, or `part` itself.
 std::string match_part(const std::string& directory, const std::string& part) {
+  std::lock_guard<std::mutex> lock(listing_mutex());
   const name_index& index = cached_index(directory);
   auto found = index.find(lowered(part));
   return found == index.end() ? part : found->second;
@@ -166,6 +175,18 @@ bool can_read(std::string_view path) {
   int fd = on_resolved(path, open_for_reading);
   if (fd < 0) return false;
   ::close(fd);
+  return true;
+}
+
+bool file_identity(std::string_view path, std::string& identity) {
+  struct stat status;
+  const std::string exact = with_slashes(path);
+  if (exact.empty()) return false;
+  if (::stat(exact.c_str(), &status) != 0) {
+    const std::string real = resolve(exact);
+    if (real == exact || ::stat(real.c_str(), &status) != 0) return false;
+  }
+  identity = std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino);
   return true;
 }
 
@@ -320,17 +341,23 @@ mode_t current_umask() {
 // Forgets the cached listings once the run itself has added or removed a file. Rewriting a file
 // that exists changes no listing, so a crawl keeps its cache.
 void forget_listings() {
+  std::lock_guard<std::mutex> lock(listing_mutex());
   listing_cache().clear();
 }
 
-// The temporary file being written under a name, which INT, TERM and HUP remove before the
-// program ends. The handler reads only these two, so it is safe whenever the signal comes; the
-// name is written while `pending` is false.
-char pending_name[PATH_MAX];
-std::atomic<bool> pending{false};
+// The temporary files being written under a name, one slot for each thread that writes one, which
+// INT, TERM and HUP remove before the program ends. A slot's name is written while the slot is
+// claimed and not yet in use, and the handler reads only the names of slots in use, so it is safe
+// whenever the signal comes, on whichever thread.
+struct pending_slot {
+  std::atomic<int> state{0};  // 0 free, 1 claimed, 2 in use: `name` is complete
+  char name[PATH_MAX];
+};
+pending_slot pending_slots[16];
 
 extern "C" void remove_pending_and_end(int signal) {
-  if (pending.load()) ::unlink(pending_name);
+  for (pending_slot& slot : pending_slots)
+    if (slot.state.load() == 2) ::unlink(slot.name);
   // The handler was installed with SA_RESETHAND: the signal now ends the program as it would have.
   ::raise(signal);
 }
@@ -338,38 +365,57 @@ extern "C" void remove_pending_and_end(int signal) {
 // Installs the handler, once, for the signals whose action is still the default: a signal that
 // the user's shell ignores (nohup) stays ignored.
 void install_cleanup_handler() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-    struct sigaction current {};
-    if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) continue;
-    struct sigaction action {};
-    action.sa_handler = remove_pending_and_end;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND;
-    ::sigaction(signal, &action, nullptr);
-  }
+  static std::once_flag once;
+  std::call_once(once, [] {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+      struct sigaction current {};
+      if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) continue;
+      struct sigaction action {};
+      action.sa_handler = remove_pending_and_end;
+      sigemptyset(&action.sa_mask);
+      action.sa_flags = SA_RESETHAND;
+      ::sigaction(signal, &action, nullptr);
+    }
+  });
 }
 
-// Names `name` as the pending temporary file for the length of its scope.
+// A pending temporary file: the name it holds is removed by INT, TERM and HUP until it is released
+// or the object ends. With more writing threads than slots, a name is not held (and a signal
+// would leave that file behind).
 class pending_temporary {
  public:
-  explicit pending_temporary(const std::string& name) {
-    install_cleanup_handler();
-    if (name.size() >= sizeof pending_name) return;
-    std::memcpy(pending_name, name.c_str(), name.size() + 1);
-    pending.store(true);
-  }
-  ~pending_temporary() { pending.store(false); }
+  pending_temporary() = default;
+  ~pending_temporary() { release(); }
   pending_temporary(const pending_temporary&) = delete;
   pending_temporary& operator=(const pending_temporary&) = delete;
+
+  void hold(const std::string& name) {
+    release();
+    install_cleanup_handler();
+    if (name.size() >= PATH_MAX) return;
+    for (pending_slot& candidate : pending_slots) {
+      int free = 0;
+      if (!candidate.state.compare_exchange_strong(free, 1)) continue;
+      std::memcpy(candidate.name, name.c_str(), name.size() + 1);
+      candidate.state.store(2);
+      slot_ = &candidate;
+      return;
+    }
+  }
+  void release() {
+    if (slot_) slot_->state.store(0);
+    slot_ = nullptr;
+  }
+
+ private:
+  pending_slot* slot_ = nullptr;
 };
 
 // A hidden name beside the target for its new content: "." + name + "." + six letters.
 std::string temporary_name(const std::string& directory, const std::string& name) {
-  static uint64_t state = static_cast<uint64_t>(::getpid()) * 0x9E3779B97F4A7C15u ^
-                          static_cast<uint64_t>(std::time(nullptr));
+  thread_local uint64_t state = static_cast<uint64_t>(::getpid()) * 0x9E3779B97F4A7C15u ^
+                                static_cast<uint64_t>(std::time(nullptr)) ^
+                                std::hash<std::thread::id>()(std::this_thread::get_id());
   static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   std::string result = directory + "." + name + ".";
   for (int i = 0; i < 6; ++i) {
@@ -415,16 +461,16 @@ new_file make_new_file(const std::string& directory, const std::string& name) {
 
 // Gives an unnamed file a hidden temporary name beside the target, just before the rename.
 bool link_name(new_file& file, const std::string& directory, const std::string& name,
-               std::optional<pending_temporary>& guard) {
+               pending_temporary& pending) {
   char proc_path[64];
   std::snprintf(proc_path, sizeof proc_path, "/proc/self/fd/%d", file.fd);
   for (int attempt = 0; attempt < 100; ++attempt) {
     file.name = temporary_name(directory, name);
-    guard.emplace(file.name);
+    pending.hold(file.name);
     if (::linkat(AT_FDCWD, proc_path, AT_FDCWD, file.name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
         ::linkat(file.fd, "", AT_FDCWD, file.name.c_str(), AT_EMPTY_PATH) == 0)
       return true;
-    guard.reset();
+    pending.release();
     if (errno != EEXIST) return false;
   }
   return false;
@@ -500,8 +546,8 @@ bool write_file(std::string_view path, std::string_view bytes, bool* damaged) {
     return write_in_place(target, bytes, damaged);
   }
 
-  std::optional<pending_temporary> guard;
-  if (!file.unnamed) guard.emplace(file.name);
+  pending_temporary pending;
+  if (!file.unnamed) pending.hold(file.name);
   // The new copy takes the old one's place by a rename, so a reader, a killed run or a full disk
   // finds the old file or the new one whole. No fsync: on the usual file systems (ext4 by default,
   // btrfs) a rename over a file already makes the new data reach the disk first, and a sync per
@@ -509,7 +555,7 @@ bool write_file(std::string_view path, std::string_view bytes, bool* damaged) {
   const mode_t new_mode = 0666 & ~current_umask();
   bool ok = write_all(file.fd, bytes) &&
             (replacing ? take_rights(file.fd, old_status) : ::fchmod(file.fd, new_mode) == 0);
-  if (ok && file.unnamed) ok = link_name(file, directory, name, guard);
+  if (ok && file.unnamed) ok = link_name(file, directory, name, pending);
   ok = ::close(file.fd) == 0 && ok;
   if (ok) ok = ::rename(file.name.c_str(), target.c_str()) == 0;
   if (!ok && !file.name.empty()) ::unlink(file.name.c_str());

@@ -55,6 +55,7 @@ TEST(Platform, NamesAreMatchedWithoutRegardToCaseWhenTheyDoNotExistAsWritten) {
       {d + "/NEWS.HTML", d + "/News.HTML"},
       {d + "\\SUB\\page.HTM", d + "/sub/Page.htm"},
       {d + "/sub/new.html", d + "/sub/new.html"},  // matches nothing: stays as written
+      {d + "/news.htm", d + "/news.htm"},  // a name that another begins with is another name
       {d + "/SUB/New.html", d + "/sub/New.html"},
       {d + "/nodir/News.html", d + "/nodir/News.html"},
       {d + "/NoDir/sub/page.htm", d + "/NoDir/sub/page.htm"},

@@ -125,6 +125,23 @@ bool can_read(std::string_view path) {
   return true;
 }
 
+bool file_identity(std::string_view path, std::string& identity) {
+  const std::string real = resolve(path);
+  if (real.empty()) return false;
+  HANDLE file =
+      ::CreateFileA(real.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION information;
+  const bool ok = ::GetFileInformationByHandle(file, &information) != 0;
+  ::CloseHandle(file);
+  if (!ok) return false;
+  const uint64_t index =
+      (static_cast<uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
+  identity = std::to_string(information.dwVolumeSerialNumber) + ":" + std::to_string(index);
+  return true;
+}
+
 bool read_file(std::string_view path, std::string& bytes, int64_t* modified) {
   HANDLE file = open_disk_file(resolve(path));
   if (file == INVALID_HANDLE_VALUE) return false;

@@ -12,6 +12,9 @@
 //                              named or unnamed: no space left), "create-denied" (permission
 //                              denied) and "no-unnamed" (the file system makes no unnamed files),
 //                              separated by commas
+//   FAILING_IO_SLOW_RENAME=s   a rename onto a path that contains s first waits half a second, as
+//                              a slow disk would, while the program's other threads go on
+//   FAILING_IO_FAIL_RENAME=s   a rename onto a path that contains s fails
 //   FAILING_IO_RAISE_AT_RENAME=n  a rename first raises signal n, as if the user pressed Ctrl-C
 //                              (2) or the system asked the program to end (15) at that moment
 //   FAILING_IO_REMOVE_ON_OPEN=s  opening a path that contains s first removes that file, as if
@@ -173,7 +176,8 @@ int posix_fallocate64(int fd, off_t offset, off_t length) {
 int rename(const char* from, const char* to) {
   const long long signal = numberFrom("FAILING_IO_RAISE_AT_RENAME");
   if (signal > 0) ::raise(static_cast<int>(signal));
-  if (failing("rename")) {
+  if (pathMatches("FAILING_IO_SLOW_RENAME", to)) ::usleep(500000);
+  if (failing("rename") || pathMatches("FAILING_IO_FAIL_RENAME", to)) {
     errno = EIO;
     return -1;
   }
