@@ -121,7 +121,10 @@ void Report::listLinks(const text& page_text, array& new_links) {
       continue;
     }
     if (links_) out_.print("Link:" + value);
-    const text path = pathUnderStart(start_directory_, value);
+    // A link that cannot be a page is never read, so it needs no look at the disk.
+    const text path = isPageType(value, reportPageTypes(), true)
+                          ? pathUnderStart(start_directory_, value)
+                          : text();
     if (!known_links_.contains(value, path)) {
       known_links_.add(value, path);
       new_links.push(value);

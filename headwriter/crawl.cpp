@@ -117,14 +117,19 @@ void Generator::followLinks(const text& page_directory, const array& links, int3
     const text value = links.value_at(i).to_text();
     if (isRemote(value)) continue;
     const text linked = resolveLink(page_directory, value);
-    if (visited_.contains(normalizePath(linked.lower()), pathUnderStart(start_directory_, linked)))
-      continue;
+    if (visited_.contains(normalizePath(linked.lower()), placeOf(linked))) continue;
     enqueue(linked, depth);
   }
 }
 
+text Generator::placeOf(const text& page_name) const {
+  // A link that cannot be a page is never read, so it needs no look at the disk.
+  if (!isPageType(page_name, generatorPageTypes(), true)) return text();
+  return pathUnderStart(start_directory_, page_name);
+}
+
 void Generator::enqueue(const text& page_name, int32_t depth) {
-  visited_.add(normalizePath(page_name.lower()), pathUnderStart(start_directory_, page_name));
+  visited_.add(normalizePath(page_name.lower()), placeOf(page_name));
   page_queue_.push(page_name);
   depth_queue_.push(depth);
 }

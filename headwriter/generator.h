@@ -45,6 +45,8 @@ class Generator {
   void finishPage(const ProcessedPage& page);
   // Queues the local pages that the link values lead to, with `depth`.
   void followLinks(const text& page_directory, const array& links, int32_t depth);
+  // The path under which a queued name is compared by place; empty for a name that is no page.
+  text placeOf(const text& page_name) const;
   // Appends the page to the queues and marks it visited.
   void enqueue(const text& page_name, int32_t depth);
   void printSummary();

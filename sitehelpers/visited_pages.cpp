@@ -18,28 +18,32 @@ std::string plainFolder(const text& folder) {
 
 }  // namespace
 
-const VisitedPages::Place& VisitedPages::placeOf(const text& path) {
-  auto [found, is_new] = places_by_path_.try_emplace(path.str());
+const VisitedPages::Folder& VisitedPages::folderOf(const text& path, text& file_name) {
+  const array parts = splitPath(path);
+  file_name = parts.value_at(1).to_text();
+  const text name = parts.value_at(0).to_text();
+  const text folder = name.is_empty() ? text(".") : name;
+  auto [found, is_new] = folders_.try_emplace(folder.str());
   if (is_new) {
-    const array parts = splitPath(path);
-    const text folder = parts.value_at(0).to_text();
-    const text real = real_folder(folder.is_empty() ? "." : folder.chars());
-    if (!real.is_empty()) {
-      found->second.key = real.str() + "/" + parts.value_at(1).to_text().lower().str();
-      found->second.through_link = real.str() != plainFolder(folder.is_empty() ? "." : folder);
-    }
+    found->second.real = real_folder(folder.chars()).str();
+    found->second.through_link =
+        !found->second.real.empty() && found->second.real != plainFolder(folder);
   }
   return found->second;
 }
 
 bool VisitedPages::contains(const text& name, const text& path) {
   if (names_.contains(name)) return true;
-  const Place& place = placeOf(path);
-  return place.through_link && places_.count(place.key) != 0;
+  if (path.is_empty()) return false;
+  text file_name;
+  const Folder& folder = folderOf(path, file_name);
+  return folder.through_link && places_.count(folder.real + "/" + file_name.lower().str()) != 0;
 }
 
 void VisitedPages::add(const text& name, const text& path) {
   names_.add(name);
-  const Place& place = placeOf(path);
-  if (!place.key.empty()) places_.insert(place.key);
+  if (path.is_empty()) return;
+  text file_name;
+  const Folder& folder = folderOf(path, file_name);
+  if (!folder.real.empty()) places_.insert(folder.real + "/" + file_name.lower().str());
 }

@@ -16,20 +16,20 @@
 class VisitedPages {
  public:
   // Whether a page of this name, or, through a symbolic link, at the place of the file `path`,
-  // was met.
+  // was met. An empty path is compared by name only (a link that cannot be a page).
   bool contains(const text& name, const text& path);
-  // Marks the page of this name, at the place of `path`, as met.
+  // Marks the page of this name, at the place of `path` (when not empty), as met.
   void add(const text& name, const text& path);
 
  private:
-  struct Place {
-    std::string key;            // real folder, "/" and file name in lower case; empty: no folder
-    bool through_link = false;  // the folder's real path differs from its name's plain form
+  struct Folder {
+    std::string real;           // the real path; empty when the folder does not exist
+    bool through_link = false;  // the real path differs from the folder name's plain form
   };
-  // The place of a file; each path is looked up once.
-  const Place& placeOf(const text& path);
+  // The folder of a file; each folder is looked up once.
+  const Folder& folderOf(const text& path, text& file_name);
 
   NameSet names_;
-  std::unordered_set<std::string> places_;
-  std::unordered_map<std::string, Place> places_by_path_;
+  std::unordered_set<std::string> places_;  // real folder, "/" and file name in lower case
+  std::unordered_map<std::string, Folder> folders_;
 };
