@@ -438,16 +438,20 @@ struct new_file {
 new_file make_new_file(const std::string& directory, const std::string& name) {
   new_file file;
 #ifdef O_TMPFILE
-  file.fd =
-      ::open(directory.empty() ? "." : directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-  if (file.fd >= 0) {
-    file.unnamed = true;
-    return file;
-  }
-  // A file system without unnamed files says so in one of these ways; then a named one is made.
-  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT) {
-    file.error = errno;
-    return file;
+  // An unnamed file is named through /proc (see link_name), or, for root, by its descriptor alone.
+  static const bool can_name = ::access("/proc/self/fd", X_OK) == 0 || running_as_root();
+  if (can_name) {
+    file.fd =
+        ::open(directory.empty() ? "." : directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (file.fd >= 0) {
+      file.unnamed = true;
+      return file;
+    }
+    // A file system without unnamed files says so in one of these ways; then a named one is made.
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT) {
+      file.error = errno;
+      return file;
+    }
   }
 #endif
   file.name = directory + "." + name + ".XXXXXX";
