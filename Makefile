@@ -5,15 +5,28 @@ SCRATCH = $(BUILD)/example-site
 
 WINDOWS_BUILD ?= build-windows
 
+# What a target needs: the programs alone, unless the target sets more (make test).
+# A build folder that this Makefile configures first builds the programs alone (BUILD_TESTING
+# off); make test turns the tests on in it. -DWITH_HEADBENCH=OFF in CMAKE_FLAGS leaves Qt out.
+DEPS = programs
+TESTING = OFF
+test: DEPS = tests
+test: TESTING = ON
+NOGUI = $(if $(findstring -DWITH_HEADBENCH=OFF,$(CMAKE_FLAGS)),nogui)
+
 .PHONY: all deps configure build run test clean install uninstall windows
 
 all: build
 
 deps:
-	@scripts/install-deps
+	@scripts/install-deps $(DEPS) $(NOGUI)
 
 configure: deps
-	@[ -f $(BUILD)/build.ninja ] || cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+	@if [ ! -f $(BUILD)/build.ninja ]; then \
+	  cmake -S . -B $(BUILD) -G Ninja -DBUILD_TESTING=$(TESTING) $(CMAKE_FLAGS); \
+	elif [ $(TESTING) = ON ] && ! grep -qx 'BUILD_TESTING:BOOL=ON' $(BUILD)/CMakeCache.txt; then \
+	  cmake -S . -B $(BUILD) -DBUILD_TESTING=ON; \
+	fi
 
 build: configure
 	cmake --build $(BUILD)
