@@ -1,27 +1,38 @@
 # Runs at install time, once the programs are in place, with the prefix given then:
 #   - PREFIX/bin/<program> for each program: a shell script that starts
 #     PREFIX/lib/headwriter/<program> by its full path, so the program finds its data beside it;
+#   - PREFIX/share/man/man1/<program>.1.gz for each program: its man page, compressed, with the
+#     folder that it names (@PREFIX@ in the page) set to the real prefix;
 #   - PREFIX/share/applications/headbench.desktop, when headbench is installed;
 #   - PREFIX/lib/headwriter/headwriter.ini, unless the user already has one there.
 # Everything lands under DESTDIR when it is set, but names the final prefix in its content. Each
 # file is recorded in the install manifest, so that uninstalling removes it.
 #
 # REQUIRES: HEADWRITER_PROGRAMS (list of program names), HEADWRITER_PROGRAM_DIR (relative to the
-# prefix), HEADWRITER_SETTINGS_FILE and HEADWRITER_DESKTOP_TEMPLATE (absolute paths).
+# prefix), HEADWRITER_SETTINGS_FILE, HEADWRITER_MAN_DIR, HEADWRITER_DESKTOP_TEMPLATE and
+# HEADWRITER_GZIP (absolute paths).
 
 cmake_policy(VERSION 3.25)
 
 get_filename_component(prefix "${CMAKE_INSTALL_PREFIX}" ABSOLUTE)
 set(program_dir "${prefix}/${HEADWRITER_PROGRAM_DIR}")
 
-# Writes `content` to `path` (under DESTDIR) with the given permissions and records the path.
+# Writes `content` to `path` (under DESTDIR) with the given permissions and records the path. A
+# path ending in .gz gets the content compressed, as gzip -9n does it for Debian's man pages.
 function(headwriter_install_text path content)
   set(staged "$ENV{DESTDIR}${path}")
   message(STATUS "Installing: ${staged}")
   get_filename_component(folder "${staged}" DIRECTORY)
   file(MAKE_DIRECTORY "${folder}")
-  file(WRITE "${staged}" "${content}")
-  file(CHMOD "${staged}" PERMISSIONS ${ARGN})
+  string(REGEX REPLACE "\\.gz$" "" plain "${staged}")
+  file(WRITE "${plain}" "${content}")
+  file(CHMOD "${plain}" PERMISSIONS ${ARGN})
+  if(NOT plain STREQUAL staged)
+    execute_process(COMMAND "${HEADWRITER_GZIP}" -9nf "${plain}" RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR "gzip could not compress ${plain}")
+    endif()
+  endif()
   set(CMAKE_INSTALL_MANIFEST_FILES ${CMAKE_INSTALL_MANIFEST_FILES} "${path}" PARENT_SCOPE)
 endfunction()
 
@@ -29,6 +40,15 @@ endfunction()
 function(headwriter_shell_word path out)
   string(REPLACE "'" "'\\''" escaped "${path}")
   set(${out} "'${escaped}'" PARENT_SCOPE)
+endfunction()
+
+# The path as text of a man page: its backslashes, hyphens and double quotes escaped, so that it
+# reads as written, also inside a quoted macro argument.
+function(headwriter_roff_text path out)
+  string(REPLACE "\\" "\\e" text "${path}")
+  string(REPLACE "-" "\\-" text "${text}")
+  string(REPLACE "\"" "\\(dq" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
 # The path as the program of a desktop entry's Exec key: plain when it holds only safe
@@ -50,6 +70,14 @@ foreach(program IN LISTS HEADWRITER_PROGRAMS)
   headwriter_install_text("${prefix}/bin/${program}"
     "#!/bin/sh\n# Starts ${program} by its full path, so it finds its data files beside it.\nexec ${target} \"$@\"\n"
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+endforeach()
+
+headwriter_roff_text("${prefix}" man_prefix)
+foreach(program IN LISTS HEADWRITER_PROGRAMS)
+  file(READ "${HEADWRITER_MAN_DIR}/${program}.1" page)
+  string(REPLACE "@PREFIX@" "${man_prefix}" page "${page}")
+  headwriter_install_text("${prefix}/share/man/man1/${program}.1.gz" "${page}"
+    OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 endforeach()
 
 if("headbench" IN_LIST HEADWRITER_PROGRAMS)

@@ -1,9 +1,9 @@
 #!/bin/sh
 # Installs the suite into a scratch prefix, as a user would with make install, and runs each
 # console program from PATH on a scratch copy of the example site: each must find the data
-# files of its install folder, whatever the current folder. Also checks the install manifest
-# (what uninstalling removes), a reinstall that keeps the user's settings, DESTDIR staging and
-# uninstall.sh.
+# files of its install folder, whatever the current folder. Also checks the man pages
+# (compressed, naming the real install folder), the install manifest (what uninstalling removes),
+# a reinstall that keeps the user's settings, DESTDIR staging and uninstall.sh.
 # Usage: install_test.sh BUILD_DIR SOURCE_DIR PROGRAM...     (cmake is $CMAKE, else from PATH)
 set -u
 build=$1
@@ -57,7 +57,17 @@ expect "cmake --install" 0 "$cmake" --install "$build" --prefix "$prefix"
 for program in $programs; do
   [ -x "$prefix/bin/$program" ] || fail "no executable wrapper $prefix/bin/$program"
   [ -x "$lib/$program" ] || fail "no program $lib/$program"
-  [ -f "$prefix/share/man/man1/$program.1" ] || fail "no man page $program.1"
+  # The page renders without a warning and names the manual in the real install folder (on one
+  # line wide enough for the whole path, without hyphenation).
+  page="$prefix/share/man/man1/$program.1.gz"
+  if gzip -dc "$page" >"$scratch/page" 2>/dev/null; then
+    groff -ww -man -Tutf8 -P-cbou -rLL=400n -rHY=0 "$scratch/page" >"$scratch/rendered" 2>"$scratch/warnings"
+    [ -s "$scratch/warnings" ] && { fail "$program.1.gz renders with warnings:"; cat "$scratch/warnings"; }
+    grep -qF "$lib/headwriter.txt" "$scratch/rendered" ||
+      fail "$program.1.gz does not name $lib/headwriter.txt"
+  else
+    fail "no compressed man page $page"
+  fi
 done
 for data in headwriter.ini headwriter.txt small.en small.fr small.de small.es small.it; do
   [ -f "$lib/$data" ] || fail "no data file $lib/$data"
