@@ -47,9 +47,10 @@ clean:
 install: build
 	cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-# Removes exactly what the last install from $(BUILD) put in place.
+# Removes exactly what the last install from $(BUILD) put in place, but settings that the user
+# edited.
 uninstall:
-	sh install/uninstall.sh $(BUILD)/install_manifest.txt
+	sh install/uninstall.sh $(BUILD)/install_manifest.txt data/headwriter.ini
 
 # Cross-builds the four console programs and their tests for Windows with mingw-w64 into
 # $(WINDOWS_BUILD)/bin and runs the tests there under Wine.

@@ -3,7 +3,7 @@
 # console program from PATH on a scratch copy of the example site: each must find the data
 # files of its install folder, whatever the current folder. Also checks the man pages
 # (compressed, naming the real install folder), the install manifest (what uninstalling removes),
-# a reinstall that keeps the user's settings, DESTDIR staging and uninstall.sh.
+# a reinstall and an uninstall that keep the user's settings, DESTDIR staging and uninstall.sh.
 # Usage: install_test.sh BUILD_DIR SOURCE_DIR PROGRAM...     (cmake is $CMAKE, else from PATH)
 set -u
 build=$1
@@ -133,8 +133,19 @@ expect "reinstall" 0 "$cmake" --install "$build" --prefix "$prefix"
 grep -qxF "author=Ann Lee" "$lib/headwriter.ini" || fail "reinstall replaced the user's headwriter.ini"
 grep -qxF "$lib/headwriter.ini" "$manifest" || fail "reinstall left headwriter.ini out of the manifest"
 
-# Uninstalling removes every listed file and the then-empty program folder.
-expect "uninstall" 0 sh "$source/install/uninstall.sh" "$manifest"
+# Uninstalling removes every listed file but the edited settings, which keep their folder.
+uninstall="$source/install/uninstall.sh"
+defaults="$source/data/headwriter.ini"
+expect "uninstall, settings edited" 0 sh "$uninstall" "$manifest" "$defaults"
+has "uninstall, settings edited" "Keeping $lib/headwriter.ini: it holds your own settings"
+grep -qxF "author=Ann Lee" "$lib/headwriter.ini" 2>/dev/null || fail "uninstall removed the edited headwriter.ini"
+[ "$(find "$prefix" -type f)" = "$lib/headwriter.ini" ] ||
+  { fail "uninstall left other files than the edited settings:"; find "$prefix" -type f; }
+
+# With the default settings back, uninstalling removes every listed file and the program folder.
+cp "$defaults" "$lib/headwriter.ini"
+expect "install over default settings" 0 "$cmake" --install "$build" --prefix "$prefix"
+expect "uninstall" 0 sh "$uninstall" "$manifest" "$defaults"
 [ -z "$(find "$prefix" -type f)" ] || { fail "files left after uninstall:"; find "$prefix" -type f; }
 [ -e "$lib" ] && fail "uninstall left $lib"
 
