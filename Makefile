@@ -5,16 +5,17 @@ SCRATCH = $(BUILD)/example-site
 
 WINDOWS_BUILD ?= build-windows
 
-# What a target needs: the programs alone, unless the target sets more (make test).
+# What a target needs: the programs alone, unless the target sets more (make test, make deb).
 # A build folder that this Makefile configures first builds the programs alone (BUILD_TESTING
 # off); make test turns the tests on in it. -DWITH_HEADBENCH=OFF in CMAKE_FLAGS leaves Qt out.
 DEPS = programs
 TESTING = OFF
 test: DEPS = tests
 test: TESTING = ON
+deb: DEPS = deb
 NOGUI = $(if $(findstring -DWITH_HEADBENCH=OFF,$(CMAKE_FLAGS)),nogui)
 
-.PHONY: all deps configure build run test clean install uninstall windows
+.PHONY: all deps configure build run test clean install uninstall deb windows
 
 all: build
 
@@ -51,6 +52,10 @@ install: build
 # edited.
 uninstall:
 	sh install/uninstall.sh $(BUILD)/install_manifest.txt data/headwriter.ini
+
+# The Debian package of the programs, in $(BUILD) (see install/package.cmake).
+deb: build
+	cd $(BUILD) && cpack -G DEB
 
 # Cross-builds the four console programs and their tests for Windows with mingw-w64 into
 # $(WINDOWS_BUILD)/bin and runs the tests there under Wine.
