@@ -165,6 +165,38 @@ TEST_F(SmallSite, UsageText) {
   }
 }
 
+TEST_F(SmallSite, HelpAndVersionAnywhereOnTheCommandLine) {
+  writeFixedLog("earlier run\n");
+  dir_.write("bin/headreader.ini", "");   // an empty settings file would be reported if read
+  const std::string usage = run({}).out;  // checked line by line above
+  const std::string version = "Headreader 1.7\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+  };
+  const std::vector<Case> cases = {
+      {{"--help"}, usage},
+      {{"--version"}, version},
+      {{"-m", "--help"}, usage},
+      {{"-g", "--version", "site/index.html"}, version},
+      {{"--version", "--help"}, version},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const blackbox::Result result = run(c.args);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, "");
+  }
+  EXPECT_EQ(fixedLog(), "earlier run\n");
+
+  // Other spellings keep their meaning: the last argument is the page, an option before it is
+  // read by its second letter.
+  EXPECT_EQ(run({"--HELP"}).out,
+            std::string(kBanner) + settingsFile() + " file not loaded\n" + "--HELP not found\n");
+  EXPECT_EQ(run({"-help", "site/index.html"}).status, 1);
+}
+
 TEST_F(Headreader, MissingStartPage) {
   const blackbox::Result alone = run({"-m"});
   EXPECT_EQ(alone.out, std::string(kBanner) + "-m not found\n");

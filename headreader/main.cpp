@@ -1,6 +1,9 @@
 // headreader: prints the meta tags and the links of a page and of every local page it leads to.
+#include "project.h"
 #include "report.h"
+#include "standard_options.h"
 
-int main(int /*argc*/, char** argv) {
+int main(int argc, char** argv) {
+  if (answerStandardOption(argc, argv, printUsage, kHeadreaderTitle)) return 0;
   return runHeadreader(array(argv));
 }

@@ -42,7 +42,7 @@ bool readOptions(const array& arguments, ReportOptions& options) {
 
 void printUsage() {
   Output console{text()};
-  console.print(text("Headreader 1.7 - ") + kWebAddress);
+  console.print(text(kHeadreaderTitle) + " - " + kWebAddress);
   console.print("Display metas inside head section of html files and links");
   console.print("usage:  headreader [option] filename");
   console.print("options:");

@@ -12,8 +12,8 @@ namespace {
 
 const char* const kUsage[] = {
     "",
-    "-",  // the title line, built in printUsage
-    "-",  // the rule of "-=", built in printUsage
+    "-",  // the title line, built in printHeadwriterUsage
+    "-",  // the rule of "-=", built in printHeadwriterUsage
     "Creating or updating meta-tags inside html files.",
     "Parsing the page and recursively any locally linked page.",
     "-----------------------------------------------------------------",
@@ -32,10 +32,10 @@ const char* const kUsage[] = {
 Generator::Generator(const array& args)
     : args_(args), output_(text(platform::fixed_log_path("headwriter"))) {}
 
-void Generator::printUsage() const {
+void printHeadwriterUsage() {
   for (size_t i = 0; i < std::size(kUsage); ++i) {
     text line = kUsage[i];
-    if (i == 1) line = text("Headwriter v.1.7 - ") + kWebAddress;
+    if (i == 1) line = text(kHeadwriterTitle) + " - " + kWebAddress;
     if (i == 2) line = text("-=").repeat(32) + "-";
     std::fputs(line.chars(), stdout);
     std::fputc('\n', stdout);
@@ -77,7 +77,7 @@ void Generator::readOptions() {
 int Generator::run() {
   const int32_t argument_count = args_.size() - 1;
   if (argument_count < 1 || argument_count > 6) {
-    printUsage();
+    printHeadwriterUsage();
     return kExitUsage;
   }
   const text program = program_path(args_.value_at(0).to_text());
@@ -87,7 +87,7 @@ int Generator::run() {
   remove_file(platform::fixed_log_path("headwriter").c_str());
   readOptions();
 
-  output_.print(text("Headwriter 1.4 - ") + kWebAddress);
+  output_.print(text(kHeadwriterBannerTitle) + " - " + kWebAddress);
   output_.print("using " + settings_.stop_words.fileName());
 
   if (!file_exists(page_name_.chars())) {

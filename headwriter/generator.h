@@ -15,6 +15,9 @@ constexpr int kExitUsage = 1;
 // A page or the log file could not be written; the run went on with the rest.
 constexpr int kExitNotWritten = 2;
 
+// The usage text, on standard output (never into the log).
+void printHeadwriterUsage();
+
 class Generator {
  public:
   // `args` is the whole argument vector: the program as invoked, then its arguments.
@@ -37,7 +40,6 @@ class Generator {
   void processPage(const text& page_name, int32_t depth, ProcessedPage& page) const;
 
  private:
-  void printUsage() const;
   void readOptions();
   // Processes the queued pages, in order, until the queue is empty.
   void crawl();

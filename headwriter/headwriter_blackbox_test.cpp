@@ -155,6 +155,50 @@ TEST_F(HeadwriterTest, UsageTextForNoneOrTooManyArguments) {
   EXPECT_EQ(fixedLog(), "old log\n");
 }
 
+TEST_F(HeadwriterTest, HelpAndVersionAnywhereOnTheCommandLine) {
+  writeFixedLog("old log\n");
+  dir_.write("bin/headwriter.ini", "");  // an empty settings file would be reported if read
+  page("index.html", "<head></head>\n");
+  const std::string usage = headwriter({}).out;  // checked line by line above
+  const std::string version = "Headwriter v.1.7\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+  };
+  const std::vector<Case> cases = {
+      {{"--help"}, usage},
+      {{"--version"}, version},
+      {{"-q", "--help", "index.html"}, usage},
+      {{"-r2", "index.html", "--version"}, version},
+      {{"--version", "--help"}, version},
+      {{"-q", "-r", "-f", "-v", "-g", "-x", "--help"}, usage},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const Result result = headwriter(c.args);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, "");
+  }
+  EXPECT_EQ(fixedLog(), "old log\n");
+  EXPECT_EQ(dir_.read("index.html"), "<head></head>\n");
+}
+
+// Only the exact long forms are new: any other spelling is read by its second letter, as before.
+TEST_F(HeadwriterTest, OtherSpellingsOfHelpAndVersionKeepTheirMeaning) {
+  page("index.html", "<head></head>\n");
+  for (const char* option : {"--HELP", "--Version", "-help"}) {
+    const Result result = headwriter({option});
+    EXPECT_EQ(result.status, 0) << option;
+    EXPECT_EQ(result.out, opening() + " not found\n") << option;
+  }
+  // -version is -v: the page is shown as it would be, and left as it is.
+  const Result result = headwriter({"-version", "-r", "index.html"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_NE(result.out.find("\nNow:\n"), std::string::npos) << result.out;
+  EXPECT_EQ(dir_.read("index.html"), "<head></head>\n");
+}
+
 TEST_F(HeadwriterTest, MissingPageEndsTheRunWithoutSummary) {
   writeFixedLog("old log\n");
   Result result = headwriter({"missing.html"});

@@ -1,9 +1,11 @@
 // headwriter: creates or updates the meta tags of a page and of the pages it links to locally.
 #include "array.h"
 #include "generator.h"
+#include "project.h"
+#include "standard_options.h"
 
 int main(int argc, char** argv) {
-  (void)argc;
+  if (answerStandardOption(argc, argv, printHeadwriterUsage, kHeadwriterTitle)) return kExitDone;
   Generator generator{array(static_cast<const char* const*>(argv))};
   return generator.run();
 }

@@ -7,6 +7,8 @@
 #include "files.h"
 #include "page_file.h"
 #include "paths.h"
+#include "project.h"
+#include "standard_options.h"
 
 namespace {
 
@@ -31,9 +33,10 @@ text attributeText(const text& path) {
 
 }  // namespace
 
-void printLinkpagerUsage(Output& output) {
+void printLinkpagerUsage() {
+  Output output{text()};
   output.print("");
-  output.print("Linkpager - http://headwriter.example.org/");
+  output.print(text(kLinkpagerTitle) + " - " + kWebAddress);
   output.print("Building a page of links, from html pages in a directory,");
   output.print("that you can edit to control which pages to reference.");
   output.print("usage:    linkpager directory listname");
@@ -60,13 +63,17 @@ void scanDirectory(const text& directory, LinkList& list, Output& output) {
 }
 
 int runLinkpager(const std::vector<text>& args) {
-  Output output{text()};
+  if (holdsDashArgument(args)) {
+    printLinkpagerUsage();
+    return kLinkpagerBadArgument;
+  }
   if (args.empty() || args.size() > 2) {
-    printLinkpagerUsage(output);
+    printLinkpagerUsage();
     return 0;
   }
   const text directory = args.size() == 2 ? args[0] : current_dir();
   const text list_name = args.back();
+  Output output{text()};
   LinkList list;
   scanDirectory(directory, list, output);
   bool damaged = false;

@@ -2,7 +2,8 @@
 // file with one opening link tag per page, for the user to finish by hand.
 //
 // A page is a file whose extension, in lower case, is one of the ten page types of the report
-// tool; the pages' contents are never read. Exit status 0, also after the usage text; 2 when the
+// tool; the pages' contents are never read. Exit status 0, also after the usage text for a wrong
+// number of arguments; 1 after the usage text for an argument that begins with "-"; 2 when the
 // list file cannot be written.
 #pragma once
 
@@ -12,6 +13,8 @@
 #include "output.h"
 #include "text.h"
 
+// Exit status after an argument that begins with "-": no directory is read and no file written.
+constexpr int kLinkpagerBadArgument = 1;
 // Exit status of a run whose list file could not be written.
 constexpr int kLinkpagerWriteFailed = 2;
 
@@ -21,8 +24,8 @@ struct LinkList {
   double count = 0;
 };
 
-// The six lines of the usage text.
-void printLinkpagerUsage(Output& output);
+// The six lines of the usage text, on standard output.
+void printLinkpagerUsage();
 
 // Adds to `list` one line `<a href="path">` for every page of `directory`, in the order of the
 // directory listing, printing each page's path. A double quote or a line break in the path is

@@ -80,6 +80,50 @@ TEST_F(LinkpagerRun, UsageForWrongArguments) {
   EXPECT_TRUE(std::filesystem::is_empty(dir_.path() / "work"));
 }
 
+TEST_F(LinkpagerRun, HelpAndVersion) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+  };
+  const std::vector<Case> cases = {
+      {{"--help"}, kUsage},
+      {{"--version"}, "Linkpager\n"},
+      {{"../site", "--help"}, kUsage},
+      {{"--version", "--help"}, "Linkpager\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const blackbox::Result result = run(c.args);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.status, 0);
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir_.path() / "work"));
+}
+
+// An argument beginning with "-" is no option of linkpager: it never becomes a list file, and no
+// other argument is acted on either.
+TEST_F(LinkpagerRun, ArgumentBeginningWithADashGivesTheUsageText) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"-"},
+      {"-h"},
+      {"--HELP"},
+      {"../site", "-links.txt"},
+      {"-site", "links.txt"},
+      {"a", "b", "-c"},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args.back());
+    const blackbox::Result result = run(args);
+    EXPECT_EQ(result.out, kUsage);
+    EXPECT_EQ(result.status, 1);
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir_.path() / "work"));
+  // Written so that it does not begin with "-", such a name is a list name like any other.
+  EXPECT_EQ(run({"../site", "./-links.txt"}).status, 0);
+  EXPECT_EQ(blackbox::entryNames(dir_.path() / "work"), std::vector<std::string>{"-links.txt"});
+}
+
 TEST_F(LinkpagerRun, ListsThePagesOfADirectory) {
   for (const std::string directory : {"../site", "../site/"}) {
     SCOPED_TRACE(directory);

@@ -3,10 +3,13 @@
 
 #include "collector.h"
 #include "linkpager.h"
+#include "project.h"
+#include "standard_options.h"
 #include "text.h"
 
 int main(int argc, char* argv[]) {
   startCollector();
+  if (answerStandardOption(argc, argv, printLinkpagerUsage, kLinkpagerTitle)) return 0;
   std::vector<text> args(argv + 1, argv + argc);
   return runLinkpager(args);
 }

@@ -1,10 +1,13 @@
 // updater: copies the tagged block of a model page into the same block of other pages.
 #include <vector>
 
+#include "project.h"
+#include "standard_options.h"
 #include "text.h"
 #include "updater.h"
 
 int main(int argc, char* argv[]) {
+  if (answerStandardOption(argc, argv, printUpdaterUsage, kUpdaterTitle)) return 0;
   std::vector<text> args(argv + 1, argv + argc);
   return runUpdater(args);
 }

@@ -1,11 +1,14 @@
 #include "updater.h"
 
 #include "block.h"
+#include "project.h"
+#include "standard_options.h"
 #include "targets.h"
 
-void printUpdaterUsage(Output& output) {
+void printUpdaterUsage() {
+  Output output{text()};
   output.print("");
-  output.print("Updater 1.6 - http://headwriter.example.org/");
+  output.print(text(kUpdaterTitle) + " - " + kWebAddress);
   output.print("Replaces a part of code inside a list of files,");
   output.print("mainly intended to update a menu in all pages of a site.");
   output.print("Usage:");
@@ -21,17 +24,21 @@ void printUpdaterUsage(Output& output) {
 }
 
 int runUpdater(const std::vector<text>& args) {
-  Output output{text()};
+  if (holdsDashArgument(args)) {
+    printUpdaterUsage();
+    return kUpdaterBadArgument;
+  }
   UpdaterCommand command;
   if (!readCommand(args, command)) {
-    printUpdaterUsage(output);
+    printUpdaterUsage();
     return 0;
   }
+  Output output{text()};
   const BlockTags tags = readTags(command.letter, output);
   const array targets = gatherTargets(command);
   // Without a target there is nothing to do, whatever the source holds.
   if (targets.size() == 0) {
-    printUpdaterUsage(output);
+    printUpdaterUsage();
     return 0;
   }
   array block;

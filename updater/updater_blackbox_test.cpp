@@ -93,6 +93,56 @@ TEST_F(UpdaterRun, UsageForWrongArgumentsAndWhenThereIsNoTarget) {
   EXPECT_EQ(run({"menu.html", "@blank.txt"}).out, "0 files updated\n");
 }
 
+TEST_F(UpdaterRun, HelpAndVersion) {
+  dir_.write("site/a.html", page("A", kOldBlock));
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+  };
+  const std::vector<Case> cases = {
+      {{"--help"}, kUsage},
+      {{"--version"}, "Updater 1.6\n"},
+      {{"menu.html", "--help"}, kUsage},
+      {{"menu.html", "#b", "--version"}, "Updater 1.6\n"},
+      {{"--version", "--help"}, "Updater 1.6\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const blackbox::Result result = run(c.args);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.status, 0);
+  }
+  EXPECT_EQ(dir_.read("site/a.html"), page("A", kOldBlock));
+}
+
+// An argument beginning with "-" is no option of updater: nothing is read or written, so no page
+// of a folder named so, nor the pages beside such a source, are replaced.
+TEST_F(UpdaterRun, ArgumentBeginningWithADashGivesTheUsageText) {
+  dir_.write("site/a.html", page("A", kOldBlock));
+  dir_.write("site/-sub/b.html", page("B", kOldBlock));
+  dir_.write("site/-menu.html", page("Menu", kNewBlock));
+  const std::vector<std::vector<std::string>> cases = {
+      {"-"},
+      {"-h"},
+      {"--HELP"},
+      {"-menu.html"},
+      {"menu.html", "-sub"},
+      {"menu.html", "#b", "-sub"},
+      {"menu.html", "-sub", "more"},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args.back());
+    const blackbox::Result result = run(args);
+    EXPECT_EQ(result.out, kUsage);
+    EXPECT_EQ(result.status, 1);
+  }
+  EXPECT_EQ(dir_.read("site/a.html"), page("A", kOldBlock));
+  EXPECT_EQ(dir_.read("site/-sub/b.html"), page("B", kOldBlock));
+  // Written so that it does not begin with "-", such a folder is a target folder like any other.
+  EXPECT_EQ(run({"menu.html", "./-sub"}).out, "./-sub/b.html updated\n1 files updated\n");
+}
+
 TEST_F(UpdaterRun, UpdatesThePagesOfTheCurrentDirectory) {
   const std::string crlf_old = "<html>\r\n<!--#START#-->\r\nold\r\n<!--#END#-->\r\n<p>x</p>\r\n";
   dir_.write("site/a.html", page("A", kOldBlock));
