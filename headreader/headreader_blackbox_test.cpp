@@ -409,6 +409,20 @@ TEST_F(SmallSite, EmptySettingsFile) {
             std::string(kBanner) + settingsFile() + " file not loaded\n");
 }
 
+TEST_F(SmallSite, LogFileInTheHomeDirectory) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the home directory of a Windows user is not the test's to choose";
+#endif
+  dir_.write("home/logs/.keep", "");
+  dir_.write("bin/headreader.ini", "logfile=~/logs/run.log\n");
+  const std::string console = run({"-m", "site/index.html"}).out;
+  const blackbox::Result result = run({"-g", "-m", "site/index.html"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(dir_.read("home/logs/run.log"), console);
+}
+
 // A log that cannot be written is named on standard error and gives the status 2.
 TEST_F(SmallSite, UnwritableLog) {
   const std::string log = dir_ / "missing/folder/run.log";

@@ -434,6 +434,22 @@ TEST_F(HeadwriterTest, LogFileNamedBySettings) {
                                "", kParsedHeader, "index.html", kRule65, "1 page"}));
 }
 
+TEST_F(HeadwriterTest, LogFileInTheHomeDirectory) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the home directory of a Windows user is not the test's to choose";
+#endif
+  page("index.html", "<head></head>\n");
+  fs::create_directories(dir_.path() / "home/logs");
+  dir_.write("bin/headwriter.ini", "logfile=~/logs/run.log\n");
+  const Result result = headwriter({"-g", "-q", "index.html"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(dir_.read("home/logs/run.log"),
+            opening() + lines({"---------- processing index.html", "", "index.html", "----------",
+                               "", kParsedHeader, "index.html", kRule65, "1 page"}));
+}
+
 TEST_F(HeadwriterTest, LogFileThatCannotBeWritten) {
   page("index.html", "<head></head>\n");
   const std::string log = dir_ / "nowhere/run.log";

@@ -67,8 +67,12 @@ bool local_date(int64_t time, int& year, int& month, int& day);
 
 std::string current_directory();
 
+// The user's home directory: HOME when set and not empty, else the password database's entry for
+// the user (on Windows USERPROFILE). Empty when neither gives one.
+std::string home_directory();
+
 // Where a program's fixed log file lives: the home directory followed by "/." and the name and
-// ".log" (the home directory is HOME when set and not empty, else the password database's).
+// ".log" (on Windows "c:\" and the name and ".log").
 std::string fixed_log_path(std::string_view program_name);
 
 // The real path of a directory (symbolic links, "." and ".." resolved, found as the reading

@@ -600,15 +600,15 @@ std::string current_directory() {
   return ::getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
 }
 
-std::string fixed_log_path(std::string_view program_name) {
-  std::string home;
+std::string home_directory() {
   const char* variable = std::getenv("HOME");
-  if (variable && *variable) {
-    home = variable;
-  } else if (const passwd* entry = ::getpwuid(::getuid())) {
-    home = entry->pw_dir ? entry->pw_dir : "";
-  }
-  return home + "/." + std::string(program_name) + ".log";
+  if (variable && *variable) return variable;
+  const passwd* entry = ::getpwuid(::getuid());
+  return entry && entry->pw_dir ? entry->pw_dir : "";
+}
+
+std::string fixed_log_path(std::string_view program_name) {
+  return home_directory() + "/." + std::string(program_name) + ".log";
 }
 
 std::string real_directory(std::string_view path) {

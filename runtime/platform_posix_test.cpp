@@ -345,15 +345,18 @@ TEST(Platform, FixedLogPathIsInTheHomeDirectory) {
   const std::string database_home = entry->pw_dir;
   {
     HomeGuard home("/home/ann");
+    EXPECT_EQ(platform::home_directory(), "/home/ann");
     EXPECT_EQ(platform::fixed_log_path("headwriter"), "/home/ann/.headwriter.log");
     EXPECT_EQ(platform::fixed_log_path("headreader"), "/home/ann/.headreader.log");
   }
   {
     HomeGuard home("");
+    EXPECT_EQ(platform::home_directory(), database_home);
     EXPECT_EQ(platform::fixed_log_path("headwriter"), database_home + "/.headwriter.log");
   }
   {
     HomeGuard home(nullptr);
+    EXPECT_EQ(platform::home_directory(), database_home);
     EXPECT_EQ(platform::fixed_log_path("headreader"), database_home + "/.headreader.log");
   }
 }

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 
@@ -233,6 +234,11 @@ bool local_date(int64_t time, int& year, int& month, int& day) {
 std::string current_directory() {
   char buffer[MAX_PATH];
   return ::_getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
+}
+
+std::string home_directory() {
+  const char* profile = std::getenv("USERPROFILE");
+  return profile ? profile : "";
 }
 
 std::string fixed_log_path(std::string_view program_name) {

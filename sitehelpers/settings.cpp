@@ -2,6 +2,20 @@
 
 #include "files.h"
 #include "paths.h"
+#include "platform.h"
+
+namespace {
+
+// A log file name as the shell would take it: a leading "~/" stands for the home directory. Any
+// other name, and this one when no home directory is known, stays as written.
+text withHomeDirectory(const text& name) {
+  if (!name.view().starts_with("~/")) return name;
+  const std::string home = platform::home_directory();
+  if (home.empty()) return name;
+  return text(home) + name.slice(1, -1, true);
+}
+
+}  // namespace
 
 array readSettings(const text& program_name, Output& output, SettingsSeparator separator) {
   array settings;
@@ -20,7 +34,7 @@ array readSettings(const text& program_name, Output& output, SettingsSeparator s
     const text key = line.slice(0, at, false).trim();
     const text value = line.slice(at + 1, -1, true).trim();
     if (key.str() == "logfile")
-      output.setLogFile(value);
+      output.setLogFile(withHomeDirectory(value));
     else
       settings.set(key, value);
   }

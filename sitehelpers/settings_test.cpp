@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "blackbox.h"
+#include "platform.h"
 
 namespace {
 
@@ -102,6 +103,33 @@ TEST(Settings, LogfileSetsTheLogFileName) {
     const Read result = read(dir, "headreader", c.separator);
     EXPECT_EQ(result.log_file, c.log_file);
     EXPECT_EQ(result.settings, c.settings);
+  }
+}
+
+TEST(Settings, ALogfileBeginningWithTildeSlashIsInTheHomeDirectory) {
+  const std::string home = platform::home_directory();
+  if (home.empty()) GTEST_SKIP() << "this user has no home directory";
+  struct Case {
+    const char* file;
+    SettingsSeparator separator;
+    std::string log_file;
+  };
+  const std::vector<Case> cases = {
+      {"logfile=~/run.log\n", SettingsSeparator::equalsOnly, home + "/run.log"},
+      {"logfile = ~/logs/run.log \n", SettingsSeparator::colonOrEquals, home + "/logs/run.log"},
+      {"logfile: ~/run.log\n", SettingsSeparator::colonOrEquals, home + "/run.log"},
+      // Only a leading "~/" is the shell's: no user's home, no "~" alone or later in the name.
+      {"logfile=~\n", SettingsSeparator::equalsOnly, "~"},
+      {"logfile=~ann/run.log\n", SettingsSeparator::equalsOnly, "~ann/run.log"},
+      {"logfile=~run.log\n", SettingsSeparator::equalsOnly, "~run.log"},
+      {"logfile=logs/~/run.log\n", SettingsSeparator::equalsOnly, "logs/~/run.log"},
+      {"logfile=\"~/run.log\"\n", SettingsSeparator::equalsOnly, "\"~/run.log\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    ScratchDir dir;
+    dir.write("headreader.ini", c.file);
+    EXPECT_EQ(read(dir, "headreader", c.separator).log_file, c.log_file);
   }
 }
 
