@@ -476,4 +476,69 @@ TEST_F(Headreader, DeepChainOfPages) {
 #endif
 }
 
+#ifndef _WIN32
+// A start page that links to four pages. With the program's steady clock 600 ms on at each
+// reading (one when the report starts, one per page name taken up), the run is older than a
+// second when the first linked page begins, and each later page begins a quarter second or more
+// after it.
+class HeadreaderProgress : public Headreader {
+ protected:
+  HeadreaderProgress() {
+    dir_.write("index.html",
+               "<a href='a.html'></a><a href='b.html'></a><a href='c.html'></a>"
+               "<a href='d.html'></a>\n");
+    for (const char* name : {"a.html", "b.html", "c.html", "d.html"})
+      dir_.write(name, "<p>leaf</p>\n");
+  }
+
+  blackbox::TerminalResult onTerminal(const std::vector<std::string>& args,
+                                      blackbox::TerminalRun how) const {
+    how.clock_step = 600;
+    return blackbox::runOnTerminal(program_, args, dir_.path().string(), dir_ / "home", how);
+  }
+
+  // The line for the page `name`, drawn over the one before it.
+  static std::string drawn(int done, const std::string& name) {
+    return "\r" + std::to_string(done) + " done, " + std::to_string(4 - done) + " queued: " + name;
+  }
+  static std::string erased(size_t length) { return "\r" + std::string(length, ' ') + "\r"; }
+};
+
+TEST_F(HeadreaderProgress, OnlyTheProgressLineReachesTheTerminalWithTheLogOption) {
+  run({"-g", "index.html"});
+  const std::string log = fixedLog();
+  const blackbox::TerminalResult result = onTerminal({"-g", "index.html"}, {});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(fixedLog(), log);
+  EXPECT_EQ(result.screen, drawn(1, "a.html") + drawn(2, "b.html") + drawn(3, "c.html") +
+                               drawn(4, "d.html") + erased(24));
+}
+
+TEST_F(HeadreaderProgress, ReportLinesOnTheSameTerminalFirstEraseTheLine) {
+  const blackbox::Result plain = run({"index.html"});
+  const blackbox::TerminalResult result = onTerminal({"index.html"}, {.output_on_terminal = true});
+  EXPECT_EQ(result.status, 0);
+  std::string expected = plain.out;
+  int done = 0;
+  for (const std::string name : {"a.html", "b.html", "c.html", "d.html"}) {
+    const size_t at = expected.find("\n" + name + "\n-");
+    ASSERT_NE(at, std::string::npos) << expected;
+    // The empty line before the page's path (its line feed stands at `at`) comes first.
+    expected.insert(at, drawn(++done, name) + erased(24));
+  }
+  EXPECT_EQ(result.screen, expected);
+}
+
+TEST_F(HeadreaderProgress, NothingWhenStandardErrorIsNoTerminal) {
+  const blackbox::Result plain = run({"index.html"});
+  const blackbox::TerminalResult result = onTerminal({"index.html"}, {.error_on_terminal = false});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, plain.out);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.screen, "");
+}
+#endif
+
 }  // namespace

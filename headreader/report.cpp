@@ -10,6 +10,7 @@
 #include "links.h"
 #include "paths.h"
 #include "platform.h"
+#include "progress_line.h"
 #include "project.h"
 #include "settings.h"
 
@@ -63,14 +64,18 @@ int32_t Report::run(const text& page_argument) {
   // the second. Links become known when they are found, so a page is stacked only once.
   std::vector<text> pending{start_page};
   int32_t count = 0;
-  while (!pending.empty()) {
-    const text name = std::move(pending.back());
-    pending.pop_back();
-    array new_links;
-    if (!reportPage(name, new_links)) continue;
-    ++count;
-    for (int32_t i = new_links.size() - 1; i >= 0; --i)
-      pending.push_back(new_links.value_at(i).as_text());
+  {
+    ProgressLine progress(out_);
+    for (int64_t done = 0; !pending.empty(); ++done) {
+      const text name = std::move(pending.back());
+      pending.pop_back();
+      progress.update(done, static_cast<int64_t>(pending.size()), name);
+      array new_links;
+      if (!reportPage(name, new_links)) continue;
+      ++count;
+      for (int32_t i = new_links.size() - 1; i >= 0; --i)
+        pending.push_back(new_links.value_at(i).as_text());
+    }
   }
 
   out_.print("");

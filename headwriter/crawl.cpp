@@ -25,6 +25,7 @@
 #include "ordered_work.h"
 #include "page_file.h"
 #include "paths.h"
+#include "progress_line.h"
 
 void Generator::crawl() {
   const unsigned threads = OrderedWork<ProcessedPage>::threadsForThisMachine();
@@ -32,7 +33,8 @@ void Generator::crawl() {
   // Two pages per worker: one worked on and one ready, so that no worker waits for the next page.
   const size_t most_started = 2 * threads;
   std::deque<text> started_files;  // the identity of each started page's file, in order
-  while (page_queue_.size() > 0 || !work.empty()) {
+  ProgressLine progress(output_);
+  for (int64_t done = 0; page_queue_.size() > 0 || !work.empty(); ++done) {
     while (work.size() < most_started && page_queue_.size() > 0) {
       const text name = page_queue_.value_at(0).to_text();
       const text identity = isPageType(name, generatorPageTypes(), true)
@@ -48,6 +50,8 @@ void Generator::crawl() {
     }
     const ProcessedPage page = work.takeOldest();
     started_files.pop_front();
+    progress.update(done, page_queue_.size() + static_cast<int64_t>(work.size()),
+                    page.name.lower());
     finishPage(page);
   }
 }

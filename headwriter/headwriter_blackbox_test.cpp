@@ -730,6 +730,81 @@ TEST_F(HeadwriterTest, SymlinkedPageRewritesItsTargetAndKeepsPermissions) {
 }
 #endif
 
+#ifndef _WIN32
+// A start page that links to four pages. With the program's steady clock 600 ms on at each
+// reading (one when the crawl starts, one per queued name), the run is older than a second when
+// the first linked page begins, and each later page begins a quarter second or more after it.
+class HeadwriterProgress : public HeadwriterTest {
+ protected:
+  void SetUp() override {
+    HeadwriterTest::SetUp();
+    page("index.html",
+         "<head></head>\n<a href='a.html'></a><a href='b.html'></a><a href='c.html'></a>"
+         "<a href='d.html'></a>\n");
+    for (const char* name : {"a.html", "b.html", "c.html", "d.html"}) page(name, "<p>leaf</p>\n");
+  }
+
+  blackbox::TerminalResult onTerminal(const std::vector<std::string>& args,
+                                      blackbox::TerminalRun how) const {
+    how.clock_step = 600;
+    return blackbox::runOnTerminal(program_, args, dir_.path().string(), dir_ / "home", how);
+  }
+
+  // The line for the page `name`, drawn over the one before it.
+  static std::string drawn(int done, const std::string& name) {
+    return "\r" + std::to_string(done) + " done, " + std::to_string(4 - done) + " queued: " + name;
+  }
+  static std::string erased(size_t length) { return "\r" + std::string(length, ' ') + "\r"; }
+};
+
+TEST_F(HeadwriterProgress, OnlyTheProgressLineReachesTheTerminalWithTheLogOption) {
+  // -v leaves the pages as they are, so both runs see the same site.
+  headwriter({"-g", "-v", "index.html"});
+  const std::string log = fixedLog();
+  const blackbox::TerminalResult result = onTerminal({"-g", "-v", "index.html"}, {});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(fixedLog(), log);
+  EXPECT_EQ(result.screen, drawn(1, "a.html") + drawn(2, "b.html") + drawn(3, "c.html") +
+                               drawn(4, "d.html") + erased(24));
+}
+
+TEST_F(HeadwriterProgress, ALongLineIsCutToTheTerminalWidth) {
+  const blackbox::TerminalResult result = onTerminal({"-g", "-v", "index.html"}, {.columns = 20});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.screen,
+            "\r1 done, 3 queued: a\r2 done, 2 queued: b\r3 done, 1 queued: c"
+            "\r4 done, 0 queued: d" +
+                erased(19));
+}
+
+TEST_F(HeadwriterProgress, ReportLinesOnTheSameTerminalFirstEraseTheLine) {
+  const Result plain = headwriter({"-q", "-v", "index.html"});
+  const blackbox::TerminalResult result =
+      onTerminal({"-q", "-v", "index.html"}, {.output_on_terminal = true});
+  EXPECT_EQ(result.status, 0);
+  std::string expected = plain.out;
+  int done = 0;
+  for (const std::string name : {"a.html", "b.html", "c.html", "d.html"}) {
+    const size_t at = expected.find("---------- processing " + name);
+    ASSERT_NE(at, std::string::npos) << expected;
+    expected.insert(at, drawn(++done, name) + erased(24));
+  }
+  EXPECT_EQ(result.screen, expected);
+}
+
+TEST_F(HeadwriterProgress, NothingWhenStandardErrorIsNoTerminal) {
+  const Result plain = headwriter({"-v", "index.html"});
+  const blackbox::TerminalResult result =
+      onTerminal({"-v", "index.html"}, {.error_on_terminal = false});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, plain.out);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.screen, "");
+}
+#endif
+
 TEST_F(HeadwriterTest, LinkNeverReachesAnAbsolutePathAlone) {
   page("outside.html", "<head></head>\n");
   const std::string outside = dir_ / "outside.html";

@@ -92,6 +92,18 @@ bool is_rooted(std::string_view name);
 // with "/" is an absolute path here).
 bool is_option(std::string_view argument);
 
+// The standard streams that a tool may show something on besides its report.
+enum class console_stream { output, error };
+
+// Whether the stream is a terminal (on Windows a console) that a person watches.
+bool is_terminal(console_stream stream);
+
+// The width in columns of the terminal that the stream is shown on; 0 when it is not known.
+int terminal_columns(console_stream stream);
+
+// A steady clock in milliseconds, counted from an unspecified start; it never goes back.
+int64_t milliseconds();
+
 // A directory listing in progress: the entries in the system's own order, "." and ".." included.
 struct listing;
 // REQUIRES: `path` names a directory. Null when the directory cannot be opened.

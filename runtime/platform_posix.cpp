@@ -2,6 +2,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -630,6 +631,30 @@ bool is_rooted(std::string_view name) {
 
 bool is_option(std::string_view argument) {
   return !argument.empty() && argument[0] == '-';
+}
+
+namespace {
+
+int descriptor_of(console_stream stream) {
+  return stream == console_stream::output ? STDOUT_FILENO : STDERR_FILENO;
+}
+
+}  // namespace
+
+bool is_terminal(console_stream stream) {
+  return ::isatty(descriptor_of(stream)) == 1;
+}
+
+int terminal_columns(console_stream stream) {
+  winsize size{};
+  if (::ioctl(descriptor_of(stream), TIOCGWINSZ, &size) != 0) return 0;
+  return size.ws_col;
+}
+
+int64_t milliseconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 struct listing {

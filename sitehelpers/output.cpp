@@ -2,10 +2,13 @@
 
 #include <cstdio>
 
+#include "progress_line.h"
+
 void Output::print(const text& line) {
   if (log_switch_) {
     log_lines_.push(line + "\n");
   } else {
+    if (progress_line_) progress_line_->makeRoomForOutput();
     std::fwrite(line.chars(), 1, static_cast<size_t>(line.length()), stdout);
     std::fputc('\n', stdout);
   }

@@ -6,6 +6,8 @@
 #include "array.h"
 #include "text.h"
 
+class ProgressLine;
+
 class Output {
  public:
   explicit Output(const text& log_file) : log_file_(log_file) {}
@@ -15,6 +17,9 @@ class Output {
   void setLogFile(const text& name) { log_file_ = name; }
   const text& logFile() const { return log_file_; }
   const array& logLines() const { return log_lines_; }
+  // The progress line that each line for standard output first takes off the screen; null for
+  // none. Set and cleared by the progress line itself.
+  void setProgressLine(ProgressLine* line) { progress_line_ = line; }
 
   // The line and a line feed: on standard output, or appended to the log lines.
   void print(const text& line);
@@ -25,4 +30,5 @@ class Output {
   bool log_switch_ = false;
   text log_file_;
   array log_lines_;
+  ProgressLine* progress_line_ = nullptr;
 };

@@ -61,6 +61,28 @@ std::filesystem::path binDir();
 Result run(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
            const std::string& home = "");
 
+#ifndef _WIN32
+// How runOnTerminal connects a program: each of its standard output and standard error goes to
+// one pseudo-terminal or to a pipe of its own.
+struct TerminalRun {
+  bool output_on_terminal = false;
+  bool error_on_terminal = true;
+  int columns = 0;     // the width that the terminal reports; 0 reports none
+  int clock_step = 0;  // when > 0, each reading of the program's steady clock is this many
+                       // milliseconds after the one before, the first being 0
+};
+
+struct TerminalResult : Result {
+  std::string screen;  // every byte that reached the terminal, as the program wrote it
+};
+
+// Runs `program` as run() does, connected as `how` says (POSIX only); Result::out and Result::err
+// hold what went to the pipes.
+TerminalResult runOnTerminal(const std::string& program, const std::vector<std::string>& args,
+                             const std::string& cwd, const std::string& home,
+                             const TerminalRun& how);
+#endif
+
 // Where a program run with HOME set to `home` writes its fixed log file ("headwriter" gives
 // home/.headwriter.log on POSIX; c:\headwriter.log on Windows, which has no per-user place).
 std::filesystem::path fixedLogPath(const std::string& program, const std::filesystem::path& home);

@@ -1,0 +1,53 @@
+// The progress line of a long run: one line on standard error, when it is a terminal, that says
+// how many queued names are done, how many still wait and which page is being worked on. It
+// appears once the run has taken more than a second, is redrawn at most four times a second and is
+// erased when the run ends; standard output and the log get nothing from it. When standard error
+// is not a terminal nothing at all is written.
+//
+// While a progress line lives, its Output erases it before each line that goes to standard output
+// on a terminal, so the two never mix on the screen; the next update draws it again below.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "text.h"
+
+class Output;
+
+class ProgressLine {
+ public:
+  // Starts the clock of the run and attaches the line to `output`.
+  explicit ProgressLine(Output& output);
+  // Erases the line and detaches it.
+  ~ProgressLine();
+  ProgressLine(const ProgressLine&) = delete;
+  ProgressLine& operator=(const ProgressLine&) = delete;
+
+  // A page is begun: `done` names are done, `queued` wait behind `page`. One clock reading; the
+  // line is drawn when the run is older than a second and the last drawing a quarter second old.
+  void update(int64_t done, int64_t queued, const text& page);
+
+  // Takes the line off the screen before a line goes to standard output, when that is a terminal.
+  void makeRoomForOutput() {
+    if (shown_length_ > 0 && output_on_terminal_) erase();
+  }
+
+ private:
+  void draw(const std::string& line);
+  void erase();
+
+  Output& output_;
+  const bool active_;              // standard error is a terminal
+  const bool output_on_terminal_;  // standard output is one too, so report lines share the screen
+  int64_t start_ = 0;
+  int64_t next_draw_ = 0;
+  size_t shown_length_ = 0;  // bytes of the line now on the screen; 0 when none is
+};
+
+// The text of the line: "<done> done, <queued> queued: <page>", each control character of the
+// page shown as "?", cut to at most `columns` - 1 bytes (80 columns when `columns` is 0) so that
+// it never wraps, and never inside a UTF-8 character.
+std::string progressText(int64_t done, int64_t queued, std::string_view page, int columns);

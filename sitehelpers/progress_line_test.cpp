@@ -1,0 +1,33 @@
+#include "progress_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(ProgressLine, TextFitsTheTerminalAndShowsNoControlCharacter) {
+  struct Case {
+    const char* name;
+    std::string page;
+    int columns;
+    std::string line;
+  };
+  const std::string long_name = "guide/" + std::string(90, 'x') + ".html";
+  const std::vector<Case> cases = {
+      {"as it stands", "news/a.html", 80, "3 done, 12 queued: news/a.html"},
+      {"control characters", "a\x1b[2J\tb\x7f.html", 80, "3 done, 12 queued: a?[2J?b?.html"},
+      {"cut one column short of the width", "news/a.html", 20, "3 done, 12 queued: "},
+      {"80 columns when the width is unknown", long_name, 0,
+       "3 done, 12 queued: " + long_name.substr(0, 79 - 19)},
+      {"a character of two bytes is not cut in two", "\xc3\xa9t\xc3\xa9.html", 21,
+       "3 done, 12 queued: "},
+      {"one column leaves no room", "a.html", 1, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(progressText(3, 12, c.page, c.columns), c.line) << c.name;
+  }
+}
+
+}  // namespace
