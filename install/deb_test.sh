@@ -74,6 +74,8 @@ else
   has() {
     grep -qxF -- "$1" "$scratch/out" || { fail "no line \"$1\" in:"; cat "$scratch/out"; }
   }
+  run headwriter --version
+  has "Headwriter v.1.7"
   run headwriter -r -v index.html
   has "using /usr/lib/headwriter/small.en"
   has "AUTHOR : webmaster"
