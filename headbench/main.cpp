@@ -1,7 +1,6 @@
 // headbench: the windowed front end that runs headwriter and headreader on a web page.
 #include "dialogs.h"
 #include "ini.h"
-#include "platform.h"
 #include "project.h"
 #include "toolcommand.h"
 #include "unit1.h"
@@ -13,8 +12,7 @@
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   try {
-    const ProgramFiles files =
-        ProgramFiles::at(platform::programDirectory(), platform::homeDirectory());
+    const ProgramFiles files = ProgramFiles::ofThisProgram();
     // The two program-wide objects live until the program ends.
     Ini inifile(files.settings);
     Project TutorProject("untitled");

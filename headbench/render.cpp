@@ -3,7 +3,6 @@
 // Usage: headbench_render page picture.png   (with QT_QPA_PLATFORM=offscreen, no display needed)
 #include "dialogs.h"
 #include "ini.h"
-#include "platform.h"
 #include "project.h"
 #include "toolcommand.h"
 #include "unit1.h"
@@ -22,8 +21,7 @@ int main(int argc, char* argv[]) {
     err << "usage: headbench_render page picture.png\n";
     return 1;
   }
-  const ProgramFiles files =
-      ProgramFiles::at(platform::programDirectory(), platform::homeDirectory());
+  const ProgramFiles files = ProgramFiles::ofThisProgram();
   Ini inifile(files.settings);
   Project TutorProject("untitled");
   StandardDialogs dialogs;

@@ -1,8 +1,8 @@
 #include "textfiles.h"
 
-#include "platform.h"
-
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 
 bool fileExists(const QString& path) {
   QFile file(path);
@@ -40,8 +40,25 @@ std::optional<QList<QByteArray>> readLogLines(const QString& path) {
   return lines;
 }
 
+bool replaceFile(const QString& path, const QByteArray& bytes) {
+  // The superuser may write any file, so the owner's write bit is what marks a file read-only.
+  const QFileInfo old(path);
+  if (old.exists() && !old.permissions().testFlag(QFileDevice::WriteOwner)) return false;
+  // QSaveFile writes a temporary file beside the target and renames it over the target; it
+  // follows symbolic links, copies the old permission bits and refuses a target that the user
+  // may not write.
+  QSaveFile file(path);
+  file.setDirectWriteFallback(true);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (file.write(bytes) != bytes.size()) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
+}
+
 bool writeLines(const QString& path, const QList<QByteArray>& lines) {
   QByteArray bytes;
   for (const QByteArray& line : lines) bytes += line + '\n';
-  return platform::replaceFile(path, bytes);
+  return replaceFile(path, bytes);
 }

@@ -1,5 +1,6 @@
 // Line-oriented reading and writing of the text files that headbench shows and saves: tool logs,
-// the manual and the result list. Lines are bytes; a line keeps the line end it had on disk.
+// the manual and the result list; and the safe replacement of every file that headbench writes.
+// Lines are bytes; a line keeps the line end it had on disk.
 #pragma once
 
 #include <QByteArray>
@@ -25,6 +26,13 @@ QByteArray blankTrailingControls(QByteArray piece);
 // trailing control bytes blanked. Nothing when the file cannot be opened for reading.
 std::optional<QList<QByteArray>> readLogLines(const QString& path);
 
-// Replaces the file with the lines, each followed by a line feed. Yields false when the file
-// cannot be written; the old file then stays as it was.
+// Replaces the file at `path` with `bytes`: the new content goes to a new file in the same
+// directory, which is then renamed over the old one, keeping its permission bits. A symbolic
+// link is followed, so the file it points to is replaced and the link stays. Where the directory
+// refuses a new file, the file is written in place. Yields false when the file cannot be
+// written; the old content then stays. A file whose owner has no write permission is read-only
+// for everyone here, the superuser included, and is never replaced.
+bool replaceFile(const QString& path, const QByteArray& bytes);
+
+// Replaces the file with the lines, each followed by a line feed, as replaceFile does.
 bool writeLines(const QString& path, const QList<QByteArray>& lines);

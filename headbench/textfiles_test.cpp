@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -69,6 +70,64 @@ TEST_F(TextFilesTest, WriteLinesEndsEveryLineKeepingBytes) {
   EXPECT_EQ(readBytes(path), "\"prog\" -r0 -g  \"p\"\nDone\nLog line \n\xe7\n");
   ASSERT_TRUE(writeLines(path, {}));
   EXPECT_EQ(readBytes(path), "");  // an empty list gives an empty file
+}
+
+TEST_F(TextFilesTest, ReplaceFileReplacesAndCreatesWithoutLeftovers) {
+  ASSERT_TRUE(replaceFile(path, "new\n"));
+  EXPECT_EQ(readBytes(path), "new\n");
+  ASSERT_TRUE(replaceFile(path, "newer\n"));
+  EXPECT_EQ(readBytes(path), "newer\n");
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"log.txt"});
+}
+
+TEST_F(TextFilesTest, ReplaceFileKeepsPermissionBits) {
+  writeBytes(path, "old");
+  const auto permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                           QFileDevice::ReadGroup | QFileDevice::ExeOwner;
+  ASSERT_TRUE(QFile::setPermissions(path, permissions));
+  ASSERT_TRUE(replaceFile(path, "new"));
+  EXPECT_EQ(QFile::permissions(path) &
+                ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+            permissions);
+}
+
+TEST_F(TextFilesTest, ReplaceFileFollowsASymbolicLink) {
+  const QString target = dir.filePath("target.txt");
+  const QString link = dir.filePath("link.txt");
+  writeBytes(target, "old");
+  ASSERT_TRUE(QFile::link(target, link));
+  ASSERT_TRUE(replaceFile(link, "new"));
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_EQ(readBytes(target), "new");
+}
+
+TEST_F(TextFilesTest, ReadOnlyFileStaysAsItIs) {
+  // Read-only for its owner: never replaced, by the superuser neither.
+  const QFileDevice::Permissions readOnlyForTheOwner[] = {
+      QFileDevice::ReadOwner, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
+                                  QFileDevice::WriteGroup | QFileDevice::WriteOther};
+  for (const auto permissions : readOnlyForTheOwner) {
+    writeBytes(path, "old");
+    ASSERT_TRUE(QFile::setPermissions(path, permissions));
+    EXPECT_FALSE(replaceFile(path, "new"));
+    EXPECT_FALSE(writeLines(path, {"new"}));
+    EXPECT_EQ(readBytes(path), "old");
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+  }
+}
+
+TEST_F(TextFilesTest, ReplaceFileWritesInPlaceWhereTheFolderRefusesNewFiles) {
+  writeBytes(path, "old");
+  ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+  if (QFileInfo(dir.path()).isWritable()) {
+    QFile::setPermissions(dir.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    GTEST_SKIP() << "this user (the superuser) may write into any folder";
+  }
+  EXPECT_TRUE(replaceFile(path, "new"));
+  QFile::setPermissions(dir.path(),
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  EXPECT_EQ(readBytes(path), "new");
 }
 
 TEST_F(TextFilesTest, WriteLinesFailsWithoutTouchingOtherFiles) {

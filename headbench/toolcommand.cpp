@@ -1,14 +1,34 @@
 #include "toolcommand.h"
 
-ProgramFiles ProgramFiles::at(const QString& programDirectory, const QString& homeDirectory) {
+#include "platform.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// The tools' own rule for their fixed log, so that headbench reads the file that they wrote.
+QString fixedLog(const char* program) {
+  return QFile::decodeName(QByteArray::fromStdString(platform::fixed_log_path(program)));
+}
+
+}  // namespace
+
+ProgramFiles ProgramFiles::at(const QString& programDirectory) {
   return {
       .generator = programDirectory + "headwriter",
       .report = programDirectory + "headreader",
       .manual = programDirectory + "headwriter.txt",
       .settings = programDirectory + "headwriter.ini",
-      .generatorLog = homeDirectory + "/.headwriter.log",
-      .reportLog = homeDirectory + "/.headreader.log",
+      .generatorLog = fixedLog("headwriter"),
+      .reportLog = fixedLog("headreader"),
   };
+}
+
+ProgramFiles ProgramFiles::ofThisProgram() {
+  // canonicalPath resolves symbolic links in the directory part as well as the program's own.
+  return at(QFileInfo(QCoreApplication::applicationFilePath()).canonicalPath() + '/');
 }
 
 QString generatorOptions(const QString& depth, bool showMetas, bool showLinks, bool forceUpdate,

@@ -11,11 +11,16 @@ struct ProgramFiles {
   QString report;        // headreader beside headbench
   QString manual;        // "headwriter.txt" beside headbench
   QString settings;      // "headwriter.ini" beside headbench
-  QString generatorLog;  // the fixed log of headwriter in the home directory
-  QString reportLog;     // the fixed log of headreader in the home directory
+  QString generatorLog;  // the fixed log of headwriter, where the tool itself puts it
+  QString reportLog;     // the fixed log of headreader, where the tool itself puts it
 
   // REQUIRES: programDirectory ends with "/".
-  static ProgramFiles at(const QString& programDirectory, const QString& homeDirectory);
+  static ProgramFiles at(const QString& programDirectory);
+
+  // The files beside the running executable (its real path, symbolic links resolved).
+  // REQUIRES: a QCoreApplication exists.
+  static ProgramFiles ofThisProgram();
+  // The files beside the programs in `programDirectory`; the logs follow HOME as it is now.
 };
 
 // The options of a headwriter run: the depth as typed (empty gives "0"), then -q when neither

@@ -1,6 +1,8 @@
 #include "toolcommand.h"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QFileInfo>
 
 namespace {
 
@@ -48,13 +50,25 @@ TEST(ToolCommand, PageIsPassedUnchanged) {
 }
 
 TEST(ToolCommand, ProgramFilesLieBesideTheProgramAndLogsAtHome) {
-  const ProgramFiles files = ProgramFiles::at("/opt/suite/", "/home/ann");
+  const QByteArray savedHome = qgetenv("HOME");
+  qputenv("HOME", "/home/ann");
+  const ProgramFiles files = ProgramFiles::at("/opt/suite/");
+  qputenv("HOME", savedHome);
   EXPECT_EQ(files.generator, "/opt/suite/headwriter");
   EXPECT_EQ(files.report, "/opt/suite/headreader");
   EXPECT_EQ(files.manual, "/opt/suite/headwriter.txt");
   EXPECT_EQ(files.settings, "/opt/suite/headwriter.ini");
   EXPECT_EQ(files.generatorLog, "/home/ann/.headwriter.log");
   EXPECT_EQ(files.reportLog, "/home/ann/.headreader.log");
+}
+
+TEST(ToolCommand, ThisProgramsFilesLieInTheRealFolderOfTheExecutable) {
+  int argc = 1;
+  char name[] = "toolcommand_test";
+  char* argv[] = {name, nullptr};
+  QCoreApplication app(argc, argv);
+  const QString folder = QFileInfo("/proc/self/exe").canonicalFilePath().section('/', 0, -2);
+  EXPECT_EQ(ProgramFiles::ofThisProgram().generator, folder + "/headwriter");
 }
 
 }  // namespace

@@ -22,11 +22,21 @@ void whenModalShown(std::function<void(QWidget*)> handle) {
   });
 }
 
+namespace {
+
+// Sets HOME to `home` and yields what it was.
+QByteArray swapHome(const QString& home) {
+  QByteArray saved = qgetenv("HOME");
+  qputenv("HOME", QFile::encodeName(home));
+  return saved;
+}
+
+}  // namespace
+
 MainWindowRig::MainWindowRig()
-    : files(ProgramFiles::at(program.path() + '/', home.path())),
-      inifile(files.settings),
-      savedHome(qgetenv("HOME")) {
-  qputenv("HOME", QFile::encodeName(home.path()));
+    : savedHome(swapHome(home.path())),
+      files(ProgramFiles::at(program.path() + '/')),
+      inifile(files.settings) {
   window = std::make_unique<TForm1>(files, inifile, TutorProject, dialogs);
   window->show();
 }

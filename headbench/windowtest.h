@@ -71,12 +71,14 @@ class MainWindowRig {
 
   QTemporaryDir program;
   QTemporaryDir home;
+
+ private:
+  QByteArray savedHome;  // set before `files`, which follow HOME
+
+ public:
   ProgramFiles files;
   Ini inifile;
   Project TutorProject{"untitled"};
   ScriptedDialogs dialogs;
   std::unique_ptr<TForm1> window;
-
- private:
-  QByteArray savedHome;
 };
