@@ -3,6 +3,7 @@
 #include "formkit.h"
 #include "textfiles.h"
 
+#include <QFontDatabase>
 #include <QFrame>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -45,7 +46,10 @@ void TForm3::createToolBar() {
 void TForm3::createMemo() {
   Memo1 = new QPlainTextEdit(Panel1);
   Memo1->setObjectName("Memo1");
-  Memo1->setFont(pixelFont("MS Sans Serif", 16));
+  // The manual is written in fixed columns: its tables line up only in a fixed-width font, and
+  // only when no line is wrapped.
+  Memo1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   QPalette palette = Memo1->palette();
   palette.setColor(QPalette::Base, Qt::white);

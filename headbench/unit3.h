@@ -1,5 +1,6 @@
 // TForm3: the manual window. Each showing is a fresh window that reads the manual file anew and
-// shows it line by line, or the file's path followed by " not found" when it cannot be read.
+// shows it line by line in the system's fixed-width font, without wrapping, or the file's path
+// followed by " not found" when it cannot be read.
 // The text can be edited on screen; nothing is ever written back.
 #pragma once
 

@@ -1,8 +1,11 @@
 // The manual window, opened from the main window's "Help" menu.
 #include "windowtest.h"
 
+#include <QFontInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextDocument>
 
 namespace {
 
@@ -31,6 +34,7 @@ class ManualWindowTest : public QObject {
   void manualIsShownLineByLine();
   void emptyManualGivesAnEmptyWindow();
   void changesAreGoneAtTheNextShowing();
+  void manualKeepsItsColumns();
 };
 
 void ManualWindowTest::missingManualShowsItsPath() {
@@ -59,6 +63,29 @@ void ManualWindowTest::changesAreGoneAtTheNextShowing() {
   QCOMPARE(showManual(rig, "typed"), QString("text "));
   QCOMPARE(showManual(rig), QString("text "));
   QCOMPARE(readBytes(rig.files.manual), QByteArray("text\n"));
+}
+
+void ManualWindowTest::manualKeepsItsColumns() {
+  MainWindowRig rig;
+  const QByteArray table =
+      "-r<n>   depth of links, followed two levels down with -r2, "
+      "and a line much longer than the window is wide\n"
+      "-v      view only\n";
+  writeBytes(rig.files.manual, table);
+  bool fixedPitch = false;
+  bool wraps = true;
+  whenModalShown([&](QWidget* manual) {
+    auto* memo = component<QPlainTextEdit>(manual, "Memo1");
+    fixedPitch = QFontInfo(memo->font()).fixedPitch();
+    wraps = memo->lineWrapMode() != QPlainTextEdit::NoWrap;
+    // Each line of the file is one line on screen: the long one scrolls rather than wraps.
+    QCOMPARE(memo->blockCount(), 2);
+    QCOMPARE(memo->document()->lineCount(), 2);
+    QVERIFY(memo->horizontalScrollBar()->maximum() > 0);
+  });
+  rig.trigger("Manual1");
+  QVERIFY(fixedPitch);
+  QVERIFY(!wraps);
 }
 
 QTEST_MAIN(ManualWindowTest)
