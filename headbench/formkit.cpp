@@ -1,19 +1,40 @@
 #include "formkit.h"
 
+#include <QApplication>
 #include <QByteArrayView>
-#include <QListWidget>
+#include <QClipboard>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QStyle>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 namespace {
 
-class FixedHeightDelegate : public QStyledItemDelegate {
+// Draws each line at a fixed height, measures it by its text alone (cheap on a log of many
+// thousand lines) and gives the whole line as the hint of the line under the pointer.
+class LineDelegate : public QStyledItemDelegate {
  public:
-  FixedHeightDelegate(int height, QObject* parent) : QStyledItemDelegate(parent), height(height) {}
+  LineDelegate(int height, QObject* parent) : QStyledItemDelegate(parent), height(height) {}
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    QSize size = QStyledItemDelegate::sizeHint(option, index);
-    size.setHeight(height);
-    return size;
+    const int margin = 2 * (option.widget ? option.widget->style() : QApplication::style())
+                               ->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, option.widget);
+    const QString text = index.data(Qt::DisplayRole).toString();
+    return {option.fontMetrics.horizontalAdvance(text) + margin + 2, height};
+  }
+
+  bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) override {
+    if (event->type() != QEvent::ToolTip || !index.isValid())
+      return QStyledItemDelegate::helpEvent(event, view, option, index);
+    // Rich text wraps at the tip's width, so a line longer than the screen is still seen whole;
+    // its blanks are kept as they are.
+    const QString line = index.data(Qt::DisplayRole).toString();
+    QToolTip::showText(event->globalPos(),
+                       "<p style=\"white-space:pre-wrap\">" + line.toHtmlEscaped() + "</p>",
+                       view->viewport(), view->visualRect(index));
+    return true;
   }
 
  private:
@@ -34,6 +55,31 @@ QString displayText(const QByteArray& bytes) {
                                              : QString::fromLatin1(bytes);
 }
 
+LineList::LineList(int itemHeight, QWidget* parent) : QListWidget(parent) {
+  setItemDelegate(new LineDelegate(itemHeight, this));
+  setTextElideMode(Qt::ElideNone);
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+QString LineList::selectedText() const {
+  QString text;
+  for (int row = 0; row < count(); ++row) {
+    if (item(row)->isSelected()) text += item(row)->text() + '\n';
+  }
+  return text;
+}
+
+void LineList::keyPressEvent(QKeyEvent* event) {
+  if (event == QKeySequence::Copy) {
+    const QString text = selectedText();
+    if (!text.isEmpty()) QApplication::clipboard()->setText(text);
+    event->accept();
+    return;
+  }
+  QListWidget::keyPressEvent(event);
+}
+
 void appendLine(QListWidget* list, const QByteArray& bytes) {
   auto* item = new QListWidgetItem(displayText(bytes));
   item->setData(Qt::UserRole, bytes);
@@ -49,9 +95,4 @@ QList<QByteArray> linesOf(const QListWidget* list) {
   for (int row = 0; row < list->count(); ++row)
     lines.append(list->item(row)->data(Qt::UserRole).toByteArray());
   return lines;
-}
-
-void setItemHeight(QListWidget* list, int pixels) {
-  list->setUniformItemSizes(true);
-  list->setItemDelegate(new FixedHeightDelegate(pixels, list));
 }

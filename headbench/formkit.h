@@ -1,5 +1,5 @@
-// Small helpers shared by the windows of headbench: fonts given in pixels, list boxes whose lines
-// are bytes, and a fixed item height for list boxes.
+// Small helpers shared by the windows of headbench: fonts given in pixels and list boxes of whole
+// lines of bytes.
 //
 // A list box line keeps the bytes it was made from, so that saving the list writes back exactly
 // what a log or a list file held, whatever its encoding. It shows them as UTF-8 when they are
@@ -9,18 +9,29 @@
 #include <QByteArray>
 #include <QFont>
 #include <QList>
+#include <QListWidget>
 #include <QString>
-
-class QListWidget;
 
 QFont pixelFont(const QString& family, int pixels, bool bold = false);
 
 // How a line of bytes is shown on screen.
 QString displayText(const QByteArray& bytes);
 
+// A list box of lines of a fixed item height. A line is shown whole: a line wider than the box
+// scrolls sideways, and the hint of the line under the pointer is the whole line (the box's own
+// hint shows elsewhere). Ctrl+C copies the selected lines, in list order, to the clipboard.
+// REQUIRES: itemHeight > 0.
+class LineList : public QListWidget {
+ public:
+  LineList(int itemHeight, QWidget* parent);
+
+  // The shown text of the selected lines in list order, each followed by a line feed.
+  QString selectedText() const;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+};
+
 void appendLine(QListWidget* list, const QByteArray& bytes);
 void appendLine(QListWidget* list, const QString& text);  // stored as UTF-8
 QList<QByteArray> linesOf(const QListWidget* list);
-
-// Every item of the list box gets this height in pixels.
-void setItemHeight(QListWidget* list, int pixels);

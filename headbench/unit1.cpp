@@ -133,12 +133,11 @@ void TForm1::createOptions() {
 }
 
 void TForm1::createResultList() {
-  ListBox1 = new QListWidget(MainPanel);
+  ListBox1 = new LineList(20, MainPanel);
   ListBox1->setObjectName("ListBox1");
-  ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+  ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
   ListBox1->setToolTip("Dipslay of meta-tags and links");
   ListBox1->setFont(pixelFont("MS Sans Serif", 16, true));
-  setItemHeight(ListBox1, 20);
 
   auto* layout = new QVBoxLayout(MainPanel);
   layout->setContentsMargins(0, 0, 0, 0);

@@ -13,6 +13,7 @@
 
 class Dialogs;
 class Ini;
+class LineList;
 class Project;
 class QAction;
 class QCheckBox;
@@ -21,7 +22,6 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QMenu;
 class QProcess;
 class QProgressBar;
@@ -110,7 +110,7 @@ class TForm1 : public QMainWindow {
   QCheckBox* CheckBox2;
   QCheckBox* CheckBox3;
   QComboBox* comboLang;
-  QListWidget* ListBox1;
+  LineList* ListBox1;
   QMenu* File1;
   QMenu* Help1;
   QProgressBar* busyIndicator;

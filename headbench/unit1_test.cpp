@@ -4,6 +4,7 @@
 #include "windowtest.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -11,7 +12,9 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QTextDocumentFragment>
 
 namespace {
 
@@ -48,6 +51,8 @@ class MainWindowTest : public QObject {
   void pageOnlyAndClearAndBrowse();
   void aboutBoxOpensAndCloses();
   void createListShowsTheSameEditorEachTime();
+  void longLinesAreShownWhole();
+  void ctrlCCopiesTheSelectedLines();
 };
 
 void MainWindowTest::showsItsComponents() {
@@ -109,7 +114,7 @@ void MainWindowTest::showsItsComponents() {
   auto* list = component<QListWidget>(w, "ListBox1");
   QCOMPARE(list->count(), 0);
   QCOMPARE(list->toolTip(), QString("Dipslay of meta-tags and links"));
-  QCOMPARE(list->selectionMode(), QAbstractItemView::SingleSelection);
+  QCOMPARE(list->selectionMode(), QAbstractItemView::ExtendedSelection);  // to copy lines
 
   QStringList menus;
   for (QAction* menu : w->menuBar()->actions()) {
@@ -336,6 +341,45 @@ void MainWindowTest::createListShowsTheSameEditorEachTime() {
   QCOMPARE(shown[0]->windowTitle(), QString("Building list of pages"));
   QCOMPARE(shownLines(component<QListWidget>(shown[0], "PagesBox")),
            (QStringList{"<a href=\"a.html\">a.html</a>", "<a href=\"b.html\">b.html</a>"}));
+}
+
+void MainWindowTest::longLinesAreShownWhole() {
+  MainWindowRig rig;
+  const QByteArray description = "DESCRIPTION : " + QByteArray(400, 'w') + " end of line";
+  writeTool(rig, "headreader", recordingTool(".headreader.log", description + "\\nshort\\n"));
+  rig.typePage("/site/index.html");
+  rig.runAndWait("ButtonReport");
+  auto* list = component<QListWidget>(rig.window.get(), "ListBox1");
+  QCOMPARE(list->item(2)->text(), QString(description + ' '));
+
+  // The whole line is laid out (nothing cut off or left out) and the list scrolls to its end.
+  const QRect line = list->visualItemRect(list->item(2));
+  QVERIFY(line.width() >= list->fontMetrics().horizontalAdvance(list->item(2)->text()));
+  QVERIFY(list->horizontalScrollBar()->isVisible());
+  QVERIFY(list->horizontalScrollBar()->maximum() >= line.width() - list->viewport()->width());
+
+  // The hint of a line is the whole line; away from the lines it is the list's own.
+  const QString hint = hintAt(list->viewport(), line.center());
+  QCOMPARE(QTextDocumentFragment::fromHtml(hint).toPlainText(), list->item(2)->text());
+  QCOMPARE(hintAt(list->viewport(), {5, list->viewport()->height() - 5}),
+           QString("Dipslay of meta-tags and links"));
+}
+
+void MainWindowTest::ctrlCCopiesTheSelectedLines() {
+  MainWindowRig rig;
+  writeTool(rig, "headreader", recordingTool(".headreader.log", "one\\ntwo\\nthree\\n"));
+  rig.typePage("/site/index.html");
+  rig.runAndWait("ButtonReport");
+  auto* list = component<QListWidget>(rig.window.get(), "ListBox1");
+  list->setFocus();
+  const auto clickRow = [&](int row, Qt::KeyboardModifiers keys) {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, keys,
+                      list->visualItemRect(list->item(row)).center());
+  };
+  clickRow(4, Qt::NoModifier);
+  clickRow(2, Qt::ControlModifier);
+  QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+  QCOMPARE(QGuiApplication::clipboard()->text(), QString("one \nthree \n"));  // in list order
 }
 
 QTEST_MAIN(MainWindowTest)

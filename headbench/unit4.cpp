@@ -8,7 +8,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -56,13 +55,12 @@ void TFileList::createPagePanel() {
   downPageButton = makeButton("downPageButton", "Down", Panel3, {208, 4, 64, 25},
                               &TFileList::downPageButtonClick);
 
-  PagesBox = new QListWidget(Panel1);
+  PagesBox = new LineList(16, Panel1);
   PagesBox->setObjectName("PagesBox");
   PagesBox->setSelectionMode(QAbstractItemView::SingleSelection);
   QPalette palette = PagesBox->palette();
   palette.setColor(QPalette::Base, Qt::white);
   PagesBox->setPalette(palette);
-  setItemHeight(PagesBox, 16);
 
   auto* layout = new QVBoxLayout(Panel1);
   layout->setContentsMargins(0, 0, 0, 0);

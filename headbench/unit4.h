@@ -7,10 +7,10 @@
 #include <QDialog>
 
 class Dialogs;
+class LineList;
 class Project;
 class QFrame;
 class QLabel;
-class QListWidget;
 class QPushButton;
 
 class TFileList : public QDialog {
@@ -46,7 +46,7 @@ class TFileList : public QDialog {
   QPushButton* delPageButton;
   QPushButton* upPageButton;
   QPushButton* downPageButton;
-  QListWidget* PagesBox;
+  LineList* PagesBox;
   QFrame* Panel2;
   QLabel* Label1;
   QLabel* listField;

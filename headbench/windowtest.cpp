@@ -1,10 +1,12 @@
 #include "windowtest.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QToolTip>
 
 QStringList shownLines(const QListWidget* list) {
   QStringList lines;
@@ -32,6 +34,13 @@ QByteArray swapHome(const QString& home) {
 }
 
 }  // namespace
+
+QString hintAt(QWidget* widget, const QPoint& position) {
+  QToolTip::hideText();
+  QHelpEvent event(QEvent::ToolTip, position, widget->mapToGlobal(position));
+  QApplication::sendEvent(widget, &event);
+  return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
 
 MainWindowRig::MainWindowRig()
     : savedHome(swapHome(home.path())),

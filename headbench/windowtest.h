@@ -48,6 +48,9 @@ T* component(const QObject* window, const char* name) {
 // The lines of a list box as they are shown.
 QStringList shownLines(const QListWidget* list);
 
+// The hint shown when the pointer rests at `position` of `widget`; empty when none shows.
+QString hintAt(QWidget* widget, const QPoint& position);
+
 // Runs `handle` on the modal window as soon as one is shown (by the next call that opens one).
 void whenModalShown(std::function<void(QWidget*)> handle);
 
