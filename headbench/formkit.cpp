@@ -1,5 +1,6 @@
 #include "formkit.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QByteArrayView>
 #include <QClipboard>
@@ -8,6 +9,7 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QToolTip>
+#include <algorithm>
 
 namespace {
 
@@ -95,4 +97,29 @@ QList<QByteArray> linesOf(const QListWidget* list) {
   for (int row = 0; row < list->count(); ++row)
     lines.append(list->item(row)->data(Qt::UserRole).toByteArray());
   return lines;
+}
+
+QSize contentSize(const QWidget* widget) {
+  const auto* button = qobject_cast<const QAbstractButton*>(widget);
+  if (!button || !button->inherits("QPushButton")) return widget->minimumSizeHint();
+  const QStyle* style = button->style();
+  const int margins = style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
+                      2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+  return button->fontMetrics().size(Qt::TextShowMnemonic, button->text()) + QSize(margins, margins);
+}
+
+void keepDesignedSize(QWidget* widget, const QSize& designed) {
+  widget->setFixedSize(designed.expandedTo(contentSize(widget)));
+}
+
+void keepDesignedHeight(QWidget* widget, int designed) {
+  widget->setFixedHeight(std::max(designed, contentSize(widget).height()));
+}
+
+QMargins designedMargins(const QWidget* box, const QMargins& designed) {
+  const QMargins taken = box->contentsMargins();
+  const int titleOverflow = std::max(0, taken.top() - designed.top());
+  return {std::max(0, designed.left() - taken.left()), std::max(0, designed.top() - taken.top()),
+          std::max(0, designed.right() - taken.right()),
+          std::max(0, designed.bottom() - taken.bottom() - titleOverflow)};
 }

@@ -1,5 +1,6 @@
-// Small helpers shared by the windows of headbench: fonts given in pixels and list boxes of whole
-// lines of bytes.
+// Small helpers shared by the windows of headbench: fonts given in pixels, list boxes of whole
+// lines of bytes, and the sizes and margins that lay a window out as designed while leaving room
+// for the platform's fonts.
 //
 // A list box line keeps the bytes it was made from, so that saving the list writes back exactly
 // what a log or a list file held, whatever its encoding. It shows them as UTF-8 when they are
@@ -10,7 +11,11 @@
 #include <QFont>
 #include <QList>
 #include <QListWidget>
+#include <QMargins>
+#include <QSize>
 #include <QString>
+
+class QWidget;
 
 QFont pixelFont(const QString& family, int pixels, bool bold = false);
 
@@ -35,3 +40,18 @@ class LineList : public QListWidget {
 void appendLine(QListWidget* list, const QByteArray& bytes);
 void appendLine(QListWidget* list, const QString& text);  // stored as UTF-8
 QList<QByteArray> linesOf(const QListWidget* list);
+
+// The smallest size that shows the widget's content with the platform's fonts and style: a
+// button's text with the button's margins (not the wider default some styles give every
+// button), another widget's minimum size hint.
+QSize contentSize(const QWidget* widget);
+
+// Keeps the widget at its designed size, made larger only where its content needs more room.
+void keepDesignedSize(QWidget* widget, const QSize& designed);
+// The same for the height alone; the width is left to the layout.
+void keepDesignedHeight(QWidget* widget, int designed);
+
+// Layout margins that put a box's content at the designed distances from the box's outer edges,
+// less what the box's own frame and title take. Where the title takes more than the designed top
+// distance, the content moves down by the difference and the bottom distance gives it back.
+QMargins designedMargins(const QWidget* box, const QMargins& designed);

@@ -13,7 +13,9 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -37,7 +39,6 @@ TForm1::TForm1(const ProgramFiles& files, Ini& inifile, Project& TutorProject, D
   resize(640, 460);
 
   createPanel();
-  createOptions();
   createResultList();
   createMenus();
   createBusyIndicator();
@@ -46,15 +47,17 @@ TForm1::TForm1(const ProgramFiles& files, Ini& inifile, Project& TutorProject, D
 }
 
 QPushButton* TForm1::makeButton(const char* name, const QString& caption, const QString& hint,
-                                QWidget* parent, const QRect& geometry, void (TForm1::*handler)()) {
+                                QWidget* parent, const QSize& designed, void (TForm1::*handler)()) {
   auto* button = new QPushButton(caption, parent);
   button->setObjectName(name);
   button->setToolTip(hint);
-  button->setGeometry(geometry);
+  keepDesignedSize(button, designed);
   connect(button, &QPushButton::clicked, this, handler);
   return button;
 }
 
+// Panel1, at the top: the page controls on the left, then the options. The distances below are
+// those of the design at 640 x 460; the page box takes what the window gains in width.
 void TForm1::createPanel() {
   MainPanel = new QFrame(this);
   MainPanel->setObjectName("MainPanel");
@@ -64,61 +67,101 @@ void TForm1::createPanel() {
   Panel1 = new QFrame(MainPanel);
   Panel1->setObjectName("Panel1");
   Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  Panel1->setFixedHeight(168);
+  Panel1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
+  QLayout* pageControls = createPageControls();
+  createOptions();
+  auto* layout = new QHBoxLayout(Panel1);
+  layout->setContentsMargins(designedMargins(Panel1, {16, 8, 15, 7}));
+  layout->setSpacing(15);  // from "Browse" to the options
+  layout->addStrut(153);   // the panel is 168 pixels high, as its content allows
+  layout->addLayout(pageControls, 1);
+  layout->addWidget(GroupBox1);
+}
+
+QLayout* TForm1::createPageControls() {
   Label1 = new QLabel("Web page :", Panel1);
   Label1->setObjectName("Label1");
-  Label1->move(16, 16);
+  Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  keepDesignedHeight(Label1, 24);  // the page box lies 24 pixels below the label's top
 
   Edit = new QLineEdit(Panel1);
   Edit->setObjectName("Edit");
-  Edit->setGeometry(16, 40, 249, 24);
+  keepDesignedHeight(Edit, 24);
+  Edit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
-  Button2 = makeButton("Button2", "Browse", "Select a page", Panel1, {272, 40, 65, 25},
-                       &TForm1::Button2Click);
+  Button2 =
+      makeButton("Button2", "Browse", "Select a page", Panel1, {65, 25}, &TForm1::Button2Click);
   ButtonReport = makeButton("ButtonReport", "Report", "Report current meta-tags and links", Panel1,
-                            {24, 80, 89, 33}, &TForm1::ButtonReportClick);
+                            {89, 33}, &TForm1::ButtonReportClick);
   ButtonGenerate = makeButton("ButtonGenerate", "Generate", "Create or update meta-tags", Panel1,
-                              {160, 80, 89, 33}, &TForm1::ButtonGenerateClick);
-  Button3 = makeButton("Button3", "Clear", "Clear results", Panel1, {32, 128, 75, 25},
-                       &TForm1::Button3Click);
+                              {89, 33}, &TForm1::ButtonGenerateClick);
+  Button3 =
+      makeButton("Button3", "Clear", "Clear results", Panel1, {75, 25}, &TForm1::Button3Click);
+
+  auto* page = new QHBoxLayout;
+  page->addWidget(Edit, 1, Qt::AlignTop);
+  page->addSpacing(7);
+  page->addWidget(Button2, 0, Qt::AlignTop);
+  auto* run = new QHBoxLayout;
+  run->addSpacing(8);
+  run->addWidget(ButtonReport);
+  run->addSpacing(47);
+  run->addWidget(ButtonGenerate);
+  run->addStretch();
+  auto* clear = new QHBoxLayout;
+  clear->addSpacing(16);
+  clear->addWidget(Button3);
+  clear->addStretch();
+
+  auto* column = new QVBoxLayout;
+  column->setSpacing(0);
+  column->addSpacing(8);  // the label's top is 8 pixels below the options' top
+  column->addWidget(Label1);
+  column->addLayout(page);
+  column->addSpacing(15);
+  column->addLayout(run);
+  column->addSpacing(15);
+  column->addLayout(clear);
+  column->addStretch();
+  return column;
 }
 
-QCheckBox* TForm1::makeCheckBox(const char* name, const QString& caption, bool ticked, int y,
-                                bool& flag) {
+QCheckBox* TForm1::makeCheckBox(const char* name, const QString& caption, bool ticked, bool& flag) {
   auto* box = new QCheckBox(caption, GroupBox1);
   box->setObjectName(name);
   box->setChecked(ticked);
-  box->move(24, y);
-  box->adjustSize();
   // The flag follows the box, whichever way its state changes.
   connect(box, &QCheckBox::toggled, this, [&flag](bool on) { flag = on; });
   return box;
 }
 
+// GroupBox1, in a grid of the design's rows (at 16, 48, 72, 96 and 120 pixels from its top) and
+// columns (the depth box at 24, its label at 72, the "Page only" button and the language box at
+// 168). A label longer than its designed room widens the group, to the left, rather than run
+// into the button.
 void TForm1::createOptions() {
   GroupBox1 = new QGroupBox("Options", Panel1);
   GroupBox1->setObjectName("GroupBox1");
-  GroupBox1->setGeometry(352, 8, 273, 153);
+  GroupBox1->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 
   ComboBox1 = new QComboBox(GroupBox1);
   ComboBox1->setObjectName("ComboBox1");
   ComboBox1->setEditable(true);
   ComboBox1->addItems({"0", "1", "2", "3", "4", "5"});
   ComboBox1->setCurrentIndex(0);
-  ComboBox1->setGeometry(24, 16, 41, 24);
+  keepDesignedSize(ComboBox1, {41, 24});
 
   Label2 = new QLabel("Depth for links", GroupBox1);
   Label2->setObjectName("Label2");
-  Label2->move(72, 20);
 
-  Button1 = makeButton("Button1", "Page only", "Parse the page, ignore links", GroupBox1,
-                       {168, 16, 89, 25}, &TForm1::Button1Click);
+  Button1 = makeButton("Button1", "Page only", "Parse the page, ignore links", GroupBox1, {89, 25},
+                       &TForm1::Button1Click);
 
-  CheckBox1 = makeCheckBox("CheckBox1", "Display metas", true, 48, showMetas);
-  CheckBox4 = makeCheckBox("CheckBox4", "Display links", true, 72, showLinks);
-  CheckBox2 = makeCheckBox("CheckBox2", "Force update", false, 96, forceUpdate);
-  CheckBox3 = makeCheckBox("CheckBox3", "View only, no change", false, 120, viewOnly);
+  CheckBox1 = makeCheckBox("CheckBox1", "Display metas", true, showMetas);
+  CheckBox4 = makeCheckBox("CheckBox4", "Display links", true, showLinks);
+  CheckBox2 = makeCheckBox("CheckBox2", "Force update", false, forceUpdate);
+  CheckBox3 = makeCheckBox("CheckBox3", "View only, no change", false, viewOnly);
 
   comboLang = new QComboBox(GroupBox1);
   comboLang->setObjectName("comboLang");
@@ -126,10 +169,30 @@ void TForm1::createOptions() {
   comboLang->addItems({"english", QString::fromUtf8("fran\u00e7ais")});
   comboLang->setCurrentIndex(0);
   comboLang->setToolTip("Define the \"language\" meta-tag");
-  comboLang->setGeometry(168, 80, 89, 24);
+  keepDesignedSize(comboLang, {89, 24});
   QPalette grey = comboLang->palette();
   grey.setColor(QPalette::Base, QColor(0xc0, 0xc0, 0xc0));
   comboLang->setPalette(grey);
+
+  auto* grid = new QGridLayout(GroupBox1);
+  grid->setContentsMargins(designedMargins(GroupBox1, {24, 16, 16, 9}));
+  grid->setSpacing(0);
+  grid->setColumnMinimumWidth(1, 7);   // from the depth box to its label
+  grid->setColumnMinimumWidth(2, 90);  // the label's room: the group is 273 pixels wide
+  grid->setColumnMinimumWidth(3, 6);   // from the label to "Page only", at the least
+  grid->setRowMinimumHeight(1, 7);     // from the first row to the check boxes
+  grid->addWidget(ComboBox1, 0, 0);
+  grid->addWidget(Label2, 0, 2);
+  grid->addWidget(Button1, 0, 4);
+  int row = 2;
+  for (QCheckBox* box : {CheckBox1, CheckBox4, CheckBox2}) {
+    grid->setRowMinimumHeight(row, 24);
+    grid->addWidget(box, row++, 0, 1, 3);
+  }
+  // The last check box lies below the language box and may reach under it.
+  grid->setRowMinimumHeight(row, 24);
+  grid->addWidget(CheckBox3, row, 0, 1, 5);
+  grid->addWidget(comboLang, 3, 4, 2, 1, Qt::AlignVCenter);
 }
 
 void TForm1::createResultList() {

@@ -4,6 +4,10 @@
 // "Cancel" button show); when it ends, the result list shows the command line, "Done" and the
 // lines of the log file that the tool wrote. The list can be cleared and saved. The menu opens
 // the page-list editor, the manual and the About box.
+//
+// The window keeps its designed arrangement at 640 x 460, widened where the platform's fonts need
+// room; the page box and the result list grow with the window, and the window cannot be made so
+// small that a control is hidden.
 #pragma once
 
 #include "toolcommand.h"
@@ -21,6 +25,7 @@ class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QMenu;
 class QProcess;
@@ -62,13 +67,14 @@ class TForm1 : public QMainWindow {
   enum class RunEnd { Done, NotStarted, Cancelled };
 
   void createPanel();
+  QLayout* createPageControls();
   void createOptions();
   void createResultList();
   void createMenus();
   void createBusyIndicator();
   QPushButton* makeButton(const char* name, const QString& caption, const QString& hint,
-                          QWidget* parent, const QRect& geometry, void (TForm1::*handler)());
-  QCheckBox* makeCheckBox(const char* name, const QString& caption, bool ticked, int y, bool& flag);
+                          QWidget* parent, const QSize& designed, void (TForm1::*handler)());
+  QCheckBox* makeCheckBox(const char* name, const QString& caption, bool ticked, bool& flag);
 
   void runTool(const QString& program, const QString& logFile, const QString& options);
   void finishRun(RunEnd end);

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -15,6 +16,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextDocumentFragment>
+#include <cmath>
 
 namespace {
 
@@ -30,6 +32,19 @@ QByteArray recordingTool(const QByteArray& logName, const QByteArray& log) {
   return "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$HOME/args\"\n"
          "printf '" +
          log + "' > \"$HOME/" + logName + "\"\n";
+}
+
+// The controls of the main window, each of which must always be seen whole.
+const QList<const char*> kControls = {"Label1",         "Edit",      "Button2",   "ButtonReport",
+                                      "ButtonGenerate", "Button3",   "GroupBox1", "ComboBox1",
+                                      "Label2",         "Button1",   "CheckBox1", "CheckBox4",
+                                      "CheckBox2",      "CheckBox3", "comboLang", "ListBox1"};
+
+// Resizes the window and lets its layout follow.
+void resizeWindow(QWidget* window, const QSize& size) {
+  window->resize(size);
+  QCoreApplication::processEvents();
+  window->layout()->activate();
 }
 
 }  // namespace
@@ -53,6 +68,9 @@ class MainWindowTest : public QObject {
   void createListShowsTheSameEditorEachTime();
   void longLinesAreShownWhole();
   void ctrlCCopiesTheSelectedLines();
+  void layoutKeepsTheDesignAt640x460();
+  void layoutGrowsWithTheWindow();
+  void smallestWindowShowsEveryControl();
 };
 
 void MainWindowTest::showsItsComponents() {
@@ -380,6 +398,91 @@ void MainWindowTest::ctrlCCopiesTheSelectedLines() {
   clickRow(2, Qt::ControlModifier);
   QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
   QCOMPARE(QGuiApplication::clipboard()->text(), QString("one \nthree \n"));  // in list order
+}
+
+void MainWindowTest::layoutKeepsTheDesignAt640x460() {
+  MainWindowRig rig;
+  QWidget* panel = component<QWidget>(rig.window.get(), "MainPanel");
+  // The designed places, measured from the top left corner below the menu. Controls whose text
+  // the platform's fonts make wider than designed may move, by at most `slack` pixels.
+  const struct {
+    const char* name;
+    QRect designed;  // a width or height of 0 is not designed
+    int slack;
+  } controls[] = {
+      {"Label1", {16, 16, 0, 0}, 0},
+      {"Edit", {16, 40, 249, 24}, 20},
+      {"Button2", {272, 40, 65, 25}, 20},
+      {"ButtonReport", {24, 80, 89, 33}, 0},
+      {"ButtonGenerate", {160, 80, 89, 33}, 0},
+      {"Button3", {32, 128, 75, 25}, 0},
+      {"GroupBox1", {352, 8, 273, 153}, 20},
+      {"ComboBox1", {376, 24, 41, 24}, 20},
+      {"Label2", {424, 24, 0, 0}, 20},
+      {"Button1", {520, 24, 89, 25}, 20},
+      {"CheckBox1", {376, 56, 0, 0}, 20},
+      {"CheckBox4", {376, 80, 0, 0}, 20},
+      {"CheckBox2", {376, 104, 0, 0}, 20},
+      {"CheckBox3", {376, 128, 0, 0}, 20},
+      {"comboLang", {520, 88, 89, 24}, 20},
+      {"ListBox1", {0, 168, 640, 0}, 0},
+  };
+  for (const auto& c : controls) {
+    const QRect shown = rectIn(component<QWidget>(panel, c.name), panel);
+    const QString where = QString("%1 at %2,%3 %4 x %5")
+                              .arg(c.name)
+                              .arg(shown.x())
+                              .arg(shown.y())
+                              .arg(shown.width())
+                              .arg(shown.height());
+    QVERIFY2(std::abs(shown.x() - c.designed.x()) <= c.slack, qPrintable(where));
+    QVERIFY2(std::abs(shown.y() - c.designed.y()) <= c.slack, qPrintable(where));
+    if (c.designed.width() > 0)
+      QVERIFY2(std::abs(shown.width() - c.designed.width()) <= c.slack, qPrintable(where));
+    if (c.designed.height() > 0)
+      QVERIFY2(std::abs(shown.height() - c.designed.height()) <= c.slack, qPrintable(where));
+  }
+  verifyShownWhole(rig.window.get(), kControls);
+
+  // The label that once ran into "Page only" keeps clear of it.
+  auto* label = component<QLabel>(panel, "Label2");
+  const int textEnd = rectIn(label, panel).x() + label->sizeHint().width();
+  QVERIFY2(textEnd + 4 <= rectIn(component<QWidget>(panel, "Button1"), panel).x(),
+           qPrintable(QString::number(textEnd)));
+}
+
+void MainWindowTest::layoutGrowsWithTheWindow() {
+  MainWindowRig rig;
+  TForm1* w = rig.window.get();
+  QWidget* panel = component<QWidget>(w, "MainPanel");
+  const auto shown = [&](const char* name) { return rectIn(component<QWidget>(w, name), panel); };
+  const QRect edit = shown("Edit");
+  const QRect options = shown("GroupBox1");
+  const QRect top = shown("Panel1");
+  const int rightMargin = panel->width() - options.right();
+
+  w->showMaximized();
+  QTRY_VERIFY(w->width() > 640 && w->height() > 460);
+  w->layout()->activate();
+  const int gained = panel->width() - 640;
+  QCOMPARE(shown("Edit").width(), edit.width() + gained);  // the page box takes the new width
+  QCOMPARE(shown("Edit").topLeft(), edit.topLeft());
+  QCOMPARE(shown("Button2").x(), shown("Edit").right() + 8);
+  QCOMPARE(panel->width() - shown("GroupBox1").right(), rightMargin);  // the options keep right
+  QCOMPARE(shown("GroupBox1").size(), options.size());
+  QCOMPARE(shown("Panel1").height(), top.height());
+  QCOMPARE(shown("ListBox1"),
+           QRect(0, top.height(), panel->width(), panel->height() - top.height()));
+  verifyShownWhole(w, kControls);
+}
+
+void MainWindowTest::smallestWindowShowsEveryControl() {
+  MainWindowRig rig;
+  TForm1* w = rig.window.get();
+  resizeWindow(w, {1, 1});
+  QCOMPARE(w->size(), w->minimumSize());
+  QVERIFY(w->width() <= 640 && w->height() <= 460);  // the designed size is allowed
+  verifyShownWhole(w, kControls);
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -7,9 +7,38 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QToolTip>
 #include <QVBoxLayout>
+
+namespace {
+
+// A static text that shows a long name with its middle left out, so that the start and the end
+// of a path stay in sight however narrow the window; the whole name is its hint.
+class NameField : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  bool event(QEvent* event) override {
+    if (event->type() != QEvent::ToolTip) return QLabel::event(event);
+    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
+    return true;
+  }
+
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    drawFrame(&painter);
+    const QRect room = contentsRect().adjusted(margin() + 2, 0, -margin() - 2, 0);
+    painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter,
+                     fontMetrics().elidedText(text(), Qt::ElideMiddle, room.width()));
+  }
+};
+
+}  // namespace
 
 TFileList::TFileList(Project& TutorProject, Dialogs& dialogs, QWidget* parent)
     : QDialog(parent), TutorProject(TutorProject), dialogs(dialogs) {
@@ -28,32 +57,39 @@ TFileList::TFileList(Project& TutorProject, Dialogs& dialogs, QWidget* parent)
 }
 
 QPushButton* TFileList::makeButton(const char* name, const QString& caption, QWidget* parent,
-                                   const QRect& geometry, void (TFileList::*handler)()) {
+                                   const QSize& designed, void (TFileList::*handler)()) {
   auto* button = new QPushButton(caption, parent);
   button->setObjectName(name);
-  button->setGeometry(geometry);
+  keepDesignedSize(button, designed);
   button->setAutoDefault(false);
   connect(button, &QPushButton::clicked, this, handler);
   return button;
 }
 
+// Panel1, on the left: the row of list buttons above the list. The buttons give it its designed
+// width of 281 pixels, or what they need with the platform's fonts, and Panel3 its height of 32.
 void TFileList::createPagePanel() {
   Panel1 = new QFrame(this);
   Panel1->setObjectName("Panel1");
-  Panel1->setFixedWidth(281);
+  Panel1->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 
   Panel3 = new QFrame(Panel1);
   Panel3->setObjectName("Panel3");
   Panel3->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  Panel3->setFixedHeight(32);
+  Panel3->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   addPageButton =
-      makeButton("addPageButton", "Add", Panel3, {4, 4, 69, 25}, &TFileList::addPageButtonClick);
-  delPageButton = makeButton("delPageButton", "Suppress", Panel3, {76, 4, 69, 25},
-                             &TFileList::delPageButtonClick);
-  upPageButton =
-      makeButton("upPageButton", "Up", Panel3, {148, 4, 57, 25}, &TFileList::upPageButtonClick);
-  downPageButton = makeButton("downPageButton", "Down", Panel3, {208, 4, 64, 25},
-                              &TFileList::downPageButtonClick);
+      makeButton("addPageButton", "Add", Panel3, {69, 25}, &TFileList::addPageButtonClick);
+  delPageButton =
+      makeButton("delPageButton", "Suppress", Panel3, {69, 25}, &TFileList::delPageButtonClick);
+  upPageButton = makeButton("upPageButton", "Up", Panel3, {57, 25}, &TFileList::upPageButtonClick);
+  downPageButton =
+      makeButton("downPageButton", "Down", Panel3, {64, 25}, &TFileList::downPageButtonClick);
+  auto* buttons = new QHBoxLayout(Panel3);
+  buttons->setContentsMargins(designedMargins(Panel3, {4, 4, 9, 3}));
+  buttons->setSpacing(3);
+  for (QPushButton* button : {addPageButton, delPageButton, upPageButton, downPageButton})
+    buttons->addWidget(button);
+  buttons->addStretch();
 
   PagesBox = new LineList(16, Panel1);
   PagesBox->setObjectName("PagesBox");
@@ -69,6 +105,8 @@ void TFileList::createPagePanel() {
   layout->addWidget(PagesBox, 1);
 }
 
+// Panel2, on the right: the list's name, which grows with the window, and the list buttons at
+// their designed distances from the panel's top left corner.
 void TFileList::createListPanel() {
   Panel2 = new QFrame(this);
   Panel2->setObjectName("Panel2");
@@ -76,24 +114,46 @@ void TFileList::createListPanel() {
 
   Label1 = new QLabel("Page name:", Panel2);
   Label1->setObjectName("Label1");
-  Label1->move(16, 96);
+  Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  keepDesignedHeight(Label1, 24);  // the name lies 24 pixels below the label's top
 
-  listField = new QLabel("untitled", Panel2);
+  listField = new NameField("untitled", Panel2);
   listField->setObjectName("listField");
   listField->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   QFont bold = listField->font();
   bold.setBold(true);
   listField->setFont(bold);
-  listField->setGeometry(16, 120, 244, 21);
+  keepDesignedHeight(listField, 21);
+  listField->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 
   newListButton =
-      makeButton("newListButton", "New", Panel2, {16, 168, 75, 25}, &TFileList::newListButtonClick);
-  loadListButton = makeButton("loadListButton", "Load", Panel2, {96, 168, 75, 25},
-                              &TFileList::loadListButtonClick);
-  saveListButton = makeButton("saveListButton", "Save", Panel2, {176, 168, 75, 25},
-                              &TFileList::saveListButtonClick);
-  listClose =
-      makeButton("listClose", "Return", Panel2, {80, 280, 97, 33}, &TFileList::listCloseClick);
+      makeButton("newListButton", "New", Panel2, {75, 25}, &TFileList::newListButtonClick);
+  loadListButton =
+      makeButton("loadListButton", "Load", Panel2, {75, 25}, &TFileList::loadListButtonClick);
+  saveListButton =
+      makeButton("saveListButton", "Save", Panel2, {75, 25}, &TFileList::saveListButtonClick);
+  listClose = makeButton("listClose", "Return", Panel2, {97, 33}, &TFileList::listCloseClick);
+
+  auto* files = new QHBoxLayout;
+  files->setSpacing(5);
+  for (QPushButton* button : {newListButton, loadListButton, saveListButton})
+    files->addWidget(button);
+  files->addStretch();
+  auto* back = new QHBoxLayout;
+  back->addSpacing(64);  // "Return" lies 80 pixels from the panel's left edge
+  back->addWidget(listClose);
+  back->addStretch();
+
+  auto* layout = new QVBoxLayout(Panel2);
+  layout->setContentsMargins(designedMargins(Panel2, {16, 96, 16, 16}));
+  layout->setSpacing(0);
+  layout->addWidget(Label1);
+  layout->addWidget(listField);
+  layout->addSpacing(27);  // the list buttons lie at 168 pixels, 27 below the name
+  layout->addLayout(files);
+  layout->addSpacing(87);  // "Return" lies at 280 pixels, 87 below them
+  layout->addLayout(back);
+  layout->addStretch();
 }
 
 int TFileList::selectedRow() const {

@@ -1,7 +1,8 @@
 // TFileList: the page-list editor. It builds a list of link lines, one per chosen page file
 // (<a href="name">name</a>), which can be reordered, saved to a text file and loaded again. The
 // window is created once and kept, so its list and name persist between showings; the list
-// file's name is held by the program-wide Project object.
+// file's name is held by the program-wide Project object. The list and the name field grow with
+// the window.
 #pragma once
 
 #include <QDialog>
@@ -33,7 +34,7 @@ class TFileList : public QDialog {
   void createPagePanel();
   void createListPanel();
   QPushButton* makeButton(const char* name, const QString& caption, QWidget* parent,
-                          const QRect& geometry, void (TFileList::*handler)());
+                          const QSize& designed, void (TFileList::*handler)());
   int selectedRow() const;
   void moveSelected(int step);
 

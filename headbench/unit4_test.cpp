@@ -3,7 +3,9 @@
 
 #include "windowtest.h"
 
+#include <QDir>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 
 namespace {
@@ -46,6 +48,8 @@ class PageListEditorTest : public QObject {
   void buttonsDoNothingWithoutSelectionOrOnEmptyList();
   void saveLoadAndNew();
   void loadOrSaveProblemsAreReported();
+  void layoutKeepsTheDesignAndGrows();
+  void longNameIsShownWithItsEnds();
 };
 
 void PageListEditorTest::startsEmptyAndUntitled() {
@@ -173,6 +177,74 @@ void PageListEditorTest::loadOrSaveProblemsAreReported() {
   QCOMPARE(rig.listName(), unwritable);
   QCOMPARE(rig.dialogs.warnings,
            (QStringList{missing + " not found", "Enable to write into " + unwritable}));
+}
+
+void PageListEditorTest::layoutKeepsTheDesignAndGrows() {
+  EditorRig rig;
+  QWidget* editor = &rig.editor;
+  const QList<const char*> controls = {
+      "addPageButton", "delPageButton", "upPageButton",   "downPageButton", "PagesBox", "Label1",
+      "listField",     "newListButton", "loadListButton", "saveListButton", "listClose"};
+  // The designed places; the platform's fonts may widen a button, moving the ones after it.
+  const struct {
+    const char* name;
+    QRect designed;  // a width or height of 0 is not designed
+    int slack;
+  } places[] = {
+      {"addPageButton", {4, 4, 69, 25}, 6},      {"delPageButton", {76, 4, 69, 25}, 6},
+      {"upPageButton", {148, 4, 57, 25}, 6},     {"downPageButton", {208, 4, 64, 25}, 6},
+      {"PagesBox", {0, 32, 281, 340}, 6},        {"Label1", {297, 96, 0, 0}, 0},
+      {"listField", {297, 120, 244, 21}, 6},     {"newListButton", {297, 168, 75, 25}, 6},
+      {"loadListButton", {377, 168, 75, 25}, 6}, {"saveListButton", {457, 168, 75, 25}, 6},
+      {"listClose", {361, 280, 97, 33}, 6},
+  };
+  for (const auto& p : places) {
+    const QRect shown = rectIn(component<QWidget>(editor, p.name), editor);
+    const QString where = QString("%1 at %2,%3 %4 x %5")
+                              .arg(p.name)
+                              .arg(shown.x())
+                              .arg(shown.y())
+                              .arg(shown.width())
+                              .arg(shown.height());
+    QVERIFY2(std::abs(shown.x() - p.designed.x()) <= p.slack, qPrintable(where));
+    QVERIFY2(std::abs(shown.y() - p.designed.y()) <= p.slack, qPrintable(where));
+    if (p.designed.width() > 0)
+      QVERIFY2(std::abs(shown.width() - p.designed.width()) <= p.slack, qPrintable(where));
+    if (p.designed.height() > 0)
+      QVERIFY2(std::abs(shown.height() - p.designed.height()) <= p.slack, qPrintable(where));
+  }
+  verifyShownWhole(editor, controls);
+
+  const QRect name = rectIn(component<QWidget>(editor, "listField"), editor);
+  const QRect pages = rectIn(rig.pages(), editor);
+  editor->resize(900, 600);
+  QCoreApplication::processEvents();
+  editor->layout()->activate();
+  QCOMPARE(rectIn(component<QWidget>(editor, "listField"), editor),
+           name.adjusted(0, 0, 900 - 557, 0));  // the name grows with the window
+  QCOMPARE(rectIn(rig.pages(), editor), pages.adjusted(0, 0, 0, 600 - 372));
+  verifyShownWhole(editor, controls);
+
+  editor->resize(1, 1);
+  QCoreApplication::processEvents();
+  editor->layout()->activate();
+  QCOMPARE(editor->size(), editor->minimumSize());
+  verifyShownWhole(editor, controls);
+}
+
+void PageListEditorTest::longNameIsShownWithItsEnds() {
+  EditorRig rig;
+  const QString folder = rig.dir.filePath(QString(30, 'd') + "/" + QString(30, 'e'));
+  QVERIFY(QDir().mkpath(folder));
+  const QString list = folder + "/menu.txt";
+  rig.dialogs.saveAnswers << list;
+  rig.click("saveListButton");
+  auto* field = component<QLabel>(&rig.editor, "listField");
+  QCOMPARE(field->text(), list);
+  QVERIFY(field->fontMetrics().horizontalAdvance(list) > field->width());  // it does not fit
+  QCOMPARE(rig.editor.width(), 557);                                       // nor widens the window
+  QCOMPARE(rectIn(field, &rig.editor).right(), 557 - 1 - 16);
+  QCOMPARE(hintAt(field, {5, 5}), list);  // the whole name is its hint
 }
 
 QTEST_MAIN(PageListEditorTest)

@@ -1,5 +1,7 @@
 #include "windowtest.h"
 
+#include "formkit.h"
+
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLineEdit>
@@ -34,6 +36,35 @@ QByteArray swapHome(const QString& home) {
 }
 
 }  // namespace
+
+QRect rectIn(const QWidget* widget, const QWidget* frame) {
+  return QRect(widget->mapTo(frame, QPoint(0, 0)), widget->size());
+}
+
+void verifyShownWhole(const QWidget* window, const QList<const char*>& names) {
+  QList<const QWidget*> controls;
+  for (const char* name : names) controls.append(component<QWidget>(window, name));
+  for (const QWidget* control : controls) {
+    const QString name = control->objectName();
+    QVERIFY2(control->isVisible(), qPrintable(name));
+    QVERIFY2(window->rect().contains(rectIn(control, window)), qPrintable(name));
+    QVERIFY2(control->parentWidget()->rect().contains(control->geometry()), qPrintable(name));
+    const QSize needed = contentSize(control);
+    QVERIFY2(control->width() >= needed.width() && control->height() >= needed.height(),
+             qPrintable(QString("%1 is %2 x %3, needs %4 x %5")
+                            .arg(name)
+                            .arg(control->width())
+                            .arg(control->height())
+                            .arg(needed.width())
+                            .arg(needed.height())));
+    for (const QWidget* other : controls) {
+      if (other == control || other->isAncestorOf(control) || control->isAncestorOf(other))
+        continue;
+      QVERIFY2(!rectIn(control, window).intersects(rectIn(other, window)),
+               qPrintable(name + " overlaps " + other->objectName()));
+    }
+  }
+}
 
 QString hintAt(QWidget* widget, const QPoint& position) {
   QToolTip::hideText();

@@ -48,6 +48,14 @@ T* component(const QObject* window, const char* name) {
 // The lines of a list box as they are shown.
 QStringList shownLines(const QListWidget* list);
 
+// The geometry of `widget` in the coordinates of its ancestor `frame`.
+QRect rectIn(const QWidget* widget, const QWidget* frame);
+
+// Checks that each named control of `window` is shown whole: visible, inside the window and its
+// parent, at least as large as its content needs, and overlapping no other of the controls
+// (a control may lie inside another named one, as a check box lies inside its group).
+void verifyShownWhole(const QWidget* window, const QList<const char*>& names);
+
 // The hint shown when the pointer rests at `position` of `widget`; empty when none shows.
 QString hintAt(QWidget* widget, const QPoint& position);
 
