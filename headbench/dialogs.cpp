@@ -1,12 +1,13 @@
 #include "dialogs.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 namespace {
 
-QStringList askForFiles(QWidget* parent, QFileDialog::FileMode mode) {
-  QFileDialog dialog(parent);
+QStringList askForFiles(QWidget* parent, QFileDialog::FileMode mode, const QString& folder) {
+  QFileDialog dialog(parent, {}, folder);
   dialog.setFileMode(mode);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   if (dialog.exec() != QDialog::Accepted) return {};
@@ -15,17 +16,23 @@ QStringList askForFiles(QWidget* parent, QFileDialog::FileMode mode) {
 
 }  // namespace
 
-QString StandardDialogs::openPage(QWidget* parent) {
-  const QStringList files = askForFiles(parent, QFileDialog::AnyFile);
+QString folderOf(const QString& path) {
+  if (path.isEmpty()) return {};
+  const QFileInfo file(path);
+  return file.dir().exists() ? file.absolutePath() : QString();
+}
+
+QString StandardDialogs::openPage(QWidget* parent, const QString& folder) {
+  const QStringList files = askForFiles(parent, QFileDialog::AnyFile, folder);
   return files.isEmpty() ? QString() : files.first();
 }
 
-QStringList StandardDialogs::openPages(QWidget* parent) {
-  return askForFiles(parent, QFileDialog::ExistingFiles);
+QStringList StandardDialogs::openPages(QWidget* parent, const QString& folder) {
+  return askForFiles(parent, QFileDialog::ExistingFiles, folder);
 }
 
-QString StandardDialogs::saveFile(QWidget* parent) {
-  return QFileDialog::getSaveFileName(parent, {}, {}, {}, nullptr,
+QString StandardDialogs::saveFile(QWidget* parent, const QString& folder) {
+  return QFileDialog::getSaveFileName(parent, {}, folder, {}, nullptr,
                                       QFileDialog::DontConfirmOverwrite);
 }
 

@@ -1,6 +1,6 @@
 // Dialogs: the file dialogs and the warning box that the windows of headbench show, reached
 // through this one interface so that tests can answer them. An empty answer means "Cancel".
-// The dialogs set no file-type filter and no starting folder.
+// The dialogs set no file-type filter; each opens in the folder that its caller gives.
 #pragma once
 
 #include <QString>
@@ -13,24 +13,29 @@ class Dialogs {
   virtual ~Dialogs() = default;
 
   // The main window's open dialog: one file, full path; the file need not exist.
-  virtual QString openPage(QWidget* parent) = 0;
+  virtual QString openPage(QWidget* parent, const QString& folder) = 0;
 
   // The page-list editor's open dialog: one or more existing files, full paths, in the
   // dialog's order.
-  virtual QStringList openPages(QWidget* parent) = 0;
+  virtual QStringList openPages(QWidget* parent, const QString& folder) = 0;
 
   // A save dialog: one file, full path; it does not ask before an existing file is replaced.
-  virtual QString saveFile(QWidget* parent) = 0;
+  virtual QString saveFile(QWidget* parent, const QString& folder) = 0;
 
   // Reports a one-line problem to the user.
   virtual void warn(QWidget* parent, const QString& message) = 0;
 };
 
+// The folder that holds the file `path` (a relative path is taken from the current folder), for
+// a dialog to open in; empty, which opens the current folder, when `path` is empty or its
+// folder does not exist.
+QString folderOf(const QString& path);
+
 // The toolkit's own dialogs.
 class StandardDialogs final : public Dialogs {
  public:
-  QString openPage(QWidget* parent) override;
-  QStringList openPages(QWidget* parent) override;
-  QString saveFile(QWidget* parent) override;
+  QString openPage(QWidget* parent, const QString& folder) override;
+  QStringList openPages(QWidget* parent, const QString& folder) override;
+  QString saveFile(QWidget* parent, const QString& folder) override;
   void warn(QWidget* parent, const QString& message) override;
 };

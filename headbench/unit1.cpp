@@ -80,7 +80,7 @@ void TForm1::createPanel() {
 }
 
 QLayout* TForm1::createPageControls() {
-  Label1 = new QLabel("Web page :", Panel1);
+  Label1 = new QLabel("&Web page :", Panel1);
   Label1->setObjectName("Label1");
   Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   keepDesignedHeight(Label1, 24);  // the page box lies 24 pixels below the label's top
@@ -89,15 +89,17 @@ QLayout* TForm1::createPageControls() {
   Edit->setObjectName("Edit");
   keepDesignedHeight(Edit, 24);
   Edit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  Label1->setBuddy(Edit);
+  connect(Edit, &QLineEdit::returnPressed, this, &TForm1::ButtonGenerateClick);
 
   Button2 =
-      makeButton("Button2", "Browse", "Select a page", Panel1, {65, 25}, &TForm1::Button2Click);
-  ButtonReport = makeButton("ButtonReport", "Report", "Report current meta-tags and links", Panel1,
+      makeButton("Button2", "&Browse", "Select a page", Panel1, {65, 25}, &TForm1::Button2Click);
+  ButtonReport = makeButton("ButtonReport", "&Report", "Report current meta-tags and links", Panel1,
                             {89, 33}, &TForm1::ButtonReportClick);
-  ButtonGenerate = makeButton("ButtonGenerate", "Generate", "Create or update meta-tags", Panel1,
+  ButtonGenerate = makeButton("ButtonGenerate", "&Generate", "Create or update meta-tags", Panel1,
                               {89, 33}, &TForm1::ButtonGenerateClick);
   Button3 =
-      makeButton("Button3", "Clear", "Clear results", Panel1, {75, 25}, &TForm1::Button3Click);
+      makeButton("Button3", "&Clear", "Clear results", Panel1, {75, 25}, &TForm1::Button3Click);
 
   auto* page = new QHBoxLayout;
   page->addWidget(Edit, 1, Qt::AlignTop);
@@ -152,16 +154,17 @@ void TForm1::createOptions() {
   ComboBox1->setCurrentIndex(0);
   keepDesignedSize(ComboBox1, {41, 24});
 
-  Label2 = new QLabel("Depth for links", GroupBox1);
+  Label2 = new QLabel("&Depth for links", GroupBox1);
   Label2->setObjectName("Label2");
+  Label2->setBuddy(ComboBox1);
 
-  Button1 = makeButton("Button1", "Page only", "Parse the page, ignore links", GroupBox1, {89, 25},
+  Button1 = makeButton("Button1", "&Page only", "Parse the page, ignore links", GroupBox1, {89, 25},
                        &TForm1::Button1Click);
 
-  CheckBox1 = makeCheckBox("CheckBox1", "Display metas", true, showMetas);
-  CheckBox4 = makeCheckBox("CheckBox4", "Display links", true, showLinks);
-  CheckBox2 = makeCheckBox("CheckBox2", "Force update", false, forceUpdate);
-  CheckBox3 = makeCheckBox("CheckBox3", "View only, no change", false, viewOnly);
+  CheckBox1 = makeCheckBox("CheckBox1", "Display &metas", true, showMetas);
+  CheckBox4 = makeCheckBox("CheckBox4", "Display &links", true, showLinks);
+  CheckBox2 = makeCheckBox("CheckBox2", "Force &update", false, forceUpdate);
+  CheckBox3 = makeCheckBox("CheckBox3", "&View only, no change", false, viewOnly);
 
   comboLang = new QComboBox(GroupBox1);
   comboLang->setObjectName("comboLang");
@@ -210,22 +213,22 @@ void TForm1::createResultList() {
 }
 
 void TForm1::createMenus() {
-  File1 = menuBar()->addMenu("File");
+  File1 = menuBar()->addMenu("&File");
   File1->setObjectName("File1");
   const auto addItem = [this](QMenu* menu, const char* name, const QString& caption,
                               void (TForm1::*handler)()) {
     QAction* action = menu->addAction(caption, this, handler);
     action->setObjectName(name);
   };
-  addItem(File1, "New1", "Browse web pages", &TForm1::New1Click);
-  addItem(File1, "Createlist1", "Create list", &TForm1::Createlist1Click);
-  addItem(File1, "Save1", "Save results", &TForm1::Save1Click);
-  addItem(File1, "Exit1", "Exit", &TForm1::Exit1Click);
+  addItem(File1, "New1", "&Browse web pages", &TForm1::New1Click);
+  addItem(File1, "Createlist1", "&Create list", &TForm1::Createlist1Click);
+  addItem(File1, "Save1", "&Save results", &TForm1::Save1Click);
+  addItem(File1, "Exit1", "E&xit", &TForm1::Exit1Click);
 
-  Help1 = menuBar()->addMenu("Help");
+  Help1 = menuBar()->addMenu("&Help");
   Help1->setObjectName("Help1");
-  addItem(Help1, "Manual1", "Manual", &TForm1::Manual1Click);
-  addItem(Help1, "About1", "About", &TForm1::About1Click);
+  addItem(Help1, "Manual1", "&Manual", &TForm1::Manual1Click);
+  addItem(Help1, "About1", "&About", &TForm1::About1Click);
 }
 
 void TForm1::createBusyIndicator() {
@@ -233,7 +236,7 @@ void TForm1::createBusyIndicator() {
   busyIndicator->setObjectName("busyIndicator");
   busyIndicator->setRange(0, 0);  // no known end: the bar shows activity only
   busyIndicator->setMaximumHeight(16);
-  cancelButton = new QPushButton("Cancel", this);
+  cancelButton = new QPushButton("Ca&ncel", this);
   cancelButton->setObjectName("cancelButton");
   cancelButton->setToolTip("Stop the running tool");
   connect(cancelButton, &QPushButton::clicked, this, &TForm1::cancelRun);
@@ -242,8 +245,13 @@ void TForm1::createBusyIndicator() {
   statusBar()->hide();
 }
 
+// The folder of the page typed in the edit box, where the file dialogs open.
+QString TForm1::pageFolder() const {
+  return folderOf(Edit->text());
+}
+
 void TForm1::Button2Click() {
-  const QString page = dialogs.openPage(this);
+  const QString page = dialogs.openPage(this, pageFolder());
   if (page.isEmpty()) return;
   currentPage = page;
   Edit->setText(page);
@@ -277,7 +285,7 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Save1Click() {
-  const QString fileName = dialogs.saveFile(this);
+  const QString fileName = dialogs.saveFile(this, pageFolder());
   if (!fileName.isEmpty()) saveResults(fileName);
 }
 

@@ -1,9 +1,10 @@
 // TForm1: the main window. The user names a web page, chooses a depth and the display options,
-// and runs headwriter ("Generate") or headreader ("Report"). The tool runs as a child process
-// while the window stays responsive (its controls and menu are disabled, a busy indicator and a
-// "Cancel" button show); when it ends, the result list shows the command line, "Done" and the
-// lines of the log file that the tool wrote. The list can be cleared and saved. The menu opens
-// the page-list editor, the manual and the About box.
+// and runs headwriter ("Generate", also Enter in the page box) or headreader ("Report"). The tool
+// runs as a child process while the window stays responsive (its controls and menu are disabled,
+// a busy indicator and a "Cancel" button show); when it ends, the result list shows the command
+// line, "Done" and the lines of the log file that the tool wrote. The list can be cleared and
+// saved. The menu opens the page-list editor, the manual and the About box. Every control and
+// menu has its Alt key, and the file dialogs open in the folder of the page typed.
 //
 // The window keeps its designed arrangement at 640 x 460, widened where the platform's fonts need
 // room; the page box and the result list grow with the window, and the window cannot be made so
@@ -76,6 +77,7 @@ class TForm1 : public QMainWindow {
                           QWidget* parent, const QSize& designed, void (TForm1::*handler)());
   QCheckBox* makeCheckBox(const char* name, const QString& caption, bool ticked, bool& flag);
 
+  QString pageFolder() const;
   void runTool(const QString& program, const QString& logFile, const QString& options);
   void finishRun(RunEnd end);
   void setRunning(bool running);

@@ -6,10 +6,12 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
@@ -71,6 +73,11 @@ class MainWindowTest : public QObject {
   void layoutKeepsTheDesignAt640x460();
   void layoutGrowsWithTheWindow();
   void smallestWindowShowsEveryControl();
+  void mnemonicsReachButtonsBoxesAndMenus_data();
+  void mnemonicsReachButtonsBoxesAndMenus();
+  void enterInThePageBoxGenerates();
+  void dialogsOpenInThePageFolder_data();
+  void dialogsOpenInThePageFolder();
 };
 
 void MainWindowTest::showsItsComponents() {
@@ -79,24 +86,25 @@ void MainWindowTest::showsItsComponents() {
   QCOMPARE(w->windowTitle(), QString("Headwriter v 1.7"));
   QCOMPARE(w->size(), QSize(640, 460));
 
+  // Captions carry their mnemonic: "&Report" shows as Report, with Alt+R as its key.
   const struct {
     const char* name;
     const char* caption;
     const char* hint;
   } buttons[] = {
-      {"Button2", "Browse", "Select a page"},
-      {"ButtonReport", "Report", "Report current meta-tags and links"},
-      {"ButtonGenerate", "Generate", "Create or update meta-tags"},
-      {"Button3", "Clear", "Clear results"},
-      {"Button1", "Page only", "Parse the page, ignore links"},
+      {"Button2", "&Browse", "Select a page"},
+      {"ButtonReport", "&Report", "Report current meta-tags and links"},
+      {"ButtonGenerate", "&Generate", "Create or update meta-tags"},
+      {"Button3", "&Clear", "Clear results"},
+      {"Button1", "&Page only", "Parse the page, ignore links"},
   };
   for (const auto& b : buttons) {
     auto* button = component<QPushButton>(w, b.name);
     QCOMPARE(button->text(), QString(b.caption));
     QCOMPARE(button->toolTip(), QString(b.hint));
   }
-  QCOMPARE(component<QLabel>(w, "Label1")->text(), QString("Web page :"));
-  QCOMPARE(component<QLabel>(w, "Label2")->text(), QString("Depth for links"));
+  QCOMPARE(component<QLabel>(w, "Label1")->text(), QString("&Web page :"));
+  QCOMPARE(component<QLabel>(w, "Label2")->text(), QString("&Depth for links"));
   QCOMPARE(component<QGroupBox>(w, "GroupBox1")->title(), QString("Options"));
   QVERIFY(component<QLineEdit>(w, "Edit")->text().isEmpty());
 
@@ -118,10 +126,10 @@ void MainWindowTest::showsItsComponents() {
     const char* caption;
     bool ticked;
   } boxes[] = {
-      {"CheckBox1", "Display metas", true},
-      {"CheckBox4", "Display links", true},
-      {"CheckBox2", "Force update", false},
-      {"CheckBox3", "View only, no change", false},
+      {"CheckBox1", "Display &metas", true},
+      {"CheckBox4", "Display &links", true},
+      {"CheckBox2", "Force &update", false},
+      {"CheckBox3", "&View only, no change", false},
   };
   for (const auto& b : boxes) {
     auto* box = component<QCheckBox>(w, b.name);
@@ -139,8 +147,8 @@ void MainWindowTest::showsItsComponents() {
     menus << menu->text();
     for (QAction* item : menu->menu()->actions()) menus << "  " + item->text();
   }
-  QCOMPARE(menus, (QStringList{"File", "  Browse web pages", "  Create list", "  Save results",
-                               "  Exit", "Help", "  Manual", "  About"}));
+  QCOMPARE(menus, (QStringList{"&File", "  &Browse web pages", "  &Create list", "  &Save results",
+                               "  E&xit", "&Help", "  &Manual", "  &About"}));
   QVERIFY(!component<QProgressBar>(w, "busyIndicator")->isVisible());
 }
 
@@ -483,6 +491,89 @@ void MainWindowTest::smallestWindowShowsEveryControl() {
   QCOMPARE(w->size(), w->minimumSize());
   QVERIFY(w->width() <= 640 && w->height() <= 460);  // the designed size is allowed
   verifyShownWhole(w, kControls);
+}
+
+void MainWindowTest::mnemonicsReachButtonsBoxesAndMenus_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<QString>("target");
+  QTest::newRow("Alt+B Browse") << int(Qt::Key_B) << "Button2";
+  QTest::newRow("Alt+R Report") << int(Qt::Key_R) << "ButtonReport";
+  QTest::newRow("Alt+G Generate") << int(Qt::Key_G) << "ButtonGenerate";
+  QTest::newRow("Alt+C Clear") << int(Qt::Key_C) << "Button3";
+  QTest::newRow("Alt+P Page only") << int(Qt::Key_P) << "Button1";
+  QTest::newRow("Alt+M Display metas") << int(Qt::Key_M) << "CheckBox1";
+  QTest::newRow("Alt+L Display links") << int(Qt::Key_L) << "CheckBox4";
+  QTest::newRow("Alt+U Force update") << int(Qt::Key_U) << "CheckBox2";
+  QTest::newRow("Alt+V View only") << int(Qt::Key_V) << "CheckBox3";
+  QTest::newRow("Alt+W Web page") << int(Qt::Key_W) << "Edit";
+  QTest::newRow("Alt+D Depth for links") << int(Qt::Key_D) << "ComboBox1";
+  QTest::newRow("Alt+F File") << int(Qt::Key_F) << "File1";
+  QTest::newRow("Alt+H Help") << int(Qt::Key_H) << "Help1";
+}
+
+void MainWindowTest::mnemonicsReachButtonsBoxesAndMenus() {
+  QFETCH(int, key);
+  QFETCH(QString, target);
+  MainWindowRig rig;
+  TForm1* w = rig.window.get();
+  QApplication::setActiveWindow(w);
+  QVERIFY(QTest::qWaitForWindowActive(w));
+  component<QListWidget>(w, "ListBox1")->setFocus();
+
+  QWidget* reached = component<QWidget>(w, qPrintable(target));
+  auto* button = qobject_cast<QAbstractButton*>(reached);
+  std::unique_ptr<QSignalSpy> clicked;
+  if (button) clicked = std::make_unique<QSignalSpy>(button, &QAbstractButton::clicked);
+  QTest::keyClick(w, Qt::Key(key), Qt::AltModifier);
+
+  if (button)
+    QTRY_COMPARE(clicked->count(), 1);  // a mnemonic shows the press before the click
+  else if (auto* menu = qobject_cast<QMenu*>(reached)) {
+    QTRY_VERIFY(menu->isVisible());
+    menu->close();
+  } else
+    QVERIFY(reached->hasFocus() || reached->isAncestorOf(QApplication::focusWidget()));
+}
+
+void MainWindowTest::enterInThePageBoxGenerates() {
+  MainWindowRig rig;
+  writeTool(rig, "headwriter", recordingTool(".headwriter.log", "written\\n"));
+  rig.typePage("/site/index.html");
+  QSignalSpy finished(rig.window.get(), &TForm1::toolFinished);
+  QTest::keyClick(component<QLineEdit>(rig.window.get(), "Edit"), Qt::Key_Return);
+  if (rig.window->isRunning()) QVERIFY(finished.wait(60000));
+  QCOMPARE(rig.results(),
+           (QStringList{"\"" + rig.programDir() + "headwriter\" -r0 -g  \"/site/index.html\"",
+                        "Done", "written "}));
+  QCOMPARE(readBytes(rig.files.settings), QByteArray("language=english\n"));
+}
+
+void MainWindowTest::dialogsOpenInThePageFolder_data() {
+  QTest::addColumn<QString>("page");  // "HOME" stands for the rig's home folder
+  QTest::addColumn<QString>("folder");
+  QTest::newRow("a page in a folder") << "HOME/site/index.html"
+                                      << "HOME/site";
+  QTest::newRow("a page not there yet") << "HOME/site/new.html"
+                                        << "HOME/site";
+  QTest::newRow("a page in the current folder") << "index.html" << QDir::currentPath();
+  QTest::newRow("a folder that does not exist") << "HOME/gone/index.html"
+                                                << "";
+  QTest::newRow("no page") << ""
+                           << "";
+}
+
+void MainWindowTest::dialogsOpenInThePageFolder() {
+  QFETCH(QString, page);
+  QFETCH(QString, folder);
+  MainWindowRig rig;
+  QVERIFY(QDir(rig.homeDir()).mkdir("site"));
+  page.replace("HOME", rig.homeDir());
+  folder.replace("HOME", rig.homeDir());
+  rig.typePage(page);
+  rig.click("Button2");
+  rig.trigger("New1");
+  rig.trigger("Save1");
+  QCOMPARE(rig.dialogs.folders, (QStringList{folder, folder, folder}));
 }
 
 QTEST_MAIN(MainWindowTest)

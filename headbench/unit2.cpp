@@ -57,7 +57,7 @@ void TForm2::createLabels() {
 }
 
 void TForm2::createCloseButton() {
-  Button1 = new QPushButton("Close", Panel1);
+  Button1 = new QPushButton("&Close", Panel1);
   Button1->setObjectName("Button1");
   Button1->setGeometry(96, 216, 161, 25);
   connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);

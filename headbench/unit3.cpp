@@ -36,7 +36,7 @@ void TForm3::createToolBar() {
   Panel2->setObjectName("Panel2");
   Panel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   Panel2->setFixedHeight(40);
-  Button1 = new QPushButton("Close", Panel2);
+  Button1 = new QPushButton("&Close", Panel2);
   Button1->setObjectName("Button1");
   Button1->setFont(pixelFont("MS Sans Serif", 13));
   Button1->setGeometry(4, 4, 97, 33);

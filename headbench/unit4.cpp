@@ -78,12 +78,12 @@ void TFileList::createPagePanel() {
   Panel3->setFrameStyle(QFrame::Panel | QFrame::Raised);
   Panel3->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   addPageButton =
-      makeButton("addPageButton", "Add", Panel3, {69, 25}, &TFileList::addPageButtonClick);
+      makeButton("addPageButton", "&Add", Panel3, {69, 25}, &TFileList::addPageButtonClick);
   delPageButton =
-      makeButton("delPageButton", "Suppress", Panel3, {69, 25}, &TFileList::delPageButtonClick);
-  upPageButton = makeButton("upPageButton", "Up", Panel3, {57, 25}, &TFileList::upPageButtonClick);
+      makeButton("delPageButton", "&Suppress", Panel3, {69, 25}, &TFileList::delPageButtonClick);
+  upPageButton = makeButton("upPageButton", "&Up", Panel3, {57, 25}, &TFileList::upPageButtonClick);
   downPageButton =
-      makeButton("downPageButton", "Down", Panel3, {64, 25}, &TFileList::downPageButtonClick);
+      makeButton("downPageButton", "&Down", Panel3, {64, 25}, &TFileList::downPageButtonClick);
   auto* buttons = new QHBoxLayout(Panel3);
   buttons->setContentsMargins(designedMargins(Panel3, {4, 4, 9, 3}));
   buttons->setSpacing(3);
@@ -127,12 +127,12 @@ void TFileList::createListPanel() {
   listField->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 
   newListButton =
-      makeButton("newListButton", "New", Panel2, {75, 25}, &TFileList::newListButtonClick);
+      makeButton("newListButton", "&New", Panel2, {75, 25}, &TFileList::newListButtonClick);
   loadListButton =
-      makeButton("loadListButton", "Load", Panel2, {75, 25}, &TFileList::loadListButtonClick);
+      makeButton("loadListButton", "&Load", Panel2, {75, 25}, &TFileList::loadListButtonClick);
   saveListButton =
-      makeButton("saveListButton", "Save", Panel2, {75, 25}, &TFileList::saveListButtonClick);
-  listClose = makeButton("listClose", "Return", Panel2, {97, 33}, &TFileList::listCloseClick);
+      makeButton("saveListButton", "Sa&ve", Panel2, {75, 25}, &TFileList::saveListButtonClick);
+  listClose = makeButton("listClose", "&Return", Panel2, {97, 33}, &TFileList::listCloseClick);
 
   auto* files = new QHBoxLayout;
   files->setSpacing(5);
@@ -156,6 +156,11 @@ void TFileList::createListPanel() {
   layout->addStretch();
 }
 
+// The folder of the list last loaded or saved, where the file dialogs open.
+QString TFileList::listFolder() const {
+  return folderOf(TutorProject.name());
+}
+
 int TFileList::selectedRow() const {
   const QList<QListWidgetItem*> selected = PagesBox->selectedItems();
   return selected.isEmpty() ? -1 : PagesBox->row(selected.first());
@@ -171,7 +176,7 @@ void TFileList::moveSelected(int step) {
 }
 
 void TFileList::addPageButtonClick() {
-  for (const QString& file : dialogs.openPages(this)) {
+  for (const QString& file : dialogs.openPages(this, listFolder())) {
     const QString name = QFileInfo(file).fileName();
     appendLine(PagesBox, "<a href=\"" + name + "\">" + name + "</a>");
   }
@@ -196,7 +201,7 @@ void TFileList::newListButtonClick() {
 }
 
 void TFileList::loadListButtonClick() {
-  const QStringList files = dialogs.openPages(this);
+  const QStringList files = dialogs.openPages(this, listFolder());
   if (files.isEmpty()) return;
   const QString& name = files.first();
   listField->setText(name);
@@ -210,7 +215,7 @@ void TFileList::loadListButtonClick() {
 }
 
 void TFileList::saveListButtonClick() {
-  const QString name = dialogs.saveFile(this);
+  const QString name = dialogs.saveFile(this, listFolder());
   if (name.isEmpty()) return;
   TutorProject.setName(name);
   listField->setText(name);

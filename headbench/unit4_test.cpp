@@ -50,6 +50,7 @@ class PageListEditorTest : public QObject {
   void loadOrSaveProblemsAreReported();
   void layoutKeepsTheDesignAndGrows();
   void longNameIsShownWithItsEnds();
+  void dialogsOpenInTheListFolder();
 };
 
 void PageListEditorTest::startsEmptyAndUntitled() {
@@ -61,10 +62,10 @@ void PageListEditorTest::startsEmptyAndUntitled() {
   const struct {
     const char* name;
     const char* caption;
-  } buttons[] = {{"addPageButton", "Add"},   {"delPageButton", "Suppress"},
-                 {"upPageButton", "Up"},     {"downPageButton", "Down"},
-                 {"newListButton", "New"},   {"loadListButton", "Load"},
-                 {"saveListButton", "Save"}, {"listClose", "Return"}};
+  } buttons[] = {{"addPageButton", "&Add"},   {"delPageButton", "&Suppress"},
+                 {"upPageButton", "&Up"},     {"downPageButton", "&Down"},
+                 {"newListButton", "&New"},   {"loadListButton", "&Load"},
+                 {"saveListButton", "Sa&ve"}, {"listClose", "&Return"}};
   for (const auto& b : buttons)
     QCOMPARE(component<QPushButton>(&rig.editor, b.name)->text(), QString(b.caption));
 }
@@ -245,6 +246,18 @@ void PageListEditorTest::longNameIsShownWithItsEnds() {
   QCOMPARE(rig.editor.width(), 557);                                       // nor widens the window
   QCOMPARE(rectIn(field, &rig.editor).right(), 557 - 1 - 16);
   QCOMPARE(hintAt(field, {5, 5}), list);  // the whole name is its hint
+}
+
+void PageListEditorTest::dialogsOpenInTheListFolder() {
+  EditorRig rig;
+  rig.click("addPageButton");
+  const QString list = rig.dir.filePath("menu.txt");
+  rig.dialogs.saveAnswers << list;
+  rig.click("saveListButton");
+  rig.click("addPageButton");
+  rig.click("loadListButton");
+  QCOMPARE(rig.dialogs.folders,
+           (QStringList{QDir::currentPath(), QDir::currentPath(), rig.dir.path(), rig.dir.path()}));
 }
 
 QTEST_MAIN(PageListEditorTest)

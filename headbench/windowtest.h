@@ -24,14 +24,18 @@ class ScriptedDialogs final : public Dialogs {
   QList<QStringList> pagesAnswers;
   QStringList saveAnswers;
   QStringList warnings;  // every warning shown, in order
+  QStringList folders;   // the folder that each dialog was opened in, in order
 
-  QString openPage(QWidget*) override {
+  QString openPage(QWidget*, const QString& folder) override {
+    folders.append(folder);
     return pageAnswers.isEmpty() ? QString() : pageAnswers.takeFirst();
   }
-  QStringList openPages(QWidget*) override {
+  QStringList openPages(QWidget*, const QString& folder) override {
+    folders.append(folder);
     return pagesAnswers.isEmpty() ? QStringList() : pagesAnswers.takeFirst();
   }
-  QString saveFile(QWidget*) override {
+  QString saveFile(QWidget*, const QString& folder) override {
+    folders.append(folder);
     return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
   }
   void warn(QWidget*, const QString& message) override { warnings.append(message); }
