@@ -2,8 +2,6 @@
 
 #include "textfiles.h"
 
-#include <algorithm>
-
 namespace {
 
 bool isBlankOrControl(char c) {
@@ -44,11 +42,23 @@ bool Ini::load() {
   return true;
 }
 
+qsizetype Ini::indexOf(const QByteArray& key) const {
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    if (lines[i].isPair && lines[i].key == key) return i;
+  }
+  return -1;
+}
+
+std::optional<QByteArray> Ini::value(const QByteArray& key) const {
+  const qsizetype found = indexOf(key);
+  if (found < 0) return std::nullopt;
+  return lines[found].value;
+}
+
 void Ini::set(const QByteArray& key, const QByteArray& value) {
-  const auto found = std::find_if(lines.begin(), lines.end(),
-                                  [&](const Line& line) { return line.isPair && line.key == key; });
-  if (found != lines.end())
-    found->value = value;
+  const qsizetype found = indexOf(key);
+  if (found >= 0)
+    lines[found].value = value;
   else
     lines.append({key, value, true});
 }

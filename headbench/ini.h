@@ -1,6 +1,7 @@
 // Ini: the settings file "headwriter.ini" that headbench shares with headwriter, held as pairs of
 // key and value in the order in which the keys were first seen. headbench loads it once at
-// start-up and, before every generator run, sets the key "language" and writes the file again.
+// start-up (the language box shows the stored language) and, before every generator run, sets
+// the key "language" and writes the file again.
 // Lines without "=" (blank lines, comments, settings written as "key: value") are kept where they
 // stood, so rewriting the file never loses what the user wrote into it.
 #pragma once
@@ -8,6 +9,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <optional>
 
 class Ini {
  public:
@@ -16,6 +18,9 @@ class Ini {
   // Reads the file, adding its pairs through set(). Yields false, changing nothing, when the file
   // cannot be opened for reading.
   bool load();
+
+  // The value of the key, compared byte for byte; nothing when the key is absent.
+  std::optional<QByteArray> value(const QByteArray& key) const;
 
   // Replaces the value of a present key, or appends the pair at the end. Keys are compared byte
   // for byte; the value is stored as given.
@@ -31,6 +36,9 @@ class Ini {
     QByteArray value;
     bool isPair = true;
   };
+
+  // The position of the pair with this key in `lines`, or -1.
+  qsizetype indexOf(const QByteArray& key) const;
 
   QString fileName;
   QList<Line> lines;

@@ -88,6 +88,18 @@ TEST_F(IniTest, LongLineComesInPieces) {
   EXPECT_TRUE(readBytes(path) == firstPiece + "\n" + value.sliced(65533) + "\n");
 }
 
+TEST_F(IniTest, ValueOfAKey) {
+  writeBytes(path, "language = english \nLanguage=x\nempty=\n");
+  Ini ini(path);
+  ASSERT_TRUE(ini.load());
+  EXPECT_EQ(ini.value("language"), QByteArray("english"));
+  EXPECT_EQ(ini.value("Language"), QByteArray("x"));  // keys differ in letter case
+  EXPECT_EQ(ini.value("empty"), QByteArray(""));
+  EXPECT_FALSE(ini.value("author").has_value());
+  ini.set("author", "Ann");
+  EXPECT_EQ(ini.value("author"), QByteArray("Ann"));
+}
+
 TEST_F(IniTest, SaveFailsWhereTheFileCannotBeWritten) {
   Ini ini(dir.filePath("no-such-folder/headwriter.ini"));
   ini.set("language", "english");

@@ -42,6 +42,7 @@ TForm1::TForm1(const ProgramFiles& files, Ini& inifile, Project& TutorProject, D
   createResultList();
   createMenus();
   createBusyIndicator();
+  showStoredLanguage();
 
   FileList = new TFileList(TutorProject, dialogs, this);
 }
@@ -173,8 +174,11 @@ void TForm1::createOptions() {
   comboLang->setCurrentIndex(0);
   comboLang->setToolTip("Define the \"language\" meta-tag");
   keepDesignedSize(comboLang, {89, 24});
+  // Grey in every state: while a tool runs the box is disabled, and its text must stay readable
+  // on the grey (dark enough for a contrast of more than 4.5 to 1).
   QPalette grey = comboLang->palette();
   grey.setColor(QPalette::Base, QColor(0xc0, 0xc0, 0xc0));
+  grey.setColor(QPalette::Disabled, QPalette::Text, QColor(0x40, 0x40, 0x40));
   comboLang->setPalette(grey);
 
   auto* grid = new QGridLayout(GroupBox1);
@@ -245,9 +249,31 @@ void TForm1::createBusyIndicator() {
   statusBar()->hide();
 }
 
+// The language box starts with the language that the settings file holds, so that a "Generate"
+// after a restart stores that language again rather than the first of the list.
+void TForm1::showStoredLanguage() {
+  const auto stored = inifile.value("language");
+  if (!stored) return;
+  const QString language = displayText(*stored);
+  const int index = comboLang->findText(language);
+  if (index >= 0)
+    comboLang->setCurrentIndex(index);
+  else
+    comboLang->setEditText(language);
+}
+
 // The folder of the page typed in the edit box, where the file dialogs open.
 QString TForm1::pageFolder() const {
   return folderOf(Edit->text());
+}
+
+// The language to store: the bytes that the settings file holds already when the box shows them
+// unchanged (whatever their encoding), else the box's text.
+QByteArray TForm1::languageSetting() const {
+  const QString shown = comboLang->currentText();
+  const auto stored = inifile.value("language");
+  if (stored && displayText(*stored) == shown) return *stored;
+  return shown.toUtf8();
 }
 
 void TForm1::Button2Click() {
@@ -266,7 +292,7 @@ void TForm1::ButtonGenerateClick() {
       generatorOptions(ComboBox1->currentText(), showMetas, showLinks, forceUpdate, viewOnly);
   // The language goes into the settings file before every run, even one that stops at once;
   // the tool reads it from there. A failed write does not hold up the run.
-  inifile.set("language", comboLang->currentText().toUtf8());
+  inifile.set("language", languageSetting());
   inifile.save();
   runTool(files.generator, files.generatorLog, options);
 }

@@ -73,11 +73,13 @@ class TForm1 : public QMainWindow {
   void createResultList();
   void createMenus();
   void createBusyIndicator();
+  void showStoredLanguage();
   QPushButton* makeButton(const char* name, const QString& caption, const QString& hint,
                           QWidget* parent, const QSize& designed, void (TForm1::*handler)());
   QCheckBox* makeCheckBox(const char* name, const QString& caption, bool ticked, bool& flag);
 
   QString pageFolder() const;
+  QByteArray languageSetting() const;
   void runTool(const QString& program, const QString& logFile, const QString& options);
   void finishRun(RunEnd end);
   void setRunning(bool running);

@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextDocumentFragment>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -34,6 +35,18 @@ QByteArray recordingTool(const QByteArray& logName, const QByteArray& log) {
   return "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$HOME/args\"\n"
          "printf '" +
          log + "' > \"$HOME/" + logName + "\"\n";
+}
+
+// The contrast ratio of two colours, from 1 (none) to 21 (black on white).
+double contrast(const QColor& a, const QColor& b) {
+  const auto luminance = [](const QColor& c) {
+    const auto channel = [](double v) {
+      return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 // The controls of the main window, each of which must always be seen whole.
@@ -78,6 +91,8 @@ class MainWindowTest : public QObject {
   void enterInThePageBoxGenerates();
   void dialogsOpenInThePageFolder_data();
   void dialogsOpenInThePageFolder();
+  void languageBoxStartsWithTheStoredLanguage_data();
+  void languageBoxStartsWithTheStoredLanguage();
 };
 
 void MainWindowTest::showsItsComponents() {
@@ -274,6 +289,14 @@ void MainWindowTest::runCanBeCancelledAndDisablesTheWindow() {
   QVERIFY(!component<QPushButton>(rig.window.get(), "ButtonGenerate")->isEnabled());
   QVERIFY(!rig.window->menuBar()->isEnabled());
   QVERIFY(component<QProgressBar>(rig.window.get(), "busyIndicator")->isVisible());
+
+  // The language box stays readable while it is disabled: dark text on its grey.
+  auto* language = component<QComboBox>(rig.window.get(), "comboLang");
+  QVERIFY(!language->isEnabled());
+  const QPalette shown = language->lineEdit()->palette();
+  QVERIFY2(contrast(shown.color(QPalette::Disabled, QPalette::Text),
+                    shown.color(QPalette::Disabled, QPalette::Base)) >= 4.5,
+           qPrintable(shown.color(QPalette::Disabled, QPalette::Text).name()));
 
   rig.click("cancelButton");
   QVERIFY(finished.wait(60000));
@@ -574,6 +597,42 @@ void MainWindowTest::dialogsOpenInThePageFolder() {
   rig.trigger("New1");
   rig.trigger("Save1");
   QCOMPARE(rig.dialogs.folders, (QStringList{folder, folder, folder}));
+}
+
+void MainWindowTest::languageBoxStartsWithTheStoredLanguage_data() {
+  QTest::addColumn<QByteArray>("settings");
+  QTest::addColumn<QString>("shown");
+  QTest::addColumn<QByteArray>("afterGenerate");
+  QTest::newRow("no settings file")
+      << QByteArray() << "english" << QByteArray("language=english\n");
+  QTest::newRow("french") << QByteArray(
+                                 "author=Ann\nlanguage=fran\xc3\xa7"
+                                 "ais\n")
+                          << QString::fromUtf8("fran\u00e7ais")
+                          << QByteArray(
+                                 "author=Ann\nlanguage=fran\xc3\xa7"
+                                 "ais\n");
+  QTest::newRow("french in Latin-1 keeps its bytes") << QByteArray(
+                                                            "language=fran\xe7"
+                                                            "ais\n")
+                                                     << QString::fromUtf8("fran\u00e7ais")
+                                                     << QByteArray(
+                                                            "language=fran\xe7"
+                                                            "ais\n");
+  QTest::newRow("a language of the user's own")
+      << QByteArray("language = deutsch \n") << "deutsch" << QByteArray("language=deutsch\n");
+  QTest::newRow("an empty language")
+      << QByteArray("language=\n") << "" << QByteArray("language=\n");
+}
+
+void MainWindowTest::languageBoxStartsWithTheStoredLanguage() {
+  QFETCH(QByteArray, settings);
+  QFETCH(QString, shown);
+  QFETCH(QByteArray, afterGenerate);
+  MainWindowRig rig(settings);
+  QCOMPARE(component<QComboBox>(rig.window.get(), "comboLang")->currentText(), shown);
+  rig.click("ButtonGenerate");  // no page: the language is stored all the same
+  QCOMPARE(readBytes(rig.files.settings), afterGenerate);
 }
 
 QTEST_MAIN(MainWindowTest)

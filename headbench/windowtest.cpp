@@ -73,10 +73,14 @@ QString hintAt(QWidget* widget, const QPoint& position) {
   return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
-MainWindowRig::MainWindowRig()
+MainWindowRig::MainWindowRig(const QByteArray& settings)
     : savedHome(swapHome(home.path())),
       files(ProgramFiles::at(program.path() + '/')),
       inifile(files.settings) {
+  if (!settings.isEmpty()) {
+    writeBytes(files.settings, settings);
+    inifile.load();
+  }
   window = std::make_unique<TForm1>(files, inifile, TutorProject, dialogs);
   window->show();
 }

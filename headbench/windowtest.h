@@ -67,10 +67,11 @@ QString hintAt(QWidget* widget, const QPoint& position);
 void whenModalShown(std::function<void(QWidget*)> handle);
 
 // A main window whose program folder and home folder are fresh temporary folders. HOME points
-// to the home folder for as long as the rig lives, so the tools write their logs there.
+// to the home folder for as long as the rig lives, so the tools write their logs there. The
+// settings file, when given, is written before the window is made, as it stands at start-up.
 class MainWindowRig {
  public:
-  MainWindowRig();
+  explicit MainWindowRig(const QByteArray& settings = {});
   ~MainWindowRig();
 
   QString programDir() const { return program.path() + '/'; }
