@@ -29,6 +29,7 @@ Ini::Ini(QString fileName) : fileName(std::move(fileName)) {}
 bool Ini::load() {
   const auto pieces = readLinePieces(fileName);
   if (!pieces) return false;
+  lines.clear();
   for (const QByteArray& piece : *pieces) {
     const QByteArray line = trimmed(piece);
     const qsizetype separator = line.indexOf('=');

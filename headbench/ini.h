@@ -1,7 +1,7 @@
 // Ini: the settings file "headwriter.ini" that headbench shares with headwriter, held as pairs of
-// key and value in the order in which the keys were first seen. headbench loads it once at
-// start-up (the language box shows the stored language) and, before every generator run, sets
-// the key "language" and writes the file again.
+// key and value in the order in which the keys were first seen. headbench loads it at start-up
+// (the language box shows the stored language) and, before every generator run, reads it again
+// (the user may have edited it meanwhile), sets the key "language" and writes the file again.
 // Lines without "=" (blank lines, comments, settings written as "key: value") are kept where they
 // stood, so rewriting the file never loses what the user wrote into it.
 #pragma once
@@ -15,8 +15,8 @@ class Ini {
  public:
   explicit Ini(QString fileName);
 
-  // Reads the file, adding its pairs through set(). Yields false, changing nothing, when the file
-  // cannot be opened for reading.
+  // Reads the file, its pairs (through set()) and other lines replacing those held. Yields false,
+  // changing nothing, when the file cannot be opened for reading.
   bool load();
 
   // The value of the key, compared byte for byte; nothing when the key is absent.

@@ -100,6 +100,24 @@ TEST_F(IniTest, ValueOfAKey) {
   EXPECT_EQ(ini.value("author"), QByteArray("Ann"));
 }
 
+TEST_F(IniTest, LoadingAgainTakesTheFileAsItIsNow) {
+  writeBytes(path, "# mine\nauthor=Ann\nlanguage=english\n");
+  Ini ini(path);
+  ASSERT_TRUE(ini.load());
+  writeBytes(path, "# mine\nlanguage=english\nlogfile=/tmp/run.log\n");  // edited by hand
+  ASSERT_TRUE(ini.load());
+  ini.set("language", "deutsch");
+  ASSERT_TRUE(ini.save());
+  EXPECT_EQ(readBytes(path), "# mine\nlanguage=deutsch\nlogfile=/tmp/run.log\n");
+
+  // A file that cannot be read leaves what was held.
+  Ini moved(path);
+  ASSERT_TRUE(moved.load());
+  ASSERT_TRUE(QFile::remove(path));
+  EXPECT_FALSE(moved.load());
+  EXPECT_EQ(moved.value("logfile"), QByteArray("/tmp/run.log"));
+}
+
 TEST_F(IniTest, SaveFailsWhereTheFileCannotBeWritten) {
   Ini ini(dir.filePath("no-such-folder/headwriter.ini"));
   ini.set("language", "english");

@@ -291,7 +291,9 @@ void TForm1::ButtonGenerateClick() {
   const QString options =
       generatorOptions(ComboBox1->currentText(), showMetas, showLinks, forceUpdate, viewOnly);
   // The language goes into the settings file before every run, even one that stops at once;
-  // the tool reads it from there. A failed write does not hold up the run.
+  // the tool reads it from there. The file is read again first, so that what the user wrote into
+  // it since is kept. A failed write does not hold up the run.
+  inifile.load();
   inifile.set("language", languageSetting());
   inifile.save();
   runTool(files.generator, files.generatorLog, options);

@@ -93,6 +93,7 @@ class MainWindowTest : public QObject {
   void dialogsOpenInThePageFolder();
   void languageBoxStartsWithTheStoredLanguage_data();
   void languageBoxStartsWithTheStoredLanguage();
+  void settingsEditedMeanwhileAreKept();
 };
 
 void MainWindowTest::showsItsComponents() {
@@ -633,6 +634,16 @@ void MainWindowTest::languageBoxStartsWithTheStoredLanguage() {
   QCOMPARE(component<QComboBox>(rig.window.get(), "comboLang")->currentText(), shown);
   rig.click("ButtonGenerate");  // no page: the language is stored all the same
   QCOMPARE(readBytes(rig.files.settings), afterGenerate);
+}
+
+void MainWindowTest::settingsEditedMeanwhileAreKept() {
+  MainWindowRig rig("author=Ann\nlanguage=english\n");
+  // Edited by hand while the window is open: a key added, one removed, a comment.
+  writeBytes(rig.files.settings, "# mine\nlanguage=english\nlogfile=/tmp/run.log\n");
+  component<QComboBox>(rig.window.get(), "comboLang")->setCurrentIndex(1);
+  rig.click("ButtonGenerate");
+  QCOMPARE(readBytes(rig.files.settings), QByteArray("# mine\nlanguage=fran\xc3\xa7"
+                                                     "ais\nlogfile=/tmp/run.log\n"));
 }
 
 QTEST_MAIN(MainWindowTest)
