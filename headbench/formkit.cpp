@@ -82,10 +82,18 @@ void LineList::keyPressEvent(QKeyEvent* event) {
   QListWidget::keyPressEvent(event);
 }
 
-void appendLine(QListWidget* list, const QByteArray& bytes) {
+void insertLine(QListWidget* list, int row, const QByteArray& bytes) {
   auto* item = new QListWidgetItem(displayText(bytes));
   item->setData(Qt::UserRole, bytes);
-  list->addItem(item);
+  list->insertItem(row, item);
+}
+
+void insertLine(QListWidget* list, int row, const QString& text) {
+  insertLine(list, row, text.toUtf8());
+}
+
+void appendLine(QListWidget* list, const QByteArray& bytes) {
+  insertLine(list, list->count(), bytes);
 }
 
 void appendLine(QListWidget* list, const QString& text) {

@@ -37,6 +37,8 @@ class LineList : public QListWidget {
   void keyPressEvent(QKeyEvent* event) override;
 };
 
+void insertLine(QListWidget* list, int row, const QByteArray& bytes);
+void insertLine(QListWidget* list, int row, const QString& text);  // stored as UTF-8
 void appendLine(QListWidget* list, const QByteArray& bytes);
 void appendLine(QListWidget* list, const QString& text);  // stored as UTF-8
 QList<QByteArray> linesOf(const QListWidget* list);

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
@@ -54,4 +55,16 @@ ToolCommand buildToolCommand(const QString& program, const QString& options, con
   QStringList arguments = options.split(' ', Qt::SkipEmptyParts);
   arguments << "-g" << page;
   return {program, arguments, quotedProgram(program) + options + " -g " + " \"" + page + '"'};
+}
+
+QString failedRunNote(const QString& program, int status, const std::optional<QStringList>& log) {
+  const QString ended =
+      QFileInfo(program).fileName() + " ended with status " + QString::number(status);
+  if (!log) return ended + " and left no log";
+  const auto notes = std::count_if(
+      log->begin(), log->end(), [](const QString& line) { return line.startsWith("Take note"); });
+  if (notes == 0) return ended + ": see the log below";
+  if (notes == 1) return ended + ": see the line below that begins with \"Take note\"";
+  return ended + ": see the " + QString::number(notes) +
+         " lines below that begin with \"Take note\"";
 }

@@ -1,9 +1,11 @@
-// The command lines with which headbench starts headwriter and headreader, and the files beside
-// the program that it uses. Option texts are built as each option preceded by one blank.
+// The command lines with which headbench starts headwriter and headreader, the files that it
+// uses, and what the result list says of a run that did not end well. Option texts are built as
+// each option preceded by one blank.
 #pragma once
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The files that headbench uses, all fixed at start-up.
 struct ProgramFiles {
@@ -14,13 +16,13 @@ struct ProgramFiles {
   QString generatorLog;  // the fixed log of headwriter, where the tool itself puts it
   QString reportLog;     // the fixed log of headreader, where the tool itself puts it
 
+  // The files beside the programs in `programDirectory`; the logs follow HOME as it is now.
   // REQUIRES: programDirectory ends with "/".
   static ProgramFiles at(const QString& programDirectory);
 
   // The files beside the running executable (its real path, symbolic links resolved).
   // REQUIRES: a QCoreApplication exists.
   static ProgramFiles ofThisProgram();
-  // The files beside the programs in `programDirectory`; the logs follow HOME as it is now.
 };
 
 // The options of a headwriter run: the depth as typed (empty gives "0"), then -q when neither
@@ -42,3 +44,13 @@ struct ToolCommand {
 };
 
 ToolCommand buildToolCommand(const QString& program, const QString& options, const QString& page);
+
+// The line that follows "Done" when the tool ended with a status other than 0: the tool's name,
+// the status, and which lines of its log (as shown below the line; nothing when there was no log
+// to show) to look at: the tools name each page that they could not write on a line of its own
+// that begins with "Take note".
+QString failedRunNote(const QString& program, int status, const std::optional<QStringList>& log);
+
+// The line that follows "Cancelled" after a run of the generator that could change pages.
+inline const QString kCancelledRewriteNote =
+    QStringLiteral("Pages already processed were rewritten; the others were not");

@@ -71,4 +71,29 @@ TEST(ToolCommand, ThisProgramsFilesLieInTheRealFolderOfTheExecutable) {
   EXPECT_EQ(ProgramFiles::ofThisProgram().generator, folder + "/headwriter");
 }
 
+struct NoteCase {
+  const char* name;
+  int status;
+  std::optional<QStringList> log;
+  const char* note;
+};
+
+TEST(ToolCommand, FailedRunNoteSaysWhereToLook) {
+  const NoteCase cases[] = {
+      {"no note in the log", 1, QStringList{"usage: headwriter [options] page "},
+       "headwriter ended with status 1: see the log below"},
+      {"one note", 2, QStringList{"a ", "Take note: a.html not written ", "b "},
+       "headwriter ended with status 2: see the line below that begins with \"Take note\""},
+      {"several notes", 2,
+       QStringList{"Take note: a.html not written ", "x ", "Take note: b.html not found "},
+       "headwriter ended with status 2: see the 2 lines below that begin with \"Take note\""},
+      {"a note inside a line does not count", 2, QStringList{"DESCRIPTION : Take note: no "},
+       "headwriter ended with status 2: see the log below"},
+      {"no log", 2, std::nullopt, "headwriter ended with status 2 and left no log"},
+      {"an empty log", 2, QStringList{}, "headwriter ended with status 2: see the log below"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(failedRunNote("/opt/suite/headwriter", c.status, c.log), c.note) << c.name;
+}
+
 }  // namespace

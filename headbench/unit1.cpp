@@ -353,7 +353,9 @@ void TForm1::runTool(const QString& program, const QString& logFile, const QStri
   const ToolCommand command = buildToolCommand(program, options, currentPage);
   addLine(command.text);
 
+  runProgram = program;
   runLog = logFile;
+  runRewritesPages = program == files.generator && !viewOnly;
   cancelled = false;
   process = new QProcess(this);
   // The tools write their results into the log; what they print on the console is not shown.
@@ -361,21 +363,30 @@ void TForm1::runTool(const QString& program, const QString& logFile, const QStri
   process->setStandardOutputFile(QProcess::nullDevice());
   process->setStandardErrorFile(QProcess::nullDevice());
   connect(process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-    if (error == QProcess::FailedToStart) finishRun(RunEnd::NotStarted);
+    if (error == QProcess::FailedToStart) finishRun(RunEnd::NotStarted, 0);
   });
-  connect(process, &QProcess::finished, this,
-          [this] { finishRun(cancelled ? RunEnd::Cancelled : RunEnd::Done); });
+  connect(process, &QProcess::finished, this, [this](int status, QProcess::ExitStatus how) {
+    // A tool that a signal ended has no status of its own: 128 and the signal, as a shell says.
+    if (how == QProcess::CrashExit) status = 128 + status;
+    finishRun(cancelled ? RunEnd::Cancelled : RunEnd::Done, status);
+  });
   setRunning(true);
   process->start(command.program, command.arguments);
 }
 
+// The first press asks the tool to end, as a terminal's Ctrl+C would, so that it removes the
+// temporary file of a page it was writing; a second press ends it at once.
 void TForm1::cancelRun() {
   if (!process) return;
+  if (cancelled)
+    process->kill();
+  else
+    process->terminate();
   cancelled = true;
-  process->kill();
 }
 
-void TForm1::finishRun(RunEnd end) {
+void TForm1::finishRun(RunEnd end, int status) {
+  QString note;
   switch (end) {
     case RunEnd::Done:
       addLine("Done");
@@ -385,12 +396,26 @@ void TForm1::finishRun(RunEnd end) {
       break;
     case RunEnd::Cancelled:
       addLine("Cancelled");
+      if (runRewritesPages) note = kCancelledRewriteNote;
       break;
   }
-  if (fileExists(runLog))
+  const int noteRow = ListBox1->count();
+  const bool logFound = fileExists(runLog);
+  if (logFound)
     showLog(runLog);
   else
     addLine(runLog + " not found");
+  // A failure is told right below "Done", not left to a line somewhere in a long log.
+  if (end == RunEnd::Done && status != 0) {
+    std::optional<QStringList> log;
+    if (logFound) {
+      log.emplace();
+      for (int row = noteRow; row < ListBox1->count(); ++row)
+        log->append(ListBox1->item(row)->text());
+    }
+    note = failedRunNote(runProgram, status, log);
+  }
+  if (!note.isEmpty()) insertLine(ListBox1, noteRow, note);
   process->deleteLater();
   process = nullptr;
   setRunning(false);
@@ -419,12 +444,26 @@ void TForm1::saveResults(const QString& fileName) {
   if (!writeLines(fileName, linesOf(ListBox1))) addLine("Enable to write into " + fileName);
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
-  // Closing the window ends the program: a tool still running is stopped first.
-  if (process) {
-    process->disconnect(this);
+// Stops a tool still running: asks it to end and, should it not, ends it at once. Its end is no
+// longer shown.
+void TForm1::stopTool() {
+  if (!process) return;
+  process->disconnect(this);
+  process->terminate();
+  if (!process->waitForFinished(5000)) {
     process->kill();
     process->waitForFinished();
   }
+  delete process;
+  process = nullptr;
+}
+
+TForm1::~TForm1() {
+  stopTool();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  // Closing the window ends the program: a tool still running is stopped first.
+  stopTool();
   event->accept();
 }

@@ -2,9 +2,10 @@
 // and runs headwriter ("Generate", also Enter in the page box) or headreader ("Report"). The tool
 // runs as a child process while the window stays responsive (its controls and menu are disabled,
 // a busy indicator and a "Cancel" button show); when it ends, the result list shows the command
-// line, "Done" and the lines of the log file that the tool wrote. The list can be cleared and
-// saved. The menu opens the page-list editor, the manual and the About box. Every control and
-// menu has its Alt key, and the file dialogs open in the folder of the page typed.
+// line, "Done" (followed by a warning line when the tool ended with a status other than 0) and
+// the lines of the log file that the tool wrote. The list can be cleared and saved. The menu
+// opens the page-list editor, the manual and the About box. Every control and menu has its Alt
+// key, and the file dialogs open in the folder of the page typed.
 //
 // The window keeps its designed arrangement at 640 x 460, widened where the platform's fonts need
 // room; the page box and the result list grow with the window, and the window cannot be made so
@@ -40,6 +41,7 @@ class TForm1 : public QMainWindow {
  public:
   TForm1(const ProgramFiles& files, Ini& inifile, Project& TutorProject, Dialogs& dialogs,
          QWidget* parent = nullptr);
+  ~TForm1() override;
 
   bool isRunning() const { return process != nullptr; }
 
@@ -81,7 +83,8 @@ class TForm1 : public QMainWindow {
   QString pageFolder() const;
   QByteArray languageSetting() const;
   void runTool(const QString& program, const QString& logFile, const QString& options);
-  void finishRun(RunEnd end);
+  void finishRun(RunEnd end, int status);
+  void stopTool();
   void setRunning(bool running);
   void showLog(const QString& logFile);
   void saveResults(const QString& fileName);
@@ -100,7 +103,9 @@ class TForm1 : public QMainWindow {
 
   QProcess* process = nullptr;
   QPointer<QWidget> focusBeforeRun;  // given back its focus when the run ends
+  QString runProgram;
   QString runLog;
+  bool runRewritesPages = false;  // a generator run without "View only, no change"
   bool cancelled = false;
 
   QFrame* MainPanel;

@@ -94,6 +94,12 @@ class MainWindowTest : public QObject {
   void languageBoxStartsWithTheStoredLanguage_data();
   void languageBoxStartsWithTheStoredLanguage();
   void settingsEditedMeanwhileAreKept();
+  void failedRunIsToldRightAfterDone_data();
+  void failedRunIsToldRightAfterDone();
+  void cancelTellsWhetherPagesWereRewritten_data();
+  void cancelTellsWhetherPagesWereRewritten();
+  void cancelAsksTheToolToEndThenEndsIt();
+  void closingTheWindowStopsTheTool();
 };
 
 void MainWindowTest::showsItsComponents() {
@@ -301,8 +307,8 @@ void MainWindowTest::runCanBeCancelledAndDisablesTheWindow() {
 
   rig.click("cancelButton");
   QVERIFY(finished.wait(60000));
-  QCOMPARE(rig.results().mid(1),
-           (QStringList{"Cancelled", rig.homeDir() + "/.headwriter.log not found"}));
+  QCOMPARE(rig.results().mid(1), (QStringList{"Cancelled", kCancelledRewriteNote,
+                                              rig.homeDir() + "/.headwriter.log not found"}));
   QVERIFY(component<QPushButton>(rig.window.get(), "ButtonReport")->isEnabled());
   QVERIFY(rig.window->menuBar()->isEnabled());
   QVERIFY(!component<QProgressBar>(rig.window.get(), "busyIndicator")->isVisible());
@@ -644,6 +650,110 @@ void MainWindowTest::settingsEditedMeanwhileAreKept() {
   rig.click("ButtonGenerate");
   QCOMPARE(readBytes(rig.files.settings), QByteArray("# mine\nlanguage=fran\xc3\xa7"
                                                      "ais\nlogfile=/tmp/run.log\n"));
+}
+
+void MainWindowTest::failedRunIsToldRightAfterDone_data() {
+  QTest::addColumn<QByteArray>("tool");
+  QTest::addColumn<QStringList>("shown");  // after the command line
+  const QByteArray log =
+      "printf 'Headwriter\\nTake note: a.html not written\\n1 page\\n' > "
+      "\"$HOME/.headwriter.log\"\n";
+  QTest::newRow("status 0") << log + "exit 0\n"
+                            << QStringList{"Done", "Headwriter ", "Take note: a.html not written ",
+                                           "1 page "};
+  QTest::newRow("status 2")
+      << log + "exit 2\n"
+      << QStringList{"Done",
+                     "headwriter ended with status 2: see the line below that begins with "
+                     "\"Take note\"",
+                     "Headwriter ", "Take note: a.html not written ", "1 page "};
+  QTest::newRow("status 1, no log")
+      << QByteArray("rm -f \"$HOME/.headwriter.log\"; exit 1\n")
+      << QStringList{"Done", "headwriter ended with status 1 and left no log",
+                     "HOME/.headwriter.log not found"};
+}
+
+void MainWindowTest::failedRunIsToldRightAfterDone() {
+  QFETCH(QByteArray, tool);
+  QFETCH(QStringList, shown);
+  MainWindowRig rig;
+  shown.replaceInStrings("HOME", rig.homeDir());
+  writeTool(rig, "headwriter", tool);
+  rig.typePage("/site/index.html");
+  rig.runAndWait("ButtonGenerate");
+  QCOMPARE(rig.results().mid(1), shown);
+}
+
+void MainWindowTest::cancelTellsWhetherPagesWereRewritten_data() {
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<QStringList>("clicked");
+  QTest::addColumn<bool>("rewritten");
+  QTest::newRow("generate") << "ButtonGenerate" << QStringList{} << true;
+  QTest::newRow("generate, view only") << "ButtonGenerate" << QStringList{"CheckBox3"} << false;
+  QTest::newRow("report") << "ButtonReport" << QStringList{} << false;
+}
+
+void MainWindowTest::cancelTellsWhetherPagesWereRewritten() {
+  QFETCH(QString, button);
+  QFETCH(QStringList, clicked);
+  QFETCH(bool, rewritten);
+  MainWindowRig rig;
+  writeTool(rig, "headwriter", "exec sleep 600\n");
+  writeTool(rig, "headreader", "exec sleep 600\n");
+  rig.typePage("/site/index.html");
+  for (const QString& box : clicked)
+    QTest::mouseClick(component<QCheckBox>(rig.window.get(), qPrintable(box)), Qt::LeftButton);
+  QSignalSpy finished(rig.window.get(), &TForm1::toolFinished);
+  rig.click(qPrintable(button));
+  rig.click("cancelButton");
+  QVERIFY(finished.wait(60000));
+  QCOMPARE(rig.results().value(1), QString("Cancelled"));
+  QCOMPARE(rig.results().value(2) == kCancelledRewriteNote, rewritten);
+}
+
+void MainWindowTest::cancelAsksTheToolToEndThenEndsIt() {
+  MainWindowRig rig;
+  const QString ready = rig.homeDir() + "/ready";
+  // A tool that tidies up when asked to end; it says when it is ready to be asked.
+  writeTool(rig, "headwriter",
+            "sleep 600 & child=$!\n"
+            "trap 'kill $child; echo tidied > \"$HOME/tidied\"; exit 143' TERM\n"
+            ": > \"$HOME/ready\"\n"
+            "wait $child\n");
+  rig.typePage("/site/index.html");
+  QSignalSpy finished(rig.window.get(), &TForm1::toolFinished);
+  rig.click("ButtonGenerate");
+  QTRY_VERIFY(QFile::exists(ready));
+  rig.click("cancelButton");
+  QVERIFY(finished.wait(60000));
+  QCOMPARE(readBytes(rig.homeDir() + "/tidied"), QByteArray("tidied\n"));
+
+  // A tool that does not end when asked is ended by a second press.
+  QFile::remove(ready);
+  writeTool(rig, "headwriter", "trap '' TERM\n: > \"$HOME/ready\"\nwhile :; do sleep 1; done\n");
+  rig.click("ButtonGenerate");
+  QTRY_VERIFY(QFile::exists(ready));
+  rig.click("cancelButton");
+  QCoreApplication::processEvents();
+  QVERIFY(rig.window->isRunning());
+  rig.click("cancelButton");
+  QVERIFY(finished.wait(60000));
+  QVERIFY(!rig.window->isRunning());
+}
+
+void MainWindowTest::closingTheWindowStopsTheTool() {
+  MainWindowRig rig;
+  writeTool(rig, "headwriter",
+            "sleep 600 & child=$!\n"
+            "trap 'kill $child; echo tidied > \"$HOME/tidied\"; exit 143' TERM\n"
+            ": > \"$HOME/ready\"\n"
+            "wait $child\n");
+  rig.typePage("/site/index.html");
+  rig.click("ButtonGenerate");
+  QTRY_VERIFY(QFile::exists(rig.homeDir() + "/ready"));
+  rig.trigger("Exit1");
+  QVERIFY(!rig.window->isRunning());
+  QCOMPARE(readBytes(rig.homeDir() + "/tidied"), QByteArray("tidied\n"));
 }
 
 QTEST_MAIN(MainWindowTest)

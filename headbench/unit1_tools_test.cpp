@@ -45,6 +45,7 @@ class ToolRunTest : public QObject {
   void reportListsMetasAndLinks_data();
   void reportListsMetasAndLinks();
   void generateStoresTheLanguageAndWritesThePage();
+  void aFailedRunIsToldRightAfterDone();
 };
 
 void ToolRunTest::reportListsMetasAndLinks_data() {
@@ -132,6 +133,21 @@ void ToolRunTest::generateStoresTheLanguageAndWritesThePage() {
                           "ais"),
            after.constData());  // the stored language
   QVERIFY(after.contains("My page"));
+}
+
+void ToolRunTest::aFailedRunIsToldRightAfterDone() {
+  MainWindowRig rig;
+  copyToolsInto(rig);
+  QTemporaryDir site;
+  const QString page = writeSite(site);
+  // A folder where the log should go: the run ends with status 2, its log unwritten.
+  const QString log = rig.homeDir() + "/.headwriter.log";
+  QVERIFY(QDir().mkdir(log));
+  rig.typePage(page);
+  rig.runAndWait("ButtonGenerate");
+  QCOMPARE(
+      rig.results().mid(1),
+      (QStringList{"Done", "headwriter ended with status 2 and left no log", log + " not found"}));
 }
 
 QTEST_MAIN(ToolRunTest)
