@@ -89,6 +89,19 @@ TEST_F(SmallSite, ReportLayout) {
   EXPECT_EQ(result.status, 0);
 }
 
+// A meta tag in an HTML comment or written by a script is no meta tag of the page, and a ">" in
+// a quoted value does not end its tag.
+TEST_F(Headreader, MetasOfCommentsAndScriptsAreNotReported) {
+  dir_.write("p.html", lines({"<html><head>", "<!-- old: <meta name=\"robots\" (removed) -->",
+                              "<script>document.write('<meta name=\"viewport\" content=\"width=' "
+                              "+ w + '\">');</script>",
+                              "<meta name=\"price\" content=\"Prices > 5 EUR\">",
+                              "</head><body></body></html>"}));
+  EXPECT_EQ(run({"-m", "p.html"}).out,
+            std::string(kBanner) + lines({"", "p.html", "------", "PRICE : Prices > 5 EUR", "",
+                                          "List of parsed files:", "p.html", "1 pages"}));
+}
+
 TEST_F(SmallSite, Switches) {
   struct Case {
     std::vector<std::string> args;

@@ -1,8 +1,13 @@
 // Fuzzes the head meta reader on arbitrary page bytes: every key and value is a piece of the page
-// that no quote or ">" ends early, and attribute_value gives a piece of its tag.
+// that holds no quote, the reading is the same from loaded lines and from line views,
+// attribute_value gives a piece of its tag, and the markup scan finds the same marks in the page
+// whole as in its lines one at a time.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "files.h"
 #include "fuzz_check.h"
@@ -10,8 +15,25 @@
 
 namespace {
 
-bool holdsAttributeEnd(const text& t) {
-  return t.view().find_first_of("'\">") != std::string_view::npos;
+bool holdsQuote(const text& t) {
+  return t.view().find_first_of("'\"") != std::string_view::npos;
+}
+
+// The marks of `texts`, read one after the other, as (kind, position in them all) pairs.
+std::vector<std::pair<markup_scan::mark, size_t>> marks(
+    const std::vector<std::string_view>& texts) {
+  std::vector<std::pair<markup_scan::mark, size_t>> result;
+  markup_scan scan;
+  size_t offset = 0;
+  for (std::string_view s : texts) {
+    for (markup_scan::found f = scan.next(s, 0); f.what != markup_scan::mark::none;
+         f = scan.next(s, f.end)) {
+      FUZZ_CHECK(f.at < f.end && f.end <= s.size());
+      result.emplace_back(f.what, offset + f.at);
+    }
+    offset += s.size();
+  }
+  return result;
 }
 
 }  // namespace
@@ -25,11 +47,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const text key = metas.key_at(i);
     const text value = metas.value_at(i).to_text();
     FUZZ_CHECK(!key.is_empty());
-    FUZZ_CHECK(!holdsAttributeEnd(key) && !holdsAttributeEnd(value));
+    FUZZ_CHECK(!holdsQuote(key) && !holdsQuote(value));
     FUZZ_CHECK(metas.has_key(key));
     FUZZ_CHECK(from_views.key_at(i).str() == key.str() &&
                from_views.value_at(i).to_text().str() == value.str());
   }
+
+  std::vector<std::string_view> lines;
+  for (size_t from = 0; from < bytes.size();) {
+    const size_t end = std::min(bytes.find('\n', from), bytes.size() - 1) + 1;
+    lines.push_back(bytes.substr(from, end - from));
+    from = end;
+  }
+  FUZZ_CHECK(marks({bytes}) == marks(lines));
 
   // The first byte splits the rest into an attribute name and a tag.
   if (size == 0) return 0;
@@ -37,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const text name(bytes.substr(1, name_length));
   const text tag(bytes.substr(1 + name_length));
   const text value = attribute_value(tag, name);
-  FUZZ_CHECK(!holdsAttributeEnd(value));
+  FUZZ_CHECK(!holdsQuote(value));
   FUZZ_CHECK(value.is_empty() || tag.contains(value));
   if (tag.find_nocase(name) == -1) FUZZ_CHECK(value.is_empty());
   return 0;

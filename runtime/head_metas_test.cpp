@@ -59,8 +59,41 @@ TEST(HeadMetas, ReadsTheMetasOfTheHead) {
        "<head>\n<meta http-equiv=\"refresh\" content=\"5\">\n<meta charset=\"utf-8\">\n"
        "<meta content=\"empty\" name=\"\">\n</head>\n",
        ""},
-      {"a > inside a value ends the tag", "<head>\n<meta name=\"d\" content=\"a > b\">\n</head>\n",
-       "d=a "},
+      {"a > inside a quoted value stays in it",
+       "<head>\n<meta name=\"d\" content=\"a > b\">\n</head>\n", "d=a > b"},
+      {"a > ends an unquoted value and the tag", "<head>\n<meta name=d content=a>b>\n</head>\n",
+       "d content=a=a"},
+      {"a quote left open on its line is an ordinary character",
+       "<head>\n<meta name=\"d\" content=\"a > b\n c\">\n</head>\n", "d=a "},
+      {"a quote left open before the next tag does not swallow it",
+       "<head>\n<meta name='description\" content=\"Walks\"><meta name='keywords' "
+       "content='a, b'>\n</head>\n",
+       "description=Walks|keywords=a, b"},
+      {"a meta in a comment is no meta",
+       "<head>\n<!-- old: <meta name=\"robots\" (removed) -->\n"
+       "<meta name=\"a\" content=\"b\">\n</head>\n",
+       "a=b"},
+      {"a comment over several lines",
+       "<head>\n<!--\n<meta name=\"x\" content=\"y\">\n-->\n<meta name=\"a\" content=\"b\">\n"
+       "</head>\n",
+       "a=b"},
+      {"an empty comment", "<head>\n<!-->\n<meta name=\"a\" content=\"b\">\n</head>\n", "a=b"},
+      {"a comment left open hides the rest",
+       "<head>\n<!-- <meta name=\"a\" content=\"b\">\n</head>\n", ""},
+      {"a meta written by a script is no meta",
+       "<head>\n<SCRIPT type=\"text/javascript\">\ndocument.write('<meta name=\"viewport\" "
+       "content=\"width=' + w + '\">');\n</SCRIPT>\n<meta name=\"a\" content=\"b\">\n</head>\n",
+       "a=b"},
+      {"a tag whose name begins with script opens no script",
+       "<head>\n<scripts>\n<meta name=\"a\" content=\"b\">\n</head>\n", "a=b"},
+      {"</head> in a comment or a script does not end the head",
+       "<head>\n<!-- </head> --><script>s = '</head>';</script>\n"
+       "<meta name=\"a\" content=\"b\">\n</head>\n",
+       "a=b"},
+      {"<head> in a comment does not start the head",
+       "<!-- <head> -->\n<meta name=\"early\" content=\"e\">\n<head>\n"
+       "<meta name=\"a\" content=\"b\">\n</head>\n",
+       "a=b"},
       {"names keep their case",
        "<head>\n<meta name=\"Author\" content=\"A\">\n"
        "<meta name=\"author\" content=\"B\">\n</head>\n",
@@ -127,12 +160,84 @@ TEST(HeadMetas, AttributeValue) {
       {"<meta name=\"x\" content=\"one 'two'\">", "content", "one "},
       {"<meta name=\"x\" content=", "content", ""},
       {"<meta name=\"x\" content=\"open", "content", "open"},
+      {"<meta name=\"x\" content=\"a > b\">", "content", "a > b"},
+      {"<meta name=\"x\" content=\"open>", "content", "open"},  // not the tag's own ">"
+      {"<meta name=x content=a>b>", "content", "a"},
       {"<meta name=\tx>", "name", "\tx"},  // only blanks, "=" and quotes are skipped
       {"", "name", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tag);
     EXPECT_EQ(attribute_value(c.tag, c.name).str(), c.expected);
+  }
+}
+
+// The marks of `page` as "kind@position", read whole or, with `by_lines`, one line at a time.
+std::string marks(const std::string& page, bool by_lines) {
+  static const char* const kNames[] = {"none", "head_start", "head_end", "meta", "tag_end"};
+  std::vector<std::string_view> texts;
+  if (by_lines) {
+    for (size_t from = 0; from < page.size();) {
+      const size_t end = std::min(page.find('\n', from), page.size() - 1) + 1;
+      texts.push_back(std::string_view(page).substr(from, end - from));
+      from = end;
+    }
+  } else {
+    texts.push_back(page);
+  }
+  std::string result;
+  markup_scan scan;
+  size_t offset = 0;
+  for (std::string_view s : texts) {
+    for (markup_scan::found f = scan.next(s, 0); f.what != markup_scan::mark::none;
+         f = scan.next(s, f.end)) {
+      if (!result.empty()) result += ' ';
+      result += std::string(kNames[static_cast<int>(f.what)]) + "@" + std::to_string(offset + f.at);
+    }
+    offset += s.size();
+  }
+  return result;
+}
+
+TEST(MarkupScan, FindsTheMarksOutsideCommentsScriptsAndTags) {
+  struct Case {
+    const char* what;
+    std::string page;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {"head and meta marks", "<head><meta name=a></head>",
+       "head_start@0 meta@6 tag_end@18 head_end@19"},
+      {"any letter case", "<HEAD><Meta></HeAd>", "head_start@0 meta@6 tag_end@11 head_end@12"},
+      {"a head opening with an attribute is no mark", "<head lang=en><meta>", "meta@14 tag_end@19"},
+      {"a comment", "<!-- <meta> </head> --><meta>", "meta@23 tag_end@28"},
+      {"a comment over lines", "<!--\n<meta>\n--><meta>", "meta@15 tag_end@20"},
+      {"an empty comment", "<!--><meta>", "meta@5 tag_end@10"},
+      {"another empty comment", "<!---><meta>", "meta@6 tag_end@11"},
+      {"a comment left open", "<!-- <meta>\n</head>\n", ""},
+      {"a script", "<script>'<meta>'</script><meta>", "meta@25 tag_end@30"},
+      {"a script with attributes, in capitals", "<SCRIPT src=x>\n</head>\n</Script>\n</head>",
+       "head_end@33"},
+      {"a script opening cut off", "<script", ""},
+      {"no script", "<scripts><meta>", "meta@9 tag_end@14"},
+      {"a quoted > is in the tag", "<meta content=\"a>b\">", "meta@0 tag_end@19"},
+      {"a single-quoted one too", "<meta content = 'a>b'>", "meta@0 tag_end@21"},
+      {"a quote closes only on its own line", "<meta content=\"a>b\n\">", "meta@0 tag_end@16"},
+      {"a quote left open before a <", "<meta name='x><meta name='y'>",
+       "meta@0 tag_end@13 meta@14 tag_end@28"},
+      {"a quote inside an unquoted value is ordinary", "<meta name=it's content=x><meta>",
+       "meta@0 tag_end@25 meta@26 tag_end@31"},
+      {"a quote in an attribute name is ordinary", "<meta a\"b>c\"><meta>",
+       "meta@0 tag_end@9 meta@13 tag_end@18"},
+      {"a tag over lines, its value on the next", "<meta name=\n\"a>b\"\n>", "meta@0 tag_end@18"},
+      {"a comment opening inside a tag is none", "<meta c=<!--></head>",
+       "meta@0 tag_end@12 head_end@13"},
+      {"a tag without its end", "<meta name=\"a>\"", "meta@0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(marks(c.page, false), c.expected);
+    EXPECT_EQ(marks(c.page, true), c.expected);  // the page fed line by line
   }
 }
 
