@@ -697,6 +697,27 @@ TEST_F(HeadwriterTest, EntitiesFollowThePageEncoding) {
       std::string::npos);
 }
 
+// Only meta tags change: a page written on one long line (here a style sheet of 113 KB) gets the
+// new tags before that line, never inside it, and HTML comments, scripts and a ">" in a quoted
+// value stay as they stand.
+TEST_F(HeadwriterTest, OnlyTheMetaTagsOfAPageChange) {
+  const std::string minified = "<html><head><style>" + repeat("ul > li { margin: 0 } ", 5200) +
+                               "</style></head><body></body></html>\n";
+  const std::string comment = "<!-- old: <meta name=\"robots\" (removed) -->";
+  const std::string script =
+      "<script>document.write('<meta name=\"viewport\" content=\"width=' + w + '\">');</script>";
+  page("minified.html", minified);
+  page("head.html",
+       lines({"<html><head>", comment, script, "<meta name=\"price\" content=\"Prices > 5 EUR\">",
+              "</head><body></body></html>"}));
+  EXPECT_EQ(headwriter({"-q", "minified.html"}).status, 0);
+  EXPECT_EQ(headwriter({"-q", "head.html"}).status, 0);
+  EXPECT_EQ(dir_.read("minified.html"), defaultMetas() + minified);
+  EXPECT_EQ(dir_.read("head.html"), lines({"<html><head>", comment, script}) +
+                                        metaLine("price", "Prices &gt; 5 EUR") + defaultMetas() +
+                                        "</head><body></body></html>\n");
+}
+
 #ifndef _WIN32
 // Windows writes every line end as CR LF (see headwriter_blackbox_windows_test.cpp).
 TEST_F(HeadwriterTest, CrLfPageKeepsOneLineEndStyle) {

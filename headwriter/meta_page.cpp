@@ -5,6 +5,7 @@
 
 #include "body_scanner.h"
 #include "files.h"
+#include "head_metas.h"
 #include "keywords.h"
 #include "links.h"
 #include "page_file.h"
@@ -64,6 +65,19 @@ text attributeText(const text& content) {
       result += c;
   }
   return text(result);
+}
+
+// A meta tag as the rewrite writes it, without a line end. The name is written as the head
+// reader read it, so that it reads back the same: it holds no quote (a quote ends it), and a ">"
+// only where a quoted value held one.
+std::string metaTag(const text& name, const text& content) {
+  return "<meta name=\"" + name.str() + "\" content=\"" + attributeText(content).str() + "\">";
+}
+
+// Whether the rewrite may write a meta of this name. A name holding a "<" comes from a tag
+// broken in the page (a quote left open before the next tag); its tag is left as it stands.
+bool isWritable(const text& name) {
+  return name.view().find('<') == std::string_view::npos;
 }
 
 // The tables the body scanner decodes a page with, built once for each encoding.
@@ -203,13 +217,6 @@ text MetaPage::computeKeywords(const text& existing_keywords, const text& descri
   return keywords_;
 }
 
-text MetaPage::metaLine(const text& name, const text& content) const {
-  // Inserted lines end like the page's first line, so a CR LF page keeps one line-end style.
-  const bool crlf = !lines_.empty() && lines_.front().ends_with("\r\n");
-  return "<meta name=\"" + name + "\" content=\"" + attributeText(content) +
-         (crlf ? "\">\r\n" : "\">\n");
-}
-
 void MetaPage::buildMetas(const array& existing_metas, bool display, const text& refusal) {
   array new_metas;
   for (int32_t i = 0; i < existing_metas.size(); ++i)
@@ -260,65 +267,123 @@ void MetaPage::buildMetas(const array& existing_metas, bool display, const text&
   }
 }
 
+namespace {
+
+using mark = markup_scan::mark;
+
+// Whether the eight bytes after a "<meta" at `at` on the line ending at `line_end` hold "name",
+// in any letter case: only such a tag is rewritten (an http-equiv tag stays as it is).
+bool namesAMeta(std::string_view page, size_t at, size_t line_end) {
+  const size_t from = std::min(at + 5, line_end);
+  std::string window(page.substr(from, std::min<size_t>(8, line_end - from)));
+  for (char& c : window) c = lower_ascii(c);
+  return window.find("name") != std::string::npos;
+}
+
+}  // namespace
+
+std::string_view MetaPage::pageBytes() const {
+  if (lines_.empty()) return {};
+  const char* begin = lines_.front().data();
+  return std::string_view(begin,
+                          static_cast<size_t>(lines_.back().data() - begin) + lines_.back().size());
+}
+
 void MetaPage::rewrite(array& new_metas, const array& existing_metas) {
-  size_t page_size = 0;
-  for (std::string_view line : lines_) page_size += line.size();
+  const std::string_view page = pageBytes();
   output_bytes_.clear();
-  output_bytes_.reserve(page_size + 1024);
-  bool meta_open = false;
-  size_t index = 0;
-  std::string_view line;
-  bool revisit = false;
-  std::string lowered;
-  while (index < lines_.size()) {
-    if (!revisit) line = lines_[index];
-    revisit = false;
-    lowered.resize(line.size());
-    lower_ascii_into(lowered.data(), line);
-    std::string_view p = lowered;
-    while (!p.empty() && is_trim_space(p.back())) p.remove_suffix(1);
-    if (meta_open) {
-      const size_t close = p.find('>');
-      if (close == std::string_view::npos) {
-        ++index;
-        continue;
-      }
-      line.remove_prefix(close + 1);
-      meta_open = false;
-      revisit = true;
-      continue;
+  output_bytes_.reserve(page.size() + 1024);
+  // Inserted lines end like the page's first line, so a CR LF page keeps one line-end style.
+  const size_t first_line_end = page.find('\n');
+  const char* line_end_style = first_line_end != std::string_view::npos && first_line_end > 0 &&
+                                       page[first_line_end - 1] == '\r'
+                                   ? "\r\n"
+                                   : "\n";
+
+  // The page is visited line by line; after a rewritten tag, the rest of its line is visited
+  // as a line of its own. Lines are whole, however long: the new tags go only before a line.
+  markup_scan scan;      // the scan, standing at `pos`
+  size_t pos = 0;        // where the line (or the rest of a line) being visited starts
+  size_t insert_at = 0;  // in the output: the last visited start outside comments, scripts, tags
+  std::vector<markup_scan::found> marks;
+  while (pos < page.size()) {
+    const size_t newline = page.find('\n', pos);
+    const size_t line_end = newline == std::string_view::npos ? page.size() : newline + 1;
+    const std::string_view line = page.substr(0, line_end);  // read from `pos`
+    if (scan.in_text()) insert_at = output_bytes_.size();
+
+    // The marks of the line, read ahead; a line holding "</head>" gets the new tags before it
+    // (or before the last start outside a comment, script or tag, when it starts inside one),
+    // and the rest of the page stays as it is.
+    markup_scan ahead = scan;
+    marks.clear();
+    bool head_ends = false;
+    for (markup_scan::found f = ahead.next(line, pos); f.what != mark::none;
+         f = ahead.next(line, f.end)) {
+      head_ends = f.what == mark::head_end;
+      if (head_ends) break;
+      marks.push_back(f);
     }
-    if (p.find("</head>") != std::string_view::npos) {
+    if (head_ends) {
+      std::string inserted;
       for (int32_t i = 0; i < new_metas.size(); ++i) {
         const text value = new_metas.value_at(i).to_text();
-        if (value.is_empty()) continue;
-        output_bytes_ += metaLine(new_metas.key_at(i), value).str();
+        if (value.is_empty() || !isWritable(new_metas.key_at(i))) continue;
+        inserted += metaTag(new_metas.key_at(i), value) + line_end_style;
         new_metas.value_at(i) = dyn(text());
       }
-      // The rest of the page is kept as it is.
-      output_bytes_ += line;
-      for (++index; index < lines_.size(); ++index) output_bytes_ += lines_[index];
-      break;
+      output_bytes_.insert(insert_at, inserted);
+      output_bytes_ += page.substr(pos);
+      return;
     }
-    const size_t d = p.find("<meta");
-    if (d == std::string_view::npos || p.substr(d + 5, 8).find("name") == std::string_view::npos) {
-      output_bytes_ += line;
-      ++index;
-      continue;
-    }
-    meta_open = true;
-    const text name = metaName(text(p));
-    if (isMissing(new_metas, name.chars())) new_metas.set(name, existing_metas.get(name).to_text());
-    output_bytes_ += line.substr(0, d);
-    output_bytes_ += metaLine(name, new_metas.get(name).to_text()).rtrim().str();
-    new_metas.set(name, text());
-    const size_t close = p.find('>', d);
-    if (close != std::string_view::npos) {
-      line.remove_prefix(close + 1);
-      meta_open = false;
-      revisit = true;
-    } else {
-      ++index;
+
+    // The first meta tag of the line (or of its rest), when it is a named one, is rewritten;
+    // otherwise the line is kept as it is.
+    size_t k = 0;
+    for (;;) {
+      while (k < marks.size() && marks[k].what != mark::meta_start) ++k;
+      if (k == marks.size() || !namesAMeta(page, marks[k].at, line_end)) {
+        output_bytes_ += page.substr(pos, line_end - pos);
+        scan = ahead;
+        pos = line_end;
+        break;
+      }
+      // The tag's ">": the next mark, on this line or on a later one.
+      const size_t tag_start = marks[k].at;
+      size_t tag_end = std::string_view::npos;
+      if (k + 1 < marks.size()) {
+        tag_end = marks[k + 1].end;
+      } else {
+        markup_scan rest = ahead;
+        for (size_t from = line_end; from < page.size() && tag_end == std::string_view::npos;) {
+          const size_t next_newline = page.find('\n', from);
+          const size_t next_end =
+              next_newline == std::string_view::npos ? page.size() : next_newline + 1;
+          const markup_scan::found f = rest.next(page.substr(0, next_end), from);
+          if (f.what == mark::tag_end) tag_end = f.end;
+          from = next_end;
+        }
+      }
+      if (tag_end == std::string_view::npos) {
+        // A tag that never ends is no tag: the rest of the page stays as it is.
+        output_bytes_ += page.substr(pos);
+        return;
+      }
+      const text name = metaName(page.substr(tag_start, tag_end - tag_start));
+      if (isWritable(name)) {
+        if (isMissing(new_metas, name.chars()))
+          new_metas.set(name, existing_metas.get(name).to_text());
+        output_bytes_ += page.substr(pos, tag_start - pos);
+        output_bytes_ += metaTag(name, new_metas.get(name).to_text());
+        new_metas.set(name, text());
+      } else {
+        output_bytes_ += page.substr(pos, tag_end - pos);
+      }
+      scan = markup_scan();  // just after the tag's ">"
+      pos = tag_end;
+      if (tag_end > line_end) break;  // the rest of that later line is visited next
+      insert_at = output_bytes_.size();
+      k += 2;
     }
   }
 }
@@ -327,23 +392,18 @@ text MetaPage::pageTextOnDisk(std::string_view bytes_before) const {
   return pageTextOfBytes(written_ ? std::string_view(output_bytes_) : bytes_before);
 }
 
-text metaName(const text& lowered_line) {
-  const std::string& p = lowered_line.str();
-  size_t meta = p.find("<meta");
-  if (meta == std::string::npos) return text();
-  size_t at = p.find("name", meta);
-  if (at == std::string::npos) return text();
-  std::string name;
-  bool opened = false;
-  for (size_t i = at + 4; i < p.size(); ++i) {
-    const char c = p[i];
-    if (c == ' ' || c == '=') continue;
-    if (c == '\'' || c == '"') {
-      if (opened) break;
-      opened = true;
-      continue;
-    }
-    name += c;
+text metaName(std::string_view tag) {
+  // Each line of the tag trimmed, and the lines joined with one blank, as the head reader
+  // joins the lines of the head.
+  std::string joined;
+  size_t from = 0;
+  while (from < tag.size()) {
+    const size_t newline = tag.find('\n', from);
+    const size_t end = newline == std::string_view::npos ? tag.size() : newline;
+    const std::string_view line = trim_view(tag.substr(from, end - from));
+    if (!joined.empty() && !line.empty()) joined += ' ';
+    joined += line;
+    from = end + 1;
   }
-  return text(name);
+  return attribute_value(text(joined), "name").lower();
 }

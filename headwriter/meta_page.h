@@ -1,8 +1,9 @@
 // MetaPage: the work on one processed page. It merges the page's existing meta tags with the
 // computed description and keywords and the configured defaults, prints the result, and
 // rewrites the page: a meta tag already in the head is rewritten where it stands, every missing
-// one is inserted just before the line holding "</head>", and every other line is kept byte for
-// byte. The page file is replaced atomically.
+// one is inserted just before the line holding "</head>" (a whole line, however long), and
+// every other byte is kept. HTML comments and script elements are left alone, as the head
+// reader leaves them (markup_scan). The page file is replaced atomically.
 #pragma once
 
 #include <string>
@@ -40,6 +41,8 @@ class MetaPage {
   // `display` or the view switch is on, and rewrites the page unless the view switch is on.
   // `refusal` is empty when the lines give the file back as it was; otherwise the page is left
   // untouched and a line saying so, ending with `refusal`, is printed.
+  // REQUIRES: unless `refusal` is given, the lines are consecutive views of one byte string, as
+  // line_views gives them for bytes without a NUL byte.
   void buildMetas(const array& existing_metas, bool display, const text& refusal);
 
   // The description: the first body segment longer than 150 characters, cut, or else the
@@ -66,7 +69,8 @@ class MetaPage {
   inline void countWord(std::string_view word, uint64_t hash);
   void countNewWord(std::string_view word, uint64_t hash);
   void rewrite(array& new_metas, const array& existing_metas);
-  text metaLine(const text& name, const text& content) const;
+  // The page's bytes, which the lines view.
+  std::string_view pageBytes() const;
 
   const std::vector<std::string_view>& lines_;
   std::string output_bytes_;  // the page as rewritten
@@ -88,6 +92,7 @@ class MetaPage {
   bool not_written_ = false;
 };
 
-// The meta name of a lowered, trimmed line: from the first "name" after "<meta", blanks and "="
-// skipped everywhere, the first quote opens and the next ends it.
-text metaName(const text& lowered_line);
+// The name of a meta tag of the page (from its "<meta" to its ">") in lower case, read as the
+// head reader reads it: the tag's lines trimmed and joined with one blank, then
+// attribute_value's "name".
+text metaName(std::string_view tag);

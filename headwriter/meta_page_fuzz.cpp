@@ -1,17 +1,19 @@
 // Fuzzes the meta merge and page rewrite on arbitrary page bytes (the page's existing metas as the
 // head meta reader gives them, the rewrite with the default settings, the page file written back)
-// and checks what the rewrite must keep byte for byte:
-// - every line before the first line holding "</head>" that holds no "<meta" and does not stand
-//   inside a meta tag left open on an earlier line, in order, each at the start of a line;
-// - when no meta tag is left open there, that "</head>" line and every line after it, as the end
-//   of the file.
-// The lines that may change are the meta tags and the lines inside them; every other line that
-// the result holds and the page did not (or not as its end) holds a meta tag or continues a
-// generated one.
+// and checks what the rewrite must keep:
+// - with every meta tag taken out of both (the tags that markup_scan finds, so that comments and
+//   scripts are text), the result is the page with only line ends added, all at one place: at
+//   the start of a line or where a tag stood, never inside a line of the page;
+// - a second rewrite over the result keeps every meta tag and adds none of a name that the
+//   result holds already: every tag the head reader reads is rewritten in place under its own
+//   name, or left as it stands. (It may add a tag of a new name: the description or keywords
+//   computed from a page whose tags changed may be empty no longer.)
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "encoding.h"
 #include "files.h"
@@ -23,25 +25,49 @@
 
 namespace {
 
-std::string lowered(std::string_view line) {
-  std::string result(line);
-  for (char& c : result) c = lower_ascii(c);
+// The bytes with their meta tags taken out, the places in what is left where a tag stood, and
+// how many tags of each name there were. A tag without its ">" is no tag and stays.
+struct WithoutTags {
+  std::string bytes;
+  std::vector<size_t> cuts;
+  std::map<std::string, size_t> names;
+};
+
+WithoutTags withoutTags(std::string_view bytes) {
+  using mark = markup_scan::mark;
+  WithoutTags result;
+  markup_scan scan;
+  size_t kept_from = 0;
+  for (markup_scan::found f = scan.next(bytes, 0); f.what != mark::none;
+       f = scan.next(bytes, f.end)) {
+    if (f.what != mark::meta_start) continue;
+    const markup_scan::found close = scan.next(bytes, f.end);
+    if (close.what == mark::none) break;
+    result.bytes += bytes.substr(kept_from, f.at - kept_from);
+    result.cuts.push_back(result.bytes.size());
+    ++result.names[metaName(bytes.substr(f.at, close.end - f.at)).str()];
+    kept_from = close.end;
+    f = close;
+  }
+  result.bytes += bytes.substr(kept_from);
   return result;
 }
 
-// Whether a meta tag stays open after `line` when it was `open` before: "<meta" opens one and
-// ">" closes it. (The rewrite opens one only for a "<meta" followed by "name", so it is open at
-// most where this says so.)
-bool openAfter(const std::string& line, bool open) {
-  for (size_t i = 0; i < line.size(); ++i) {
-    if (line[i] == '>') open = false;
-    if (line.compare(i, 5, "<meta") == 0) open = true;
-  }
-  return open;
-}
-
-bool atLineStart(const std::string& bytes, size_t at) {
-  return at == 0 || bytes[at - 1] == '\n';
+// The page file at `path` holding `bytes`, rewritten as the crawl rewrites a page; its bytes
+// afterwards.
+std::string rewritten(const std::string& path, const std::string& bytes) {
+  FUZZ_CHECK(platform::write_file(path, bytes));
+  const std::vector<std::string_view> views = line_views(bytes);
+  GeneratorSettings settings;
+  Output output{text()};
+  output.setLogSwitch(true);
+  const text page_path(path);
+  MetaPage page(page_path, page_path, views, pageEncoding(bytes), 0, settings, output);
+  page.buildMetas(head_metas_of_lines(views), true, text());
+  FUZZ_CHECK(!page.notWritten());
+  std::string result;
+  FUZZ_CHECK(platform::read_file(path, result));
+  return result;
 }
 
 }  // namespace
@@ -49,65 +75,30 @@ bool atLineStart(const std::string& bytes, size_t at) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = scratchPath("page.html");
   const std::string bytes(reinterpret_cast<const char*>(data), size);
-  // A page with a NUL byte is never rewritten; beyond 60,000 bytes a line could come in pieces.
+  // A page with a NUL byte is never rewritten; beyond 60,000 bytes the head reader could read a
+  // line in pieces.
   if (bytes.find('\0') != std::string::npos || size > 60000) return 0;
-  FUZZ_CHECK(platform::write_file(path, bytes));
+  const std::string result = rewritten(path, bytes);
 
-  const array lines = lines_from_bytes(bytes);
-  const std::vector<std::string_view> views = line_views(bytes);
-  GeneratorSettings settings;
-  Output output{text()};
-  output.setLogSwitch(true);
-  MetaPage page(text(path), text(path), views, pageEncoding(bytes), 0, settings, output);
-  page.buildMetas(head_metas_of_lines(views), true, text());
-  FUZZ_CHECK(!page.notWritten());
-  std::string result;
-  FUZZ_CHECK(platform::read_file(path, result));
-
-  bool open = false;
-  size_t found_at = 0;
-  int32_t head_end = lines.size();
-  for (int32_t i = 0; i < lines.size(); ++i) {
-    const std::string& line = lines.value_at(i).as_text().str();
-    const std::string lower = lowered(line);
-    if (lower.find("</head>") != std::string::npos) {
-      head_end = i;
-      break;
-    }
-    if (!open && lower.find("<meta") == std::string::npos) {
-      size_t at = result.find(line, found_at);
-      while (at != std::string::npos && !atLineStart(result, at)) at = result.find(line, at + 1);
-      FUZZ_CHECK(at != std::string::npos);
-      found_at = at + line.size();
-    }
-    open = openAfter(lower, open);
-  }
-  if (!open) {
-    std::string tail;
-    for (int32_t i = head_end; i < lines.size(); ++i) tail += lines.value_at(i).as_text().str();
-    FUZZ_CHECK(result.size() >= found_at + tail.size());
-    FUZZ_CHECK(result.ends_with(tail));
+  const WithoutTags page = withoutTags(bytes);
+  const WithoutTags now = withoutTags(result);
+  FUZZ_CHECK(now.bytes.size() >= page.bytes.size());
+  size_t at = 0;
+  while (at < page.bytes.size() && page.bytes[at] == now.bytes[at]) ++at;
+  const size_t added = now.bytes.size() - page.bytes.size();
+  FUZZ_CHECK(now.bytes.compare(at + added, std::string::npos, page.bytes, at) == 0);
+  FUZZ_CHECK(now.bytes.find_first_not_of("\r\n", at) >= at + added);
+  if (added > 0 && at > 0 && now.bytes[at - 1] != '\n' && now.bytes[at - 1] != '\r') {
+    bool after_a_tag = false;
+    for (size_t cut : now.cuts) after_a_tag = after_a_tag || cut == at;
+    FUZZ_CHECK(after_a_tag);
   }
 
-  // Any line of the result that is no line of the page, nor the end of one (what followed a
-  // meta tag on its line), holds a meta tag or continues the content of a generated one (a
-  // computed description keeps the line ends of the body text).
-  const array result_lines = lines_from_bytes(result);
-  std::string page_lines;
-  for (int32_t i = 0; i < lines.size(); ++i)
-    page_lines += lines.value_at(i).as_text().str() + (i == lines.size() - 1 ? "\n" : "");
-  bool in_content = false;
-  for (int32_t i = 0; i < result_lines.size(); ++i) {
-    std::string line = result_lines.value_at(i).as_text().str();
-    if (in_content) {
-      in_content = line.find("\">") == std::string::npos;
-      continue;
-    }
-    if (!line.ends_with('\n')) line += '\n';
-    if (page_lines.find(line) != std::string::npos) continue;
-    FUZZ_CHECK(lowered(line).find("<meta") != std::string::npos);
-    const size_t content = line.rfind("content=\"");
-    in_content = content != std::string::npos && line.find("\">", content) == std::string::npos;
+  const WithoutTags again = withoutTags(rewritten(path, result));
+  FUZZ_CHECK(again.cuts.size() >= now.cuts.size());
+  for (const auto& [name, count] : again.names) {
+    const auto before = now.names.find(name);
+    FUZZ_CHECK(count <= (before == now.names.end() ? 1 : before->second));
   }
   return 0;
 }

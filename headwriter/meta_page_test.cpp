@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <utime.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -159,7 +160,121 @@ INSTANTIATE_TEST_SUITE_P(
                         "</head>\n"},
         RewriteCase{"lines after the head are kept byte for byte",
                     "<head></head>\n<body>\n  \t\n<p> \r\n</p>\n</body>",
-                    kDefaults + "<head></head>\n<body>\n  \t\n<p> \r\n</p>\n</body>"}));
+                    kDefaults + "<head></head>\n<body>\n  \t\n<p> \r\n</p>\n</body>"},
+        RewriteCase{"inserted lines end with CR LF when the first line does, whatever the last",
+                    "<html>\r\n<head>\r\n</head>\r\n</html>",
+                    "<html>\r\n<head>\r\n" + metaLine("author", "webmaster", "\r\n") +
+                        metaLine("robots", "index, follow", "\r\n") +
+                        metaLine("language", "english", "\r\n") +
+                        metaLine("revisit-after", "5-days", "\r\n") +
+                        metaLine("date-revision", kDate, "\r\n") +
+                        metaLine("date-creation", kDate, "\r\n") + "</head>\r\n</html>"},
+        RewriteCase{"inserted lines end with LF when the first line does, whatever the last",
+                    "<head>\n</head>\r\n", "<head>\n" + kDefaults + "</head>\r\n"},
+        RewriteCase{"four blanks may stand before name, five may not",
+                    "<head>\n<meta    name=\"a\" content=\"b\">\n<meta     name=\"c\" "
+                    "content=\"d\">\n</head>\n",
+                    "<head>\n" + metaLine("a", "b") + "<meta     name=\"c\" content=\"d\">\n" +
+                        metaLine("c", "d") + kDefaults + "</head>\n"},
+        RewriteCase{"name on the line after <meta is not looked for",
+                    "<head>\n<meta\nname=\"a\" content=\"b\">\n</head>\n",
+                    "<head>\n<meta\nname=\"a\" content=\"b\">\n" + metaLine("a", "b") + kDefaults +
+                        "</head>\n"},
+        RewriteCase{"a meta in a comment is left alone",
+                    "<head>\n<!-- old: <meta name=\"robots\" (removed) -->\n</head>\n"
+                    "<body></body>\n",
+                    "<head>\n<!-- old: <meta name=\"robots\" (removed) -->\n" + kDefaults +
+                        "</head>\n<body></body>\n"},
+        RewriteCase{"a meta written by a script is left alone",
+                    "<head>\n<script>\ndocument.write('<meta name=\"viewport\" content=\"width=' "
+                    "+ w + '\">');\n</script>\n</head>\n",
+                    "<head>\n<script>\ndocument.write('<meta name=\"viewport\" content=\"width=' "
+                    "+ w + '\">');\n</script>\n" +
+                        kDefaults + "</head>\n"},
+        RewriteCase{
+            "a > in a quoted content stays in the tag",
+            "<head>\n<meta name=\"d\" content=\"Prices > 5 EUR\"> <link>\n</head>\n",
+            "<head>\n" + metaLine("d", "Prices &gt; 5 EUR", " <link>\n") + kDefaults + "</head>\n"},
+        RewriteCase{"a quote left open does not swallow the next tag",
+                    "<head>\n<meta name='author\" content=\"Ann\">\n<meta name='robots' "
+                    "content='none'>\n</head>\n",
+                    "<head>\n" + metaLine("author", "Ann") + metaLine("robots", "none") +
+                        kLanguage + kRevisit + kDates + "</head>\n"},
+        RewriteCase{"a name holding < comes from a broken tag, which stays as it is",
+                    "<head>\n<meta name='keywo<<meta name=\"description\" content=\"x\">\n"
+                    "</head>\n",
+                    "<head>\n<meta name='keywo<<meta name=\"description\" content=\"x\">\n" +
+                        kDefaults + "</head>\n"},
+        RewriteCase{"</head> in a comment is not the end of the head",
+                    "<head>\n<!-- </head> -->\n</head>\n",
+                    "<head>\n<!-- </head> -->\n" + kDefaults + "</head>\n"},
+        RewriteCase{"a comment that ends on the </head> line gets the tags before it",
+                    "<head>\n<!--[if IE]>\n<script src=\"ie.js\"></script>\n<![endif]--></head>\n",
+                    "<head>\n" + kDefaults +
+                        "<!--[if IE]>\n<script src=\"ie.js\"></script>\n<![endif]--></head>\n"},
+        RewriteCase{
+            "a tag that ends on the </head> line gets the tags before its line",
+            "<head>\n<meta http-equiv=\"refresh\"\n content=\"5\"></head>\n",
+            "<head>\n" + kDefaults + "<meta http-equiv=\"refresh\"\n content=\"5\"></head>\n"},
+        RewriteCase{"a tag that never ends stays as it is",
+                    "<head>\n<meta name=\"author\" content=\"Ann\"\nno end\n",
+                    "<head>\n<meta name=\"author\" content=\"Ann\"\nno end\n"},
+        RewriteCase{"a named tag over lines that ends on the </head> line",
+                    "<head>\n<meta name=\"author\"\n content=\"Ann\"></head>\n",
+                    "<head>\n" + metaLine("author", "Ann", "") + kRobots + kLanguage + kRevisit +
+                        kDates + "</head>\n"}));
+
+// A page whose one line is longer than a read of 65,535 bytes: the tags go before the line, never
+// into it, and they end like it.
+TEST(BuildMetasTest, OneLinePageGetsTheTagsBeforeItsLine) {
+  struct Case {
+    const char* what;
+    const char* line_end;
+    std::string tags;
+  };
+  const Case cases[] = {
+      {"LF", "\n", kDefaults},
+      {"CR LF", "\r\n",
+       metaLine("author", "webmaster", "\r\n") + metaLine("robots", "index, follow", "\r\n") +
+           metaLine("language", "english", "\r\n") + metaLine("revisit-after", "5-days", "\r\n") +
+           metaLine("date-revision", kDate, "\r\n") + metaLine("date-creation", kDate, "\r\n")},
+  };
+  std::string style;
+  while (style.size() < 113'000) style += "ul > li { margin: 0 } ";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string page =
+        "<html><head><style>" + style + "</style></head><body></body></html>" + c.line_end;
+    ASSERT_GT(page.find("</head>"), 65'535u);
+    PageFile file;
+    EXPECT_EQ(file.build(page, GeneratorSettings()), c.tags + page);
+  }
+}
+
+// Runs over their own result settle at once: every tag the head reader reads is rewritten in
+// place under the same name, so none is added again. (The second run may still differ from the
+// first: the head reader drops the blank that opens the date-creation content.)
+TEST(BuildMetasTest, RunsOverTheirOwnResultAddNothing) {
+  const char* const heads[] = {
+      "<meta name=\"revisit after\" content=\"9-days\">",
+      "<meta name=robots content=noindex>",
+      "<meta name='keywo<<meta name=\"description\" content=\"the walkers,\ncomli>",
+      "<meta name=\"a=b\" content=\"c\">",
+      "<meta name=\"d\" content=\"Prices > 5 EUR\">",
+      "<meta content=\"Ann\" name=\"author\">",
+      "<meta name=\"author\" content=\"Ann\"></head>",
+  };
+  for (const char* head : heads) {
+    SCOPED_TRACE(head);
+    PageFile file;
+    const std::string once =
+        file.build(std::string("<head>\n") + head + "\n</head>\n", GeneratorSettings());
+    const std::string twice = file.build(once, GeneratorSettings());
+    EXPECT_EQ(std::count(twice.begin(), twice.end(), '\n'),
+              std::count(once.begin(), once.end(), '\n'));
+    EXPECT_EQ(file.build(twice, GeneratorSettings()), twice);
+  }
+}
 
 const std::string kFullHead =
     "<html>\n<head>\n"
@@ -281,24 +396,36 @@ TEST(BuildMetasTest, PageThatCannotBeWrittenIsReported) {
   EXPECT_EQ(output.logLines().join("").str(), "Take note: " + path.str() + " not written\n");
 }
 
-TEST(MetaNameTest, ReadsTheNameAfterMeta) {
+// The rewrite must read a tag's name as the head reader does: a tag rewritten under another
+// name loses its content there and comes back before "</head>" on every run.
+TEST(MetaNameTest, ReadsTheNameAsTheHeadReaderDoes) {
   struct Case {
-    const char* line;
+    const char* tag;
     const char* name;
   };
   const Case cases[] = {
       {"<meta name=\"robots\" content=\"x\">", "robots"},
-      {"<meta name='robots' content='x'>", "robots"},
+      {"<META NAME='Robots' CONTENT='x'>", "robots"},
       {"<meta name = 'robots'>", "robots"},
-      {"<meta name=\"revisit after\" content=\"x\">", "revisitafter"},
-      {"<meta name=robots content='x'>", "robotscontentx"},
-      {"<meta name=robots>", "robots>"},
-      {"<title>name='t'</title><meta  name=\"a\">", "a"},
+      {"<meta name=\"revisit after\" content=\"x\">", "revisit after"},
+      {"<meta name=robots content='x'>", "robots content="},
+      {"<meta name=robots>", "robots"},
       {"<meta name=\"a'b\">", "a"},
+      {"<meta name=\"a=b\">", "a=b"},
+      {"<meta name=\"a<b\">", "a<b"},
+      {"<meta\n  name=\"a\"\n  content=\"b\">", "a"},
+      {"<meta name=\"\n  a b \">", "a b "},
       {"<meta content='x'>", ""},
-      {"no tag name='x'", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(metaName(c.line).str(), c.name) << c.line;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tag);
+    EXPECT_EQ(metaName(c.tag).str(), c.name);
+    const std::string page = std::string("<head>\n") + c.tag + "\n</head>\n";
+    const array metas = head_metas_of_lines(line_views(page));
+    if (metas.size() == 1) {
+      EXPECT_EQ(metas.key_at(0).lower().str(), c.name);
+    }
+  }
 }
 
 }  // namespace
