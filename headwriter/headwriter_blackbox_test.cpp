@@ -295,6 +295,18 @@ TEST_F(HeadwriterTest, ReportsAndRewritesTheStartPageAndItsLinks) {
             "<html><head></head><body>never reached</body></html>\n");
 }
 
+TEST_F(HeadwriterTest, APageFromTheLastCenturyKeepsItsYear) {
+  page("old.html", "<html><head></head><body><p>Old roses</p></body></html>\n");
+  // 5 May 1999 at noon UTC: the same day in every time zone.
+  const utimbuf times{925905600, 925905600};
+  ASSERT_EQ(::utime((dir_ / "old.html").c_str(), &times), 0);
+  const Result result = headwriter({"-r", "old.html"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_NE(result.out.find("DATE-REVISION :  5-May-1999\n"), std::string::npos) << result.out;
+  EXPECT_NE(dir_.read("old.html").find(metaLine("date-revision", " 5-May-1999")),
+            std::string::npos);
+}
+
 TEST_F(HeadwriterTest, DepthLimitsTheCrawl) {
   page("index.html", "<a href='a.html'>a</a>\n");
   page("a.html", "<a href='b.html'>b</a>\n");

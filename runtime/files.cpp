@@ -78,10 +78,14 @@ text date_text(const char* /*format*/, int64_t time) {
   int day = 0;
   if (!platform::local_date(time, year, month, day) || year < 1000 || month < 1 || month > 12)
     return text("  -   -20  ");
-  // The day padded with a space and the year's third and fourth digits, as in ctime's form.
+  // The day padded with a space, then the year. A year of this century is written "20" and its
+  // last two digits, as the tools always wrote it; any other year (a page kept with its date
+  // from 1999, say) is written with its own digits rather than moved into this century.
   char result[32];
-  std::snprintf(result, sizeof result, "%2d-%s-20%s", day, kMonths[month - 1],
-                std::to_string(year).substr(2, 2).c_str());
+  if (year >= 2000 && year <= 2099)
+    std::snprintf(result, sizeof result, "%2d-%s-20%02d", day, kMonths[month - 1], year % 100);
+  else
+    std::snprintf(result, sizeof result, "%2d-%s-%d", day, kMonths[month - 1], year);
   return text(result);
 }
 

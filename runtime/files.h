@@ -49,8 +49,8 @@ text file_kind(const char* path);
 // Modification time in seconds since 1970; 0 and "Cannot open <path>" on standard error when the
 // file cannot be opened.
 int32_t file_time(const char* path);
-// Day, month and year of `time` as ctime gives them, in 11 characters: "dd-Mon-20yy", the day
-// padded with a space. `format` is not looked at (the tools pass "d-M-Y").
+// Day, month and year of `time` in the local time zone, in 11 characters: "dd-Mon-yyyy", the day
+// padded with a space (" 5-May-1999"). `format` is not looked at (the tools pass "d-M-Y").
 text date_text(const char* format, int64_t time);
 // Removes the file at exactly `path`.
 bool remove_file(const char* path);

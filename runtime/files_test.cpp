@@ -318,7 +318,7 @@ class ZoneGuard {
   bool had_ = false;
 };
 
-TEST(Files, DateTextHasElevenCharactersAndCentury20) {
+TEST(Files, DateTextHasElevenCharactersAndTheYearsOwnDigits) {
   struct Case {
     const char* zone;
     int64_t time;
@@ -327,8 +327,13 @@ TEST(Files, DateTextHasElevenCharactersAndCentury20) {
   const std::vector<Case> cases = {
       {"UTC", 1797206400, "14-Dec-2026"},  // 2026-12-14 00:00 UTC
       {"UTC", 1804204800, " 5-Mar-2027"},  // 2027-03-05: the day is padded with a space
-      {"UTC", 946684799, "31-Dec-2099"},   // 1999-12-31 23:59:59: the century is always 20
-      {"UTC", 0, " 1-Jan-2070"},
+      {"UTC", 946684800, " 1-Jan-2000"},   // the first and last days of this century
+      {"UTC", 4102444799, "31-Dec-2099"},
+      // Years outside 2000-2099 keep their own digits: an old site copied with its dates.
+      {"UTC", 946684799, "31-Dec-1999"},
+      {"UTC", 925862400, " 5-May-1999"},
+      {"UTC", 0, " 1-Jan-1970"},
+      {"UTC", 4102444800, " 1-Jan-2100"},
       // The local date: one second before 2026-12-14 in UTC is already the 14th 14 hours east
       // and still the 13th a second later 10 hours west.
       {"XXX-14", 1797206399, "14-Dec-2026"},
