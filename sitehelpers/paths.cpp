@@ -8,18 +8,17 @@
 
 namespace {
 
-// Position of the last "." after the last separator of `path`, or -1.
-int32_t extensionDot(const text& path) {
-  const std::string& s = path.str();
-  size_t dot = s.find_last_of(".");
-  if (dot == std::string::npos) return -1;
-  size_t separator = s.find_last_of("/\\");
-  if (separator != std::string::npos && separator > dot) return -1;
-  return static_cast<int32_t>(dot);
-}
-
 bool isSeparator(char c) {
   return c == '/' || c == '\\';
+}
+
+// Position of the last "." after the last separator of `path`, or -1.
+int32_t extensionDot(std::string_view path) {
+  for (size_t i = path.size(); i > 0; --i) {
+    if (path[i - 1] == '.') return static_cast<int32_t>(i - 1);
+    if (isSeparator(path[i - 1])) return -1;
+  }
+  return -1;
 }
 
 }  // namespace
@@ -27,7 +26,7 @@ bool isSeparator(char c) {
 text changeExtension(const text& path, const text& extension) {
   if (path.is_empty()) return extension;
   text result = path;
-  int32_t dot = extensionDot(path);
+  int32_t dot = extensionDot(path.view());
   if (dot != -1) result = path.slice(0, dot, false);
   if (!extension.is_empty() && extension.view()[0] != '.') result += ".";
   result += extension;
@@ -35,7 +34,7 @@ text changeExtension(const text& path, const text& extension) {
 }
 
 array splitExtension(const text& name) {
-  int32_t dot = extensionDot(name);
+  int32_t dot = extensionDot(name.view());
   if (dot == -1) return array{name, text()};
   return array{text(name.view().substr(0, static_cast<size_t>(dot))),
                text(name.view().substr(static_cast<size_t>(dot) + 1))};
@@ -109,11 +108,20 @@ const array& updaterPageTypes() {
 }
 
 bool isPageType(const text& name, const array& page_types, bool lower_case) {
-  text extension = splitExtension(name).get(1).to_text();
-  if (lower_case) extension = extension.lower();
-  if (extension.is_empty()) return false;
+  // The crawls ask this of every link they meet, so the extension is compared where it stands,
+  // lowered byte by byte as it is compared, without a copy.
+  const int32_t dot = extensionDot(name.view());
+  if (dot == -1) return false;
+  const std::string_view extension = name.view().substr(static_cast<size_t>(dot) + 1);
+  if (extension.empty()) return false;
+  const auto same = [&](std::string_view type) {
+    if (type.size() != extension.size()) return false;
+    for (size_t i = 0; i < type.size(); ++i)
+      if (type[i] != (lower_case ? lower_ascii(extension[i]) : extension[i])) return false;
+    return true;
+  };
   for (int32_t i = 0; i < page_types.size(); ++i)
-    if (page_types.value_at(i).to_text().str() == extension.str()) return true;
+    if (same(page_types.value_at(i).as_text().view())) return true;
   return false;
 }
 
