@@ -14,8 +14,6 @@
 #include "project.h"
 #include "settings.h"
 
-namespace {}  // namespace
-
 bool readOptions(const array& arguments, ReportOptions& options) {
   const int32_t last = arguments.size() - 1;
   if (last < 1) return false;
@@ -62,19 +60,19 @@ int32_t Report::run(const text& page_argument) {
   // of its own so that a long chain of pages cannot exhaust the call stack. A page's new links are
   // pushed last first, so the first of them is reported next, with everything it leads to, before
   // the second. Links become known when they are found, so a page is stacked only once.
-  std::vector<text> pending{start_page};
+  std::vector<PageName> pending{{start_page, start_page}};
   int32_t count = 0;
   {
     ProgressLine progress(out_);
     for (int64_t done = 0; !pending.empty(); ++done) {
-      const text name = std::move(pending.back());
+      const PageName name = std::move(pending.back());
       pending.pop_back();
-      progress.update(done, static_cast<int64_t>(pending.size()), name);
-      array new_links;
+      progress.update(done, static_cast<int64_t>(pending.size()), name.shown);
+      std::vector<PageName> new_links;
       if (!reportPage(name, new_links)) continue;
       ++count;
-      for (int32_t i = new_links.size() - 1; i >= 0; --i)
-        pending.push_back(new_links.value_at(i).as_text());
+      for (auto link = new_links.rbegin(); link != new_links.rend(); ++link)
+        pending.push_back(std::move(*link));
     }
   }
 
@@ -89,52 +87,54 @@ int32_t Report::run(const text& page_argument) {
   return count;
 }
 
-bool Report::reportPage(const text& name, array& new_links) {
-  if (!isPageType(name, reportPageTypes(), true)) return false;
-  const text path = pathUnderStart(start_directory_, name);
+bool Report::reportPage(const PageName& name, std::vector<PageName>& new_links) {
+  if (!isPageType(name.written, reportPageTypes(), true)) return false;
+  const text path = pathUnderStart(start_directory_, name.written);
   if (!file_exists(path.chars())) {
-    out_.print(name + " no found");
+    out_.print(name.shown + " no found");
     return false;
   }
+  const text shown_path = pathUnderStart(start_directory_, name.shown);
   out_.print("");
-  out_.print(path);
-  out_.print(text("-").repeat(path.length()));
+  out_.print(shown_path);
+  out_.print(text("-").repeat(shown_path.length()));
 
-  // One reading of the file serves both the metas and the links.
-  const array lines = load_lines(path.chars());
+  // One reading of the file serves both the metas and the links; the page text is made in the
+  // memory of the bytes, once the metas are read.
+  std::string bytes = load_bytes(path.chars());
   if (metas_) {
-    const array metas = head_metas_of_lines(lines);
+    const array metas = head_metas_of_bytes(bytes);
     if (metas.size() == 0) out_.print("*** No any meta tag ***");
     for (int32_t i = 0; i < metas.size(); ++i)
       out_.print(metas.key_at(i).upper() + " : " + metas.value_at(i).to_text());
   }
-  parsed_pages_.push(name.lower().trim());
-  listLinks(pageTextOfLines(lines), new_links);
+  parsed_pages_.push(name.shown.lower().trim());
+  listLinks(pageTextOfBytes(std::move(bytes)), new_links);
   return true;
 }
 
-void Report::listLinks(const text& page_text, array& new_links) {
+void Report::listLinks(std::string_view page_text, std::vector<PageName>& new_links) {
   NameSet links_met;
-  const array values = scanLinks(page_text);
-  for (int32_t i = 0; i < values.size(); ++i) {
-    const text& value = values.value_at(i).as_text();
-    if (links_met.contains(value)) continue;
+  forEachLink(page_text, [&](std::string_view written) {
+    // The value as written opens the linked page; the report shows and compares it lowered.
+    const text value = text(written).lower();
+    if (links_met.contains(value)) return;
     links_met.add(value);
     // External links are listed but never followed.
     if (isRemote(value)) {
       if (links_) out_.print("External link:" + value);
-      continue;
+      return;
     }
     if (links_) out_.print("Link:" + value);
     // A link that cannot be a page is never read, so it needs no look at the disk.
     const text path = isPageType(value, reportPageTypes(), true)
-                          ? pathUnderStart(start_directory_, value)
+                          ? pathUnderStart(start_directory_, text(written))
                           : text();
     if (!known_links_.contains(value, path)) {
       known_links_.add(value, path);
-      new_links.push(value);
+      new_links.push_back({text(written), value});
     }
-  }
+  });
 }
 
 int runHeadreader(const array& arguments) {

@@ -10,6 +10,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 #include "array.h"
 #include "name_set.h"
@@ -44,12 +46,19 @@ class Report {
   int32_t run(const text& page_argument);
 
  private:
+  // A page to report: the name that opens its file, as the page argument or a link writes it,
+  // and the name that the report shows (a link's in lower case).
+  struct PageName {
+    text written;
+    text shown;
+  };
+
   // The block of one page; its local links not yet known are appended to `new_links`. False,
   // with no output, when the name is not of a page type; false after " no found" when no file
   // exists for it.
-  bool reportPage(const text& name, array& new_links);
+  bool reportPage(const PageName& name, std::vector<PageName>& new_links);
   // Prints the link lines of a page text and appends its new local links to `new_links`.
-  void listLinks(const text& page_text, array& new_links);
+  void listLinks(std::string_view page_text, std::vector<PageName>& new_links);
 
   Output& out_;
   const bool metas_;

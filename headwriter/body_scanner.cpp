@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "files.h"
+
 namespace {
 
 bool holds(std::string_view line, std::string_view needle) {
@@ -60,8 +62,8 @@ bool isInlineTag(const ScanTables& tables, std::string_view piece) {
 
 }  // namespace
 
-void scanBody(const std::vector<std::string_view>& page_lines, ScanVariant variant,
-              const ScanTables& tables, const SegmentConsumer& consumer) {
+void scanBody(std::string_view page_bytes, ScanVariant variant, const ScanTables& tables,
+              const SegmentConsumer& consumer) {
   const bool description = variant == ScanVariant::description;
   bool in_body = false;
   bool body_tag_open = false;
@@ -70,7 +72,8 @@ void scanBody(const std::vector<std::string_view>& page_lines, ScanVariant varia
   std::string segment;
   std::string edited;  // the line once an inline tag has been cut out of it
 
-  for (std::string_view line : page_lines) {
+  line_reader lines(page_bytes);
+  for (std::string_view line; lines.next(line);) {
     if (!in_body) {
       size_t h = find_nocase(line, "<body");
       if (h != std::string_view::npos) {

@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <string_view>
-#include <vector>
 
 #include "array.h"
 #include "text.h"
@@ -32,6 +31,6 @@ struct ScanTables {
 // description variant listens).
 using SegmentConsumer = std::function<bool(std::string_view segment, bool final)>;
 
-// `page_lines` are the page's lines as line_views gives them.
-void scanBody(const std::vector<std::string_view>& page_lines, ScanVariant variant,
-              const ScanTables& tables, const SegmentConsumer& consumer);
+// Scans the page's bytes, read line by line as a line_reader gives them.
+void scanBody(std::string_view page_bytes, ScanVariant variant, const ScanTables& tables,
+              const SegmentConsumer& consumer);

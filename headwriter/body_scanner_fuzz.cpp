@@ -32,11 +32,10 @@ ScanTables tables() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const ScanTables kTables = tables();
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const std::vector<std::string_view> lines = line_views(bytes);
 
   for (const ScanVariant variant : {ScanVariant::description, ScanVariant::keywords}) {
     int32_t segments = 0;
-    scanBody(lines, variant, kTables, [&](std::string_view segment, bool final) {
+    scanBody(bytes, variant, kTables, [&](std::string_view segment, bool final) {
       FUZZ_CHECK(final || !segment.empty());
       FUZZ_CHECK(!final || variant == ScanVariant::description);
       FUZZ_CHECK(segment.find('<') == std::string_view::npos);
@@ -48,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Output output{text()};
   output.setLogSwitch(true);
   const PageEncoding encoding = pageEncoding(bytes);
-  MetaPage page(text("page.html"), text("page.html"), lines, encoding, 0, settings, output);
+  MetaPage page(text("page.html"), text("page.html"), bytes, encoding, 0, settings, output);
   const text description = page.computeDescription();
   FUZZ_CHECK(description.str() == description.trim().str());
   FUZZ_CHECK(!description.contains("<"));

@@ -25,7 +25,7 @@ ScanTables testTables() {
 // over at its end is written "end:" followed by the segment.
 std::string scan(const std::string& page, ScanVariant variant) {
   std::string result;
-  scanBody(line_views(page), variant, testTables(), [&](std::string_view segment, bool final) {
+  scanBody(page, variant, testTables(), [&](std::string_view segment, bool final) {
     if (!result.empty()) result += "|";
     result += (final ? "end:" : "") + std::string(segment);
     return true;
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ScanBodyConsumerTest, DescriptionConsumerStopsTheScan) {
   int calls = 0;
-  scanBody(line_views("<body>\n<p>one</p><p>two</p>\n"), ScanVariant::description, testTables(),
+  scanBody("<body>\n<p>one</p><p>two</p>\n", ScanVariant::description, testTables(),
            [&](std::string_view segment, bool final) {
              ++calls;
              EXPECT_EQ(segment, "one");
@@ -112,7 +112,7 @@ TEST(ScanBodyConsumerTest, DescriptionConsumerStopsTheScan) {
 
 TEST(ScanBodyConsumerTest, KeywordConsumerCannotStopTheScan) {
   std::string seen;
-  scanBody(line_views("<body>\n<p>one</p><p>two</p>\n"), ScanVariant::keywords, testTables(),
+  scanBody("<body>\n<p>one</p><p>two</p>\n", ScanVariant::keywords, testTables(),
            [&](std::string_view segment, bool) {
              seen += std::string(segment) + "|";
              return false;

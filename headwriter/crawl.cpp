@@ -16,6 +16,9 @@
 #include <algorithm>
 #include <deque>
 #include <string>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
 
 #include "encoding.h"
 #include "files.h"
@@ -26,6 +29,21 @@
 #include "page_file.h"
 #include "paths.h"
 #include "progress_line.h"
+
+namespace {
+
+// The link values of a page text as the page writes them, each once: a value met again on the
+// same page leads to the same page, which the crawl queues once anyway.
+array distinctLinks(const std::string& page_text) {
+  array links;
+  std::unordered_set<std::string_view> met;
+  forEachLink(page_text, [&](std::string_view value) {
+    if (met.insert(value).second) links.push(text(value));
+  });
+  return links;
+}
+
+}  // namespace
 
 void Generator::crawl() {
   const unsigned threads = OrderedWork<ProcessedPage>::threadsForThisMachine();
@@ -80,7 +98,7 @@ void Generator::processPage(const text& page_name, int32_t depth, ProcessedPage&
   const text full_path = pathUnderStart(start_directory_, page_name);
   const text disk_path = existing_name(full_path.chars());
   const text shown_path = full_path.lower();
-  // The page is read once; its lines serve the head reader, the merge and the link scan.
+  // The page is read once; its bytes serve the head reader, the merge and the link scan.
   // The page's date comes with its bytes, without a message of its own: a page that cannot be
   // read is already named once, by the line that says it is not rewritten. Only a page that
   // cannot be read is looked for, to tell a missing page from an unreadable one.
@@ -95,8 +113,7 @@ void Generator::processPage(const text& page_name, int32_t depth, ProcessedPage&
   output.print(shown_path);
   output.print(text("-").repeat(shown_path.length()));
 
-  const std::vector<std::string_view> lines = line_views(bytes);
-  const array existing_metas = head_metas_of_lines(lines);
+  const array existing_metas = head_metas_of_bytes(bytes);
 
   if (settings_.display) {
     output.print("Before:");
@@ -106,20 +123,31 @@ void Generator::processPage(const text& page_name, int32_t depth, ProcessedPage&
   }
   result.processed = 1;
 
-  MetaPage page(disk_path, shown_path, lines, pageEncoding(bytes), page_time, settings_, output);
-  page.buildMetas(existing_metas, settings_.display, refusal);
-  result.not_written = page.notWritten();
-
-  if (depth > 0) {
-    result.links = scanLinks(page.pageTextOnDisk(bytes));
-    result.links_depth = depth - 1;
+  // The links are those of the page as the file now holds it: the bytes written, or the bytes
+  // read when the page was not written. Only one of the two is kept for the link scan.
+  std::string on_disk;
+  bool written = false;
+  {
+    MetaPage page(disk_path, shown_path, bytes, pageEncoding(bytes), page_time, settings_, output);
+    page.buildMetas(existing_metas, settings_.display, refusal);
+    result.not_written = page.notWritten();
+    written = page.written();
+    if (depth > 0 && written) on_disk = page.takeWrittenBytes();
   }
+  if (depth <= 0) return;
+  if (written)
+    bytes = std::string();
+  else
+    on_disk = std::move(bytes);
+  result.links = distinctLinks(pageTextOfBytes(std::move(on_disk)));
+  result.links_depth = depth - 1;
 }
 
 void Generator::followLinks(const text& page_directory, const array& links, int32_t depth) {
   for (int32_t i = 0; i < links.size(); ++i) {
+    // The value opens the linked page as the page writes it; it is compared in lower case.
     const text value = links.value_at(i).to_text();
-    if (isRemote(value)) continue;
+    if (isRemote(value.lower())) continue;
     const text linked = resolveLink(page_directory, value);
     if (visited_.contains(normalizePath(linked.lower()), placeOf(linked))) continue;
     enqueue(linked, depth);

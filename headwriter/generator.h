@@ -31,7 +31,7 @@ class Generator {
     Output output{text()};     // its lines, kept (the log switch is on) until they are printed
     int32_t processed = 0;     // 1 when the page was processed, 0 when it was skipped
     bool not_written = false;  // it should have been written and could not be
-    array links;               // when its links are followed: the link values of its text
+    array links;               // when its links are followed: its distinct link values
     int32_t links_depth = 0;   // the depth of the pages it links to
   };
 

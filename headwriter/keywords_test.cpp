@@ -115,9 +115,8 @@ class PageWords {
   explicit PageWords(const std::string& page_bytes,
                      PageEncoding encoding = PageEncoding::windows1252)
       : bytes_(page_bytes),
-        lines_(line_views(bytes_)),
         output_("unused.log"),
-        page_("page.html", "page.html", lines_, encoding, 0, settings(), output_) {}
+        page_("page.html", "page.html", bytes_, encoding, 0, settings(), output_) {}
 
   MetaPage& page() { return page_; }
 
@@ -131,8 +130,7 @@ class PageWords {
     return settings;
   }
 
-  std::string bytes_;
-  std::vector<std::string_view> lines_;  // the page object reads them while it lives
+  std::string bytes_;  // the page object reads them while it lives
   Output output_;
   MetaPage page_;
 };

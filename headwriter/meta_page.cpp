@@ -7,7 +7,6 @@
 #include "files.h"
 #include "head_metas.h"
 #include "keywords.h"
-#include "links.h"
 #include "page_file.h"
 #include "platform.h"
 
@@ -102,10 +101,10 @@ bool isMissing(const array& metas, const char* name) {
 
 }  // namespace
 
-MetaPage::MetaPage(const text& path, const text& shown_path,
-                   const std::vector<std::string_view>& lines, PageEncoding encoding,
-                   int64_t page_time, const GeneratorSettings& settings, Output& output)
-    : lines_(lines),
+MetaPage::MetaPage(const text& path, const text& shown_path, std::string_view bytes,
+                   PageEncoding encoding, int64_t page_time, const GeneratorSettings& settings,
+                   Output& output)
+    : bytes_(bytes),
       path_(path),
       shown_path_(shown_path),
       encoding_(encoding),
@@ -116,7 +115,7 @@ MetaPage::MetaPage(const text& path, const text& shown_path,
 text MetaPage::computeDescription() {
   text best;
   const ScanTables& tables = scanTables(encoding_);
-  scanBody(lines_, ScanVariant::description, tables, [&](std::string_view segment, bool final) {
+  scanBody(bytes_, ScanVariant::description, tables, [&](std::string_view segment, bool final) {
     if (!final && segment.size() > kDescriptionMinimum) {
       size_t n = segment.size();
       if (n > kDescriptionCut) {
@@ -189,8 +188,9 @@ text MetaPage::computeKeywords(const text& existing_keywords, const text& descri
   splitWords(description.view(), kDescriptionSeparators,
              [this](std::string_view word) { addWeight(word, kDescriptionWordWeight); });
   const ScanTables& tables = scanTables(encoding_);
-  scanBody(lines_, ScanVariant::keywords, tables, [this](std::string_view segment, bool) {
-    splitLoweredWords(segment, kBodySeparators, lowered_segment_,
+  std::string lowered_segment;  // the words of the body segment being counted, lowered
+  scanBody(bytes_, ScanVariant::keywords, tables, [&](std::string_view segment, bool) {
+    splitLoweredWords(segment, kBodySeparators, lowered_segment,
                       [this](std::string_view word, uint64_t hash) {
                         // A blank that is no separator may still end the word.
                         if (is_trim_space(word.front()) || is_trim_space(word.back())) {
@@ -214,6 +214,9 @@ text MetaPage::computeKeywords(const text& existing_keywords, const text& descri
     keywords += weights_.wordAt(i);
   }
   keywords_ = text(keywords);
+  // The words of the page are no longer needed; the rewrite that follows needs the room.
+  weights_ = WordTable();
+  counts_ = WordTable();
   return keywords_;
 }
 
@@ -282,15 +285,8 @@ bool namesAMeta(std::string_view page, size_t at, size_t line_end) {
 
 }  // namespace
 
-std::string_view MetaPage::pageBytes() const {
-  if (lines_.empty()) return {};
-  const char* begin = lines_.front().data();
-  return std::string_view(begin,
-                          static_cast<size_t>(lines_.back().data() - begin) + lines_.back().size());
-}
-
 void MetaPage::rewrite(array& new_metas, const array& existing_metas) {
-  const std::string_view page = pageBytes();
+  const std::string_view page = bytes_;
   output_bytes_.clear();
   output_bytes_.reserve(page.size() + 1024);
   // Inserted lines end like the page's first line, so a CR LF page keeps one line-end style.
@@ -386,10 +382,6 @@ void MetaPage::rewrite(array& new_metas, const array& existing_metas) {
       k += 2;
     }
   }
-}
-
-text MetaPage::pageTextOnDisk(std::string_view bytes_before) const {
-  return pageTextOfBytes(written_ ? std::string_view(output_bytes_) : bytes_before);
 }
 
 text metaName(std::string_view tag) {

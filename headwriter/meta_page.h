@@ -8,7 +8,7 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
+#include <utility>
 
 #include "array.h"
 #include "encoding.h"
@@ -30,19 +30,16 @@ struct GeneratorSettings {
 class MetaPage {
  public:
   // `path` is the page file's name on the disk, `shown_path` the name its messages print.
-  // `lines` are the page file's lines as line_views gives them from its bytes; `page_time` is
-  // the file's modification time as it was read (0 when it could not be read).
-  // REQUIRES: `lines` and the bytes they view outlive the page object (it keeps a reference).
-  MetaPage(const text& path, const text& shown_path, const std::vector<std::string_view>& lines,
-           PageEncoding encoding, int64_t page_time, const GeneratorSettings& settings,
-           Output& output);
+  // `bytes` are the page file's bytes, read line by line as a line_reader gives them;
+  // `page_time` is the file's modification time as it was read (0 when it could not be read).
+  // REQUIRES: `bytes` outlive the page object (it keeps a view of them).
+  MetaPage(const text& path, const text& shown_path, std::string_view bytes, PageEncoding encoding,
+           int64_t page_time, const GeneratorSettings& settings, Output& output);
 
   // Merges `existing_metas` (as the head meta reader gives them), prints the "Now:" block when
   // `display` or the view switch is on, and rewrites the page unless the view switch is on.
-  // `refusal` is empty when the lines give the file back as it was; otherwise the page is left
-  // untouched and a line saying so, ending with `refusal`, is printed.
-  // REQUIRES: unless `refusal` is given, the lines are consecutive views of one byte string, as
-  // line_views gives them for bytes without a NUL byte.
+  // `refusal` is empty when the bytes are the file as it was and hold no NUL byte; otherwise
+  // the page is left untouched and a line saying so, ending with `refusal`, is printed.
   void buildMetas(const array& existing_metas, bool display, const text& refusal);
 
   // The description: the first body segment longer than 150 characters, cut, or else the
@@ -55,9 +52,11 @@ class MetaPage {
 
   // Whether the page should have been written and could not be.
   bool notWritten() const { return not_written_; }
-  // The page text (as the link scan reads it) of the file as it stands after buildMetas, given
-  // the bytes it held before.
-  text pageTextOnDisk(std::string_view bytes_before) const;
+  // Whether buildMetas wrote the page.
+  bool written() const { return written_; }
+  // The bytes that buildMetas wrote, handed over: what the file now holds.
+  // REQUIRES: written().
+  std::string takeWrittenBytes() { return std::move(output_bytes_); }
 
  private:
   // addWeight for a word already trimmed and lowered; `eligible` when it is known to be one.
@@ -69,18 +68,15 @@ class MetaPage {
   inline void countWord(std::string_view word, uint64_t hash);
   void countNewWord(std::string_view word, uint64_t hash);
   void rewrite(array& new_metas, const array& existing_metas);
-  // The page's bytes, which the lines view.
-  std::string_view pageBytes() const;
 
-  const std::vector<std::string_view>& lines_;
+  std::string_view bytes_;    // the page as read
   std::string output_bytes_;  // the page as rewritten
   text path_;
   text shown_path_;
   text keywords_;
   WordTable weights_;
   WordTable counts_;
-  std::string lowered_word_;     // the word being added, trimmed and lowered
-  std::string lowered_segment_;  // the words of the body segment being counted, lowered
+  std::string lowered_word_;  // the word being added, trimmed and lowered
   text description_;
   text date_text_;
 

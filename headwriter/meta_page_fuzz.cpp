@@ -57,13 +57,12 @@ WithoutTags withoutTags(std::string_view bytes) {
 // afterwards.
 std::string rewritten(const std::string& path, const std::string& bytes) {
   FUZZ_CHECK(platform::write_file(path, bytes));
-  const std::vector<std::string_view> views = line_views(bytes);
   GeneratorSettings settings;
   Output output{text()};
   output.setLogSwitch(true);
   const text page_path(path);
-  MetaPage page(page_path, page_path, views, pageEncoding(bytes), 0, settings, output);
-  page.buildMetas(head_metas_of_lines(views), true, text());
+  MetaPage page(page_path, page_path, bytes, pageEncoding(bytes), 0, settings, output);
+  page.buildMetas(head_metas_of_bytes(bytes), true, text());
   FUZZ_CHECK(!page.notWritten());
   std::string result;
   FUZZ_CHECK(platform::read_file(path, result));

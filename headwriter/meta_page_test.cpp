@@ -49,12 +49,11 @@ class PageFile {
     std::ofstream(path_, std::ios::binary) << bytes;
     utimbuf times{kPageTime, kPageTime};
     ::utime(path_.c_str(), &times);
-    const std::vector<std::string_view> lines = line_views(bytes);
     Output output("unused.log");
     output.setLogSwitch(true);
     const text path(path_);
-    MetaPage page(path, path, lines, pageEncoding(bytes), kPageTime, settings, output);
-    page.buildMetas(head_metas_of_lines(lines), display, refusal);
+    MetaPage page(path, path, bytes, pageEncoding(bytes), kPageTime, settings, output);
+    page.buildMetas(head_metas_of_bytes(bytes), display, refusal);
     not_written_ = page.notWritten();
     log_ = output.logLines().join("");
     return read();
@@ -389,8 +388,7 @@ TEST(BuildMetasTest, PageThatCannotBeWrittenIsReported) {
   output.setLogSwitch(true);
   GeneratorSettings settings;
   const text path = (fs::temp_directory_path() / "no-such-folder-for-metapage" / "p.html").string();
-  const std::vector<std::string_view> lines = line_views("<head>\n</head>\n");
-  MetaPage page(path, path, lines, PageEncoding::windows1252, 0, settings, output);
+  MetaPage page(path, path, "<head>\n</head>\n", PageEncoding::windows1252, 0, settings, output);
   page.buildMetas(array(), false, text());
   EXPECT_TRUE(page.notWritten());
   EXPECT_EQ(output.logLines().join("").str(), "Take note: " + path.str() + " not written\n");
@@ -421,7 +419,7 @@ TEST(MetaNameTest, ReadsTheNameAsTheHeadReaderDoes) {
     SCOPED_TRACE(c.tag);
     EXPECT_EQ(metaName(c.tag).str(), c.name);
     const std::string page = std::string("<head>\n") + c.tag + "\n</head>\n";
-    const array metas = head_metas_of_lines(line_views(page));
+    const array metas = head_metas_of_bytes(page);
     if (metas.size() == 1) {
       EXPECT_EQ(metas.key_at(0).lower().str(), c.name);
     }

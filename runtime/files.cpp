@@ -13,11 +13,8 @@ array lines_from_bytes(std::string_view bytes) {
 
 std::vector<std::string_view> line_views(std::string_view bytes) {
   std::vector<std::string_view> lines;
-  // Most pages hold no NUL byte; only then is each piece searched for one.
-  const bool cut_at_nul = bytes.find('\0') != std::string_view::npos;
-  for_each_line_piece(bytes, [&](std::string_view piece) {
-    lines.push_back(cut_at_nul ? piece.substr(0, piece.find('\0')) : piece);
-  });
+  line_reader reader(bytes);
+  for (std::string_view line; reader.next(line);) lines.push_back(line);
   return lines;
 }
 
@@ -48,6 +45,12 @@ array load_lines(const char* path) {
   array lines;
   lines.load(path);
   return lines;
+}
+
+std::string load_bytes(const char* path) {
+  std::string bytes;
+  if (!platform::read_file(path ? path : "", bytes)) return std::string();
+  return bytes;
 }
 
 bool file_exists(const char* path) {

@@ -6,7 +6,9 @@
 // below. array::load, array::save and array::join are declared in array.h.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,14 +22,16 @@
 // element there (the rest of that piece is dropped).
 array lines_from_bytes(std::string_view bytes);
 
+// The longest line piece: what one read of a 65,536-byte line buffer takes.
+inline constexpr size_t line_piece_bytes = 65535;
+
 // Calls fn(piece) for each line piece of `bytes`, cut as lines_from_bytes cuts them (a piece
 // may still hold a NUL byte).
 template <class Fn>
 void for_each_line_piece(std::string_view bytes, Fn fn) {
-  constexpr size_t kLinePiece = 65535;  // what one read of a 65,536-byte line buffer takes
   size_t pos = 0;
   while (pos < bytes.size()) {
-    std::string_view rest = bytes.substr(pos, kLinePiece);
+    std::string_view rest = bytes.substr(pos, line_piece_bytes);
     size_t newline = rest.find('\n');
     std::string_view piece = newline == std::string_view::npos ? rest : rest.substr(0, newline + 1);
     fn(piece);
@@ -35,13 +39,42 @@ void for_each_line_piece(std::string_view bytes, Fn fn) {
   }
 }
 
-// The lines of `bytes` as lines_from_bytes gives them, as views into `bytes` instead of copies:
-// the same pieces, each ending at its first NUL byte, if any.
+// The lines of `bytes` one at a time, as lines_from_bytes gives them but as views into `bytes`:
+// the same pieces, each ending at its first NUL byte, if any. Reading a page this way keeps
+// nothing per line, which matters for a page of millions of short lines.
+// REQUIRES: `bytes` outlives the reader and the lines it gives.
+class line_reader {
+ public:
+  explicit line_reader(std::string_view bytes)
+      : bytes_(bytes), cut_at_nul_(bytes.find('\0') != std::string_view::npos) {}
+
+  // The next line, in `line`; false, with `line` unchanged, once every line has been given.
+  bool next(std::string_view& line) {
+    if (pos_ >= bytes_.size()) return false;
+    const std::string_view rest = bytes_.substr(pos_, line_piece_bytes);
+    const size_t newline = rest.find('\n');
+    const std::string_view piece =
+        newline == std::string_view::npos ? rest : rest.substr(0, newline + 1);
+    pos_ += piece.size();
+    // Most pages hold no NUL byte; only then is each piece searched for one.
+    line = cut_at_nul_ ? piece.substr(0, piece.find('\0')) : piece;
+    return true;
+  }
+
+ private:
+  std::string_view bytes_;
+  size_t pos_ = 0;
+  bool cut_at_nul_;
+};
+
+// Every line that a line_reader gives, in a list.
 // REQUIRES: `bytes` outlives the views.
 std::vector<std::string_view> line_views(std::string_view bytes);
 
 // A new array of the file's lines; empty when the file cannot be read.
 array load_lines(const char* path);
+// The file's bytes, read whole; empty when the file cannot be read.
+std::string load_bytes(const char* path);
 
 bool file_exists(const char* path);
 // "dir", "file" (it can be opened for reading) or "unknow".

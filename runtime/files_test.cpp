@@ -159,7 +159,9 @@ TEST(Files, LoadOfWhatCannotBeReadLeavesTheArray) {
     lines.load(path.c_str());
     EXPECT_EQ(values(lines), (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(load_lines(path.c_str()).size(), 0);
+    EXPECT_EQ(load_bytes(path.c_str()), "");
   }
+  EXPECT_EQ(load_bytes((dir / "sub/file").c_str()), "x");
   array lines(three);
   lines.load(nullptr);
   EXPECT_EQ(lines.size(), 3);

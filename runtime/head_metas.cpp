@@ -33,16 +33,32 @@ markup_scan::found find_mark(markup_scan& scan, std::string_view s, mark wanted)
   return f;
 }
 
+// The lines of an array of texts, one at a time, as a line_reader gives those of bytes.
+class array_lines {
+ public:
+  explicit array_lines(const array& lines) : lines_(lines) {}
+  bool next(std::string_view& line) {
+    if (next_ >= lines_.size()) return false;
+    line = lines_.value_at(next_++).as_text().view();
+    return true;
+  }
+
+ private:
+  const array& lines_;
+  int32_t next_ = 0;
+};
+
 // The head's lines, trimmed and joined with a line feed where a line ended (a line break inside
 // a tag is white space, so a content written over several lines keeps its words apart, while
 // the pieces of a line too long for one read are joined as they stood). The text before
-// "</head>" on its line is kept untrimmed.
-std::string head_text(const std::vector<std::string_view>& lines) {
+// "</head>" on its line is kept untrimmed. `lines` gives the page's lines by next(line).
+template <class Lines>
+std::string head_text(Lines lines) {
   std::string head;
   markup_scan scan;
   bool in_head = false;
   bool line_ended = false;
-  for (std::string_view line : lines) {
+  for (std::string_view line; lines.next(line);) {
     if (!in_head) {
       const markup_scan::found start = find_mark(scan, line, mark::head_start);
       if (start.what == mark::none) continue;
@@ -60,17 +76,8 @@ std::string head_text(const std::vector<std::string_view>& lines) {
   return head;
 }
 
-}  // namespace
-
-array head_metas_of_lines(const array& lines) {
-  std::vector<std::string_view> views;
-  views.reserve(static_cast<size_t>(lines.size()));
-  for (int32_t i = 0; i < lines.size(); ++i) views.push_back(lines.value_at(i).as_text().view());
-  return head_metas_of_lines(views);
-}
-
-array head_metas_of_lines(const std::vector<std::string_view>& lines) {
-  const std::string head = head_text(lines);
+// The metas of the head text.
+array metas_of_head(const std::string& head) {
   array result;
   markup_scan scan;
   for (markup_scan::found f = scan.next(head, 0); f.what != mark::none;
@@ -86,6 +93,16 @@ array head_metas_of_lines(const std::vector<std::string_view>& lines) {
     f = close;
   }
   return result;
+}
+
+}  // namespace
+
+array head_metas_of_lines(const array& lines) {
+  return metas_of_head(head_text(array_lines(lines)));
+}
+
+array head_metas_of_bytes(std::string_view bytes) {
+  return metas_of_head(head_text(line_reader(bytes)));
 }
 
 text attribute_value(const text& tag, const text& name) {

@@ -11,17 +11,17 @@
 
 #include <cstddef>
 #include <string_view>
-#include <vector>
 
 #include "array.h"
 #include "text.h"
 
 // The metas of the page file at `path`; empty when the file cannot be read.
 array head_metas(const char* path);
-// The same, from the page's lines as array::load gives them (REQUIRES: all texts), or as
-// line_views gives them.
+// The same, from the page's lines as array::load gives them (REQUIRES: all texts).
 array head_metas_of_lines(const array& lines);
-array head_metas_of_lines(const std::vector<std::string_view>& lines);
+// The same, from the page's bytes, read line by line as a line_reader gives them; only the lines
+// up to the head's end are read.
+array head_metas_of_bytes(std::string_view bytes);
 
 // The value of attribute `name` in a tag: after the first occurrence of the name (any case,
 // anywhere in the tag), skip blanks, "=" and quotes, and take up to the next quote; a value that

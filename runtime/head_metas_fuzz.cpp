@@ -41,7 +41,7 @@ std::vector<std::pair<markup_scan::mark, size_t>> marks(
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const array metas = head_metas_of_lines(lines_from_bytes(bytes));
-  const array from_views = head_metas_of_lines(line_views(bytes));
+  const array from_views = head_metas_of_bytes(bytes);
   FUZZ_CHECK(from_views.size() == metas.size());
   for (int32_t i = 0; i < metas.size(); ++i) {
     const text key = metas.key_at(i);

@@ -117,7 +117,7 @@ TEST(HeadMetas, ReadsTheMetasOfTheHead) {
     dir.write(name, cases[i].page);
     EXPECT_EQ(metas(head_metas((dir / name).c_str())), cases[i].expected);
     EXPECT_EQ(metas(head_metas_of_lines(lines_from_bytes(cases[i].page))), cases[i].expected);
-    EXPECT_EQ(metas(head_metas_of_lines(line_views(cases[i].page))), cases[i].expected);
+    EXPECT_EQ(metas(head_metas_of_bytes(cases[i].page)), cases[i].expected);
   }
 }
 

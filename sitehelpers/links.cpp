@@ -1,7 +1,7 @@
 #include "links.h"
 
+#include <algorithm>
 #include <cstring>
-#include <string>
 #include <utility>
 
 #include "files.h"
@@ -9,35 +9,23 @@
 
 namespace {
 
-// Appends one line of the page, cut at a NUL byte as a loaded line is (when the page holds
-// one), without its trailing white space. The page text is lowered once it is whole.
-void appendPageLine(std::string& page, std::string_view line, bool cut_at_nul) {
-  if (cut_at_nul) line = line.substr(0, line.find('\0'));
-  size_t end = line.size();
-  while (end > 0 && is_trim_space(line[end - 1])) --end;
-  page.append(line.substr(0, end));
-}
-
-text loweredPage(std::string&& page) {
-  lower_ascii_into(page.data(), page);
-  return text(std::move(page));
-}
-
-// The first occurrence of `needle` at or after `from`, or -1. Links are looked for over whole
-// pages, so the search jumps with memchr from one occurrence of the needle's last byte (an "=",
-// rare outside tags) to the next, and compares there.
-int32_t findInPage(std::string_view page, std::string_view needle, int32_t from) {
-  const size_t last = needle.size() - 1;
-  size_t at = static_cast<size_t>(from) + last;
+// The first occurrence of `name` followed by "=", in any letter case, at or after `from`, or
+// npos. Links are looked for over whole pages, so the search jumps with memchr from one "=" (rare
+// outside tags) to the next, and compares the bytes before it there.
+// REQUIRES: `name` is in lower case.
+size_t findAttribute(std::string_view page, std::string_view name, size_t from) {
+  size_t at = from + name.size();
   while (at < page.size()) {
-    const void* hit = std::memchr(page.data() + at, needle[last], page.size() - at);
+    const void* hit = std::memchr(page.data() + at, '=', page.size() - at);
     if (!hit) break;
     at = static_cast<size_t>(static_cast<const char*>(hit) - page.data());
-    if (page.substr(at - last, last) == needle.substr(0, last))
-      return static_cast<int32_t>(at - last);
+    const size_t start = at - name.size();
+    size_t i = 0;
+    while (i < name.size() && lower_ascii(page[start + i]) == name[i]) ++i;
+    if (i == name.size()) return start;
     ++at;
   }
-  return -1;
+  return std::string_view::npos;
 }
 
 }  // namespace
@@ -45,55 +33,53 @@ int32_t findInPage(std::string_view page, std::string_view needle, int32_t from)
 text readPageText(const text& page_file) {
   std::string bytes;
   if (!platform::read_file(page_file.view(), bytes)) return text();
-  return pageTextOfBytes(bytes);
+  return text(pageTextOfBytes(std::move(bytes)));
 }
 
-text pageTextOfLines(const array& lines) {
-  std::string page;
-  for (int32_t i = 0; i < lines.size(); ++i)
-    appendPageLine(page, lines.value_at(i).to_text().view(), false);
-  return loweredPage(std::move(page));
+std::string pageTextOfBytes(std::string bytes) {
+  // Each line piece, cut at a NUL byte as a loaded line is (when the page holds one) and without
+  // its trailing white space, is moved down to the end of the text so far, which never passes
+  // the start of the piece being read.
+  size_t end = 0;
+  line_reader lines(bytes);
+  for (std::string_view line; lines.next(line);) {
+    size_t length = line.size();
+    while (length > 0 && is_trim_space(line[length - 1])) --length;
+    std::memmove(bytes.data() + end, line.data(), length);
+    end += length;
+  }
+  bytes.resize(end);
+  return bytes;
 }
 
-text pageTextOfBytes(std::string_view bytes) {
-  std::string page;
-  page.reserve(bytes.size());
-  const bool cut_at_nul = bytes.find('\0') != std::string_view::npos;
-  for_each_line_piece(bytes,
-                      [&](std::string_view piece) { appendPageLine(page, piece, cut_at_nul); });
-  return loweredPage(std::move(page));
-}
-
-array scanLinks(const text& page_text) {
-  array links;
-  int32_t position = 0;
+void forEachLink(std::string_view page_text, const std::function<void(std::string_view)>& fn) {
+  size_t position = 0;
   // Once no "href=" follows the search position, none follows any later position either.
   bool href_left = true;
   for (;;) {
-    int32_t match = href_left ? findInPage(page_text.view(), "href=", position) : -1;
-    if (match == -1) {
+    size_t match = href_left ? findAttribute(page_text, "href", position) : std::string_view::npos;
+    if (match == std::string_view::npos) {
       href_left = false;
-      match = findInPage(page_text.view(), "src=", position);
+      match = findAttribute(page_text, "src", position);
     }
-    if (match == -1) break;
+    if (match == std::string_view::npos) break;
     position = match + 4;
-    text value = readAttributeValue(page_text, position);
-    if (!value.is_empty() && value.view()[0] != '#') links.push(value);
+    const std::string_view value = readAttributeValue(page_text, position);
+    if (!value.empty() && value[0] != '#') fn(value);
   }
+}
+
+array scanLinks(std::string_view page_text) {
+  array links;
+  forEachLink(page_text, [&links](std::string_view value) { links.push(text(value)); });
   return links;
 }
 
-text readAttributeValue(const text& page_text, int32_t start) {
-  const std::string& s = page_text.str();
-  size_t pos = static_cast<size_t>(start);
-  while (pos < s.size() && (s[pos] == '=' || s[pos] == ' ')) ++pos;
-  if (pos < s.size() && (s[pos] == '"' || s[pos] == '\'')) ++pos;
-  size_t end = find_any_of(s, "'\">", pos);
-  if (end == std::string::npos) end = s.size();
-  if (pos > s.size()) pos = s.size();
-  // Trimmed first and lowered into the one new text (lowering changes no blank).
-  const std::string_view value = trim_view(std::string_view(s).substr(pos, end - pos));
-  std::string lowered(value.size(), '\0');
-  lower_ascii_into(lowered.data(), value);
-  return text(std::move(lowered));
+std::string_view readAttributeValue(std::string_view page_text, size_t start) {
+  size_t pos = std::min(start, page_text.size());
+  while (pos < page_text.size() && (page_text[pos] == '=' || page_text[pos] == ' ')) ++pos;
+  if (pos < page_text.size() && (page_text[pos] == '"' || page_text[pos] == '\'')) ++pos;
+  size_t end = find_any_of(page_text, "'\">", pos);
+  if (end == std::string_view::npos) end = page_text.size();
+  return trim_view(page_text.substr(pos, end - pos));
 }

@@ -1,6 +1,7 @@
-// Fuzzes the link scan on arbitrary page bytes: the page text is the same from bytes and from
-// lines, every link is a lowered, trimmed, non-empty value that no quote or ">" cuts and that
-// does not begin with "#", and no link alone reaches an absolute path.
+// Fuzzes the link scan on arbitrary page bytes: the page text is the page's loaded lines
+// right-trimmed and joined; every link is a trimmed, non-empty value that no quote or ">" cuts
+// and that does not begin with "#"; lowered, the links are those of the lowered page; and no
+// link alone reaches an absolute path.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -15,10 +16,9 @@
 
 namespace {
 
-void checkValue(const text& value) {
-  FUZZ_CHECK(value.str() == value.lower().str());
-  FUZZ_CHECK(value.str() == value.trim().str());
-  FUZZ_CHECK(value.view().find_first_of("'\">") == std::string_view::npos);
+void checkValue(std::string_view value) {
+  FUZZ_CHECK(value == trim_view(value));
+  FUZZ_CHECK(value.find_first_of("'\">") == std::string_view::npos);
 }
 
 }  // namespace
@@ -28,19 +28,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int32_t start = provider.ConsumeIntegral<int32_t>();
   const std::string page = provider.ConsumeRemainingBytesAsString();
 
-  const text page_text = pageTextOfBytes(page);
-  FUZZ_CHECK(page_text.str() == pageTextOfLines(lines_from_bytes(page)).str());
+  const std::string page_text = pageTextOfBytes(page);
+  const array lines = lines_from_bytes(page);
+  text joined;
+  for (int32_t i = 0; i < lines.size(); ++i) joined += lines.value_at(i).to_text().rtrim();
+  FUZZ_CHECK(page_text == joined.str());
+
+  std::string lowered_page = page;
+  for (char& c : lowered_page) c = lower_ascii(c);
+  const array lowered_links = scanLinks(pageTextOfBytes(lowered_page));
 
   const array links = scanLinks(page_text);
+  FUZZ_CHECK(links.size() == lowered_links.size());
   for (int32_t i = 0; i < links.size(); ++i) {
     const text link = links.value_at(i).as_text();
     FUZZ_CHECK(!link.is_empty() && link.view()[0] != '#');
-    checkValue(link);
+    checkValue(link.view());
+    FUZZ_CHECK(link.lower().str() == lowered_links.value_at(i).as_text().str());
     for (const text& name : {link, normalizePath(link)}) {
       const text path = pathUnderStart(text(), name);
       FUZZ_CHECK(path.is_empty() || (path.view()[0] != '/' && path.view()[0] != '\\'));
     }
   }
-  checkValue(readAttributeValue(page_text, start));
+  checkValue(readAttributeValue(page_text, static_cast<size_t>(start)));
   return 0;
 }

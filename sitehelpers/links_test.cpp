@@ -46,6 +46,10 @@ TEST(Links, ScanFindsEveryHrefThenTheSrcsAfterTheLastHref) {
       {"src at the very end", "<img src=", {}},
       {"no link", "<p>plain text</p>", {}},
       {"empty page", "", {}},
+      {"names in any case, values as written",
+       "<A HREF='News.html'><a Href=\"INDEX.HTM\"><IMG SRC='Logo.GIF'>",
+       {"News.html", "INDEX.HTM", "Logo.GIF"}},
+      {"an upper-case href hides an earlier src", "<IMG SRC='a.gif'><A HREF='B.html'>", {"B.html"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -56,39 +60,40 @@ TEST(Links, ScanFindsEveryHrefThenTheSrcsAfterTheLastHref) {
 TEST(Links, ReadAttributeValue) {
   struct Case {
     const char* page_text;
-    int32_t start;
+    size_t start;
     const char* expected;
   };
   const std::vector<Case> cases = {
       {"href='a.html'>", 4, "a.html"},
       {"href== = \"a.html\"", 4, "a.html"},
       {"src=\"'a'\"", 4, ""},  // at most one quote is stepped over
-      {"href=A.HTML>", 4, "a.html"},
+      {"href=A.HTML>", 4, "A.HTML"},
+      {"href=' Sub/A b.html '", 4, "Sub/A b.html"},
       {"href=", 4, ""},
       {"href=", 5, ""},
       {"href=", 99, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.page_text << " at " << c.start);
-    EXPECT_EQ(readAttributeValue(c.page_text, c.start).str(), c.expected);
+    EXPECT_EQ(readAttributeValue(c.page_text, c.start), c.expected);
   }
 }
 
-TEST(Links, PageTextIsTheLinesRightTrimmedLoweredAndJoined) {
+TEST(Links, PageTextIsTheLinesRightTrimmedAndJoined) {
   struct Case {
     const char* name;
     std::string page;
     const char* text;
   };
   const std::vector<Case> cases = {
-      {"upper case and line ends", "<A HREF='News.html'>\r\nNext Line  \n",
-       "<a href='news.html'>next line"},
+      {"letter case kept, line ends dropped", "<A HREF='News.html'>\r\nNext Line  \n",
+       "<A HREF='News.html'>Next Line"},
       {"a value broken over two lines", "<a href='pa  \nge.html'>\n", "<a href='page.html'>"},
       {"leading blanks stay", "a\n   b\n", "a   b"},
       {"a NUL ends its line", std::string("ab\0cd\nef", 8), "abef"},
       {"form feed is not trimmed", "x\f\n", "x\f"},
       {"no final line end", "last", "last"},
-      {"bytes above 127 unchanged", "\xC9T\xC9\n", "\xC9t\xC9"},
+      {"bytes above 127 unchanged", "\xC9T\xC9\n", "\xC9T\xC9"},
   };
   blackbox::ScratchDir dir;
   for (size_t i = 0; i < cases.size(); ++i) {
@@ -96,11 +101,10 @@ TEST(Links, PageTextIsTheLinesRightTrimmedLoweredAndJoined) {
     const std::string file = "page" + std::to_string(i) + ".html";
     dir.write(file, cases[i].page);
     EXPECT_EQ(readPageText(text(dir / file)).str(), cases[i].text);
-    EXPECT_EQ(pageTextOfBytes(cases[i].page).str(), cases[i].text);
-    EXPECT_EQ(pageTextOfLines(lines_from_bytes(cases[i].page)).str(), cases[i].text);
+    EXPECT_EQ(pageTextOfBytes(cases[i].page), cases[i].text);
   }
-  EXPECT_EQ(values(scanLinks(readPageText(text(dir / "page0.html")))), Links{"news.html"});
-  EXPECT_EQ(values(scanLinks(readPageText(text(dir / "page1.html")))), Links{"page.html"});
+  EXPECT_EQ(values(scanLinks(readPageText(text(dir / "page0.html")).view())), Links{"News.html"});
+  EXPECT_EQ(values(scanLinks(readPageText(text(dir / "page1.html")).view())), Links{"page.html"});
 }
 
 TEST(Links, PageTextFromBytesAgreesWithTheLinesOnGeneratedPages) {
@@ -116,14 +120,37 @@ TEST(Links, PageTextFromBytesAgreesWithTheLinesOnGeneratedPages) {
       bytes += alphabet[random() % alphabet.size()];
     }
     SCOPED_TRACE(round);
-    // The rule, step by step: each loaded line right-trimmed and lowered, then joined.
+    // The rule, step by step: each loaded line right-trimmed, then joined.
     const array lines = lines_from_bytes(bytes);
     text expected;
-    for (int32_t i = 0; i < lines.size(); ++i)
-      expected += lines.value_at(i).to_text().rtrim().lower();
+    for (int32_t i = 0; i < lines.size(); ++i) expected += lines.value_at(i).to_text().rtrim();
     dir.write("gen.html", bytes);
     ASSERT_EQ(readPageText(text(dir / "gen.html")).str(), expected.str());
-    ASSERT_EQ(pageTextOfBytes(bytes).str(), expected.str());
+    ASSERT_EQ(pageTextOfBytes(bytes), expected.str());
+  }
+}
+
+// The links are found where the lowered page has them: lowered, the values of a page are those
+// of the same page written in lower case, whatever the letter case of its names and values.
+TEST(Links, LinksOfAPageAreThoseOfItsLoweredTextWithTheirLettersAsWritten) {
+  std::mt19937 random(7);
+  const std::vector<std::string> pieces = {
+      "href", "HREF", "Href", "hReF", "src",  "SRC",    "sRc", "=",    "= ",  "'",  "\"",   ">",
+      " ",    "\n",   "A",    "b",    "Sub/", "X.HTML", "#",   "\xC9", "hre", "sr", "\r\n", "\t"};
+  for (int round = 0; round < 300; ++round) {
+    std::string page;
+    const size_t count = random() % 80;
+    for (size_t i = 0; i < count; ++i) page += pieces[random() % pieces.size()];
+    SCOPED_TRACE(page);
+    std::string lowered_page = page;
+    for (char& c : lowered_page) c = lower_ascii(c);
+    const Links as_written = values(scanLinks(pageTextOfBytes(page)));
+    Links lowered;
+    for (const std::string& value : as_written) lowered.push_back(text(value).lower().str());
+    ASSERT_EQ(lowered, values(scanLinks(pageTextOfBytes(lowered_page))));
+    // Each value stands in the page as it is given.
+    for (const std::string& value : as_written)
+      ASSERT_NE(pageTextOfBytes(page).find(value), std::string::npos) << value;
   }
 }
 
@@ -133,7 +160,7 @@ TEST(Links, WhatCannotBeReadGivesAnEmptyText) {
   for (const std::string& path : {dir / "missing.html", dir / "sub", std::string()}) {
     SCOPED_TRACE(path);
     EXPECT_EQ(readPageText(text(path)).str(), "");
-    EXPECT_EQ(scanLinks(readPageText(text(path))).size(), 0);
+    EXPECT_EQ(scanLinks(readPageText(text(path)).view()).size(), 0);
   }
 }
 
@@ -144,7 +171,7 @@ TEST(Links, HugeAndBinaryPagesAreScannedWhole) {
   for (int i = 0; i < 100'000; ++i) page += static_cast<char>(random());
   blackbox::ScratchDir dir;
   dir.write("huge.html", page);
-  const Links links = values(scanLinks(readPageText(text(dir / "huge.html"))));
+  const Links links = values(scanLinks(readPageText(text(dir / "huge.html")).view()));
   ASSERT_GE(links.size(), 2u);
   EXPECT_EQ(links[0], "first.html");
   EXPECT_EQ(links[1], "last.html");
