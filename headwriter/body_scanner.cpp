@@ -60,6 +60,40 @@ bool isInlineTag(const ScanTables& tables, std::string_view piece) {
   return false;
 }
 
+// The text of the segment being collected. While it is one stretch of the page's bytes it only
+// views them, so that a long run of text is not copied; once a piece from elsewhere joins it (a
+// decoded entity, text of a line whose inline tag was cut out, text after a part of the page that
+// is not used), it is copied into a buffer of its own.
+class Segment {
+ public:
+  // Appends `piece`; `in_page` when it views the page's bytes.
+  void append(std::string_view piece, bool in_page) {
+    if (piece.empty()) return;
+    if (!copied_) {
+      if (in_page && (view_.empty() || view_.data() + view_.size() == piece.data())) {
+        view_ = std::string_view(view_.empty() ? piece.data() : view_.data(),
+                                 view_.size() + piece.size());
+        return;
+      }
+      buffer_.assign(view_);
+      copied_ = true;
+    }
+    buffer_.append(piece);
+  }
+  std::string_view text() const { return copied_ ? std::string_view(buffer_) : view_; }
+  bool empty() const { return text().empty(); }
+  void clear() {
+    view_ = {};
+    buffer_.clear();
+    copied_ = false;
+  }
+
+ private:
+  std::string_view view_;
+  std::string buffer_;
+  bool copied_ = false;
+};
+
 }  // namespace
 
 void scanBody(std::string_view page_bytes, ScanVariant variant, const ScanTables& tables,
@@ -69,7 +103,7 @@ void scanBody(std::string_view page_bytes, ScanVariant variant, const ScanTables
   bool body_tag_open = false;
   bool in_script = false;
   bool in_tag = false;
-  std::string segment;
+  Segment segment;
   std::string edited;  // the line once an inline tag has been cut out of it
 
   line_reader lines(page_bytes);
@@ -116,7 +150,7 @@ void scanBody(std::string_view page_bytes, ScanVariant variant, const ScanTables
             decoded && decoded->is(kind::text) ? decoded->as_text().view() : " ";
         if (character.size() != 1) {
           // A character of several bytes (UTF-8) is never "<", ">" or "&": it is text.
-          if (!in_tag) segment += character;
+          if (!in_tag) segment.append(character, false);
           continue;
         }
         ch = character[0];
@@ -130,7 +164,7 @@ void scanBody(std::string_view page_bytes, ScanVariant variant, const ScanTables
       } else if (ch != '<' && ch != '&') {
         // A run of text up to the next "<" or "&" joins the segment at once.
         const size_t stop = textRunEnd(line, j + 1);
-        segment.append(line.substr(j, stop - j));
+        segment.append(line.substr(j, stop - j), line.data() != edited.data());
         j = stop - 1;
         continue;
       }
@@ -156,7 +190,7 @@ void scanBody(std::string_view page_bytes, ScanVariant variant, const ScanTables
         }
         in_tag = true;
         if (!segment.empty()) {
-          bool go_on = consumer(segment, false);
+          bool go_on = consumer(segment.text(), false);
           segment.clear();
           if (description && !go_on) return;
         }
@@ -167,8 +201,8 @@ void scanBody(std::string_view page_bytes, ScanVariant variant, const ScanTables
         entity.clear();
         continue;
       }
-      segment += ch;
+      segment.append(std::string_view(&ch, 1), false);
     }
   }
-  if (description) consumer(segment, true);
+  if (description) consumer(segment.text(), true);
 }

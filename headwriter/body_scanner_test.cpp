@@ -96,7 +96,14 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"tabs, blanks and line ends stay in the segments", "<body>\n<p>a\t b\nc  </p>\n",
                  "a\t b\nc  |end:\n", "a\t b\nc  "},
         ScanCase{"a tag spread over lines hides its attributes",
-                 "<body>\n<p>a<img\nsrc='x'\nalt='y'>b</p>\n", "a|b|end:\n", "a|b"}));
+                 "<body>\n<p>a<img\nsrc='x'\nalt='y'>b</p>\n", "a|b|end:\n", "a|b"},
+        ScanCase{"a segment runs on over a script line as if it were not there",
+                 "<body>\n<p>a\n<script>x</script>\nb</p>\n", "a\nb|end:\n", "a\nb"},
+        ScanCase{"a segment runs on over the rest of a line cut at a NUL byte",
+                 std::string("<body>\n<p>a\0b\nc</p>\n", 20), "ac|end:\n", "ac"},
+        ScanCase{"a line longer than one read is one text",
+                 "<body>\n<p>" + std::string(70'000, 'x') + "</p>\n",
+                 std::string(70'000, 'x') + "|end:\n", std::string(70'000, 'x')}));
 
 TEST(ScanBodyConsumerTest, DescriptionConsumerStopsTheScan) {
   int calls = 0;
