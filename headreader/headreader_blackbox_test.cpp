@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <string>
@@ -228,6 +229,45 @@ TEST_F(Headreader, ALogThatDiffersOnlyInLetterCaseIsNotRemoved) {
   dir_.write("a.html", "<head></head>\n");
   EXPECT_EQ(run({"a.html"}).status, 0);
   EXPECT_EQ(dir_.read("home/.HeadReader.Log"), "mine\n");
+}
+
+// A link opens the page under the name the page writes: of two names that differ only in letter
+// case, the one written is reported. A name that exists in no letter case as written finds the
+// page without regard to case. Links and names are shown in lower case.
+TEST_F(Headreader, ALinkedPageIsOpenedUnderTheNameThePageWrites) {
+  struct Case {
+    const char* what;
+    std::string link;
+    std::string reported;
+    std::string other;  // empty when there is no second name
+  };
+  const Case cases[] = {
+      {"two folders, the capital one written", "Site/a.html", "Site/a.html", "site/a.html"},
+      {"two folders, the lower-case one written", "site/a.html", "site/a.html", "Site/a.html"},
+      {"two pages, the capital one written", "A.html", "A.html", "a.html"},
+      {"a name in another case than the file's", "NEWS.HTML", "news.html", ""},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.what);
+    const std::string folder = "case" + std::to_string(i) + "/";
+    dir_.write(folder + "index.html", "<a href='" + c.link + "'>x</a>\n");
+    dir_.write(folder + c.reported,
+               "<head><meta name='description' content='the page written'></head>\n");
+    if (!c.other.empty())
+      dir_.write(folder + c.other, "<head><meta name='description' content='the other'></head>\n");
+
+    std::string link = c.link;
+    for (char& ch : link) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    const std::string shown = folder + link;
+    EXPECT_EQ(run({folder + "index.html"}).out,
+              std::string(kBanner) +
+                  lines({"", folder + "index.html", std::string(folder.size() + 10, '-'),
+                         "*** No any meta tag ***", "Link:" + link, "", shown,
+                         std::string(shown.size(), '-'), "DESCRIPTION : the page written", "",
+                         "List of parsed files:", std::min(link, std::string("index.html")),
+                         std::max(link, std::string("index.html")), "2 pages"}));
+  }
 }
 
 TEST_F(Headreader, ASymbolicLinkToAnAncestorFolderLeadsToNoNewPage) {

@@ -596,6 +596,47 @@ TEST_F(HeadwriterTest, ThePageIsOpenedUnderItsNameAsWritten) {
   EXPECT_EQ(blackbox::entryNames(dir_.path() / "d"), std::vector<std::string>{"News.HTML"});
 }
 
+// A link opens the page under the name the page writes: of two names that differ only in letter
+// case, the one written is rewritten and the other left as it is. A name that exists in no letter
+// case as written finds the page without regard to case. Names are shown in lower case.
+TEST_F(HeadwriterTest, ALinkedPageIsOpenedUnderTheNameThePageWrites) {
+  const std::string empty = "<head></head>\n";
+  struct Case {
+    const char* what;
+    std::string link;
+    std::string rewritten;
+    std::string untouched;  // empty when there is no second name
+  };
+  const Case cases[] = {
+      {"two folders, the capital one written", "Site/a.html", "Site/a.html", "site/a.html"},
+      {"two folders, the lower-case one written", "site/a.html", "site/a.html", "Site/a.html"},
+      {"two pages, the capital one written", "A.html", "A.html", "a.html"},
+      {"a name in another case than the file's", "NEWS.HTML", "news.html", ""},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.what);
+    const std::string folder = "case" + std::to_string(i) + "/";
+    page(folder + "index.html", "<head></head>\n<a href='" + c.link + "'>x</a>\n");
+    page(folder + c.rewritten, empty);
+    if (!c.untouched.empty()) page(folder + c.untouched, empty);
+
+    const Result result = headwriter({"-q", "-r1", folder + "index.html"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(dir_.read(folder + c.rewritten), defaultMetas() + empty);
+    if (!c.untouched.empty()) {
+      EXPECT_EQ(dir_.read(folder + c.untouched), empty);
+    }
+    const std::string shown = lowered(folder + c.link);
+    EXPECT_NE(result.out.find(lines({"", shown, std::string(shown.size(), '-')})),
+              std::string::npos)
+        << result.out;
+    EXPECT_EQ(parsed(result.out), lines({"index.html", lowered(c.link)}));
+  }
+  EXPECT_EQ(blackbox::entryNames(dir_.path() / "case3"),
+            (std::vector<std::string>{"index.html", "news.html"}));
+}
+
 TEST_F(HeadwriterTest, ASymbolicLinkToAnAncestorFolderLeadsToNoNewPage) {
   page("cyc/index.html", "<a href=\"loop/index.html\"></a><a href=\"loop/loop/b.html\"></a>\n");
   page("cyc/b.html", "<a href=\"loop/b.html\"></a>\n");
