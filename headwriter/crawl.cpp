@@ -5,9 +5,10 @@
 // queue order: their lines are printed, and their links queued, exactly as one thread processing
 // them in turn would. What makes that safe:
 // - processPage reads only the run's settings and what the job itself owns (its page's bytes,
-//   lines and result); the crawl's queues, names and counts are touched by the crawl's own thread
+//   lines and result); it also works out the page's links (localLinks), which needs only the
+//   start folder. The crawl's queues, names and counts are touched by the crawl's own thread
 //   only, in finishPage.
-// - A page is started only when no started page leads to the same file (see fileIdentity): two
+// - A page is started only when no started page leads to the same file (see file_identity): two
 //   names of one file (a hard link, a symbolic link, a name found without regard to case) are
 //   processed one after the other, so the second reads the file once the first has replaced it.
 // - Pages that the queue holds are known before the pages started ahead of them finish: a page's
@@ -84,8 +85,7 @@ void Generator::finishPage(const ProcessedPage& page) {
   if (page.processed) parsed_pages_.push(page.name.lower().trim());
   page_count_ += page.processed;
   if (page.not_written) failures_ = true;
-  if (page.links.size() > 0)
-    followLinks(splitPath(page.name).get(0).to_text(), page.links, page.links_depth);
+  followLinks(page.links, page.links_depth);
 }
 
 void Generator::processPage(const text& page_name, int32_t depth, ProcessedPage& result) const {
@@ -139,29 +139,36 @@ void Generator::processPage(const text& page_name, int32_t depth, ProcessedPage&
     bytes = std::string();
   else
     on_disk = std::move(bytes);
-  result.links = distinctLinks(pageTextOfBytes(std::move(on_disk)));
+  result.links = localLinks(page_name, distinctLinks(pageTextOfBytes(std::move(on_disk))));
   result.links_depth = depth - 1;
 }
 
-void Generator::followLinks(const text& page_directory, const array& links, int32_t depth) {
-  for (int32_t i = 0; i < links.size(); ++i) {
+std::vector<Generator::FoundLink> Generator::localLinks(const text& page_name,
+                                                        const array& values) const {
+  const text page_directory = splitPath(page_name).get(0).to_text();
+  std::vector<FoundLink> links;
+  for (int32_t i = 0; i < values.size(); ++i) {
     // The value opens the linked page as the page writes it; it is compared in lower case.
-    const text value = links.value_at(i).to_text();
-    if (isRemote(value.lower())) continue;
-    const text linked = resolveLink(page_directory, value);
-    if (visited_.contains(normalizePath(linked.lower()), placeOf(linked))) continue;
-    enqueue(linked, depth);
+    const text value = values.value_at(i).to_text();
+    if (!isRemote(value.lower())) links.push_back(linkTo(resolveLink(page_directory, value)));
   }
+  return links;
 }
 
-text Generator::placeOf(const text& page_name) const {
-  // A link that cannot be a page is never read, so it needs no look at the disk.
-  if (!isPageType(page_name, generatorPageTypes(), true)) return text();
-  return pathUnderStart(start_directory_, page_name);
+void Generator::followLinks(const std::vector<FoundLink>& links, int32_t depth) {
+  for (const FoundLink& link : links)
+    if (!visited_.contains(link.compared, link.place)) enqueue(link, depth);
 }
 
-void Generator::enqueue(const text& page_name, int32_t depth) {
-  visited_.add(normalizePath(page_name.lower()), placeOf(page_name));
-  page_queue_.push(page_name);
+Generator::FoundLink Generator::linkTo(const text& name) const {
+  // A link that cannot be a page is never read, so it needs no place on the disk.
+  const bool page = isPageType(name, generatorPageTypes(), true);
+  return {name, normalizePath(name.lower()),
+          page ? pathUnderStart(start_directory_, name) : text()};
+}
+
+void Generator::enqueue(const FoundLink& link, int32_t depth) {
+  visited_.add(link.compared, link.place);
+  page_queue_.push(link.name);
   depth_queue_.push(depth);
 }

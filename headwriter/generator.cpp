@@ -96,7 +96,7 @@ int Generator::run() {
     const array parts = splitPath(page_name_);
     start_directory_ = parts.get(0).to_text();
     const text start_page = parts.get(1).to_text().trim();
-    enqueue(start_page, depth_);
+    enqueue(linkTo(start_page), depth_);
 
     crawl();
     printSummary();

@@ -2,6 +2,8 @@
 // and the closing summary. One Generator serves one run.
 #pragma once
 
+#include <vector>
+
 #include "array.h"
 #include "files.h"
 #include "meta_page.h"
@@ -26,13 +28,21 @@ class Generator {
   int run();
 
   // What processing one queued page gives: its lines and what the crawl goes on with.
+  // A local link of a page: the name that opens it, the name the crawl compares and its place.
+  struct FoundLink {
+    text name;      // joined to the linking page's folder, letters as the page writes them
+    text compared;  // lowered, with "." and ".." resolved
+    text place;     // the path under the start folder; empty when the name is no page
+  };
   struct ProcessedPage {
     text name;                 // the page's name as queued
     Output output{text()};     // its lines, kept (the log switch is on) until they are printed
     int32_t processed = 0;     // 1 when the page was processed, 0 when it was skipped
     bool not_written = false;  // it should have been written and could not be
-    array links;               // when its links are followed: its distinct link values
-    int32_t links_depth = 0;   // the depth of the pages it links to
+    // When its links are followed: each distinct local link, worked out on the page's own
+    // thread, so that the crawl's thread only looks it up among the pages met and queues it.
+    std::vector<FoundLink> links;
+    int32_t links_depth = 0;  // the depth of the pages it links to
   };
 
   // Processes one queued page into `page`. It reads only the run's settings, so several pages
@@ -45,12 +55,14 @@ class Generator {
   void crawl();
   // Prints a processed page's lines and counts it, and queues the pages it links to.
   void finishPage(const ProcessedPage& page);
-  // Queues the local pages that the link values lead to, with `depth`.
-  void followLinks(const text& page_directory, const array& links, int32_t depth);
-  // The path under which a queued name is compared by place; empty for a name that is no page.
-  text placeOf(const text& page_name) const;
+  // The local links among the page's link values, worked out for followLinks.
+  std::vector<FoundLink> localLinks(const text& page_name, const array& values) const;
+  // Queues the pages that the links lead to and that the crawl has not met, with `depth`.
+  void followLinks(const std::vector<FoundLink>& links, int32_t depth);
+  // The link of a queued name; `name` is the name that opens the page.
+  FoundLink linkTo(const text& name) const;
   // Appends the page to the queues and marks it visited.
-  void enqueue(const text& page_name, int32_t depth);
+  void enqueue(const FoundLink& link, int32_t depth);
   void printSummary();
 
   array args_;
