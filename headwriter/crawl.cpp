@@ -51,24 +51,37 @@ void Generator::crawl() {
   OrderedWork<ProcessedPage> work(threads);
   // Two pages per worker: one worked on and one ready, so that no worker waits for the next page.
   const size_t most_started = 2 * threads;
-  std::deque<text> started_files;  // the identity of each started page's file, in order
+  // A page in work holds about twice its size. Pages are started together only while they hold
+  // no more than this together, so a big page is worked on alone and the run needs no more than
+  // about twice the largest page, however many cores there are.
+  const int64_t most_bytes_together = int64_t{8} << 20;
+  struct Started {
+    text identity;  // of the page's file (see file_identity); empty for a name that is no page
+    int64_t size = 0;
+  };
+  std::deque<Started> started;  // in queue order
+  int64_t started_bytes = 0;
   ProgressLine progress(output_);
   for (int64_t done = 0; page_queue_.size() > 0 || !work.empty(); ++done) {
     while (work.size() < most_started && page_queue_.size() > 0) {
       const text name = page_queue_.value_at(0).to_text();
-      const text identity = isPageType(name, generatorPageTypes(), true)
-                                ? file_identity(pathUnderStart(start_directory_, name).chars())
-                                : text();
-      if (!identity.is_empty() &&
-          std::find(started_files.begin(), started_files.end(), identity) != started_files.end())
+      Started page;
+      if (isPageType(name, generatorPageTypes(), true))
+        page.identity = file_identity(pathUnderStart(start_directory_, name).chars(), &page.size);
+      if (!page.identity.is_empty() &&
+          std::any_of(started.begin(), started.end(),
+                      [&](const Started& other) { return other.identity == page.identity; }))
         break;  // the same file is being processed: this page waits until it is replaced
+      if (!work.empty() && started_bytes + page.size > most_bytes_together) break;
       page_queue_.shift();
       const int32_t depth = depth_queue_.shift().to_int();
-      started_files.push_back(identity);
+      started_bytes += page.size;
+      started.push_back(page);
       work.start([this, name, depth](ProcessedPage& page) { processPage(name, depth, page); });
     }
     const ProcessedPage page = work.takeOldest();
-    started_files.pop_front();
+    started_bytes -= started.front().size;
+    started.pop_front();
     progress.update(done, page_queue_.size() + static_cast<int64_t>(work.size()),
                     page.name.lower());
     finishPage(page);

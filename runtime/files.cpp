@@ -100,9 +100,10 @@ text existing_name(const char* path) {
   return text(platform::resolve(path ? path : ""));
 }
 
-text file_identity(const char* path) {
+text file_identity(const char* path, int64_t* size) {
   std::string identity;
-  return platform::file_identity(path ? path : "", identity) ? text(identity) : text();
+  if (size) *size = 0;
+  return platform::file_identity(path ? path : "", identity, size) ? text(identity) : text();
 }
 
 text real_folder(const char* path) {

@@ -95,7 +95,8 @@ text current_dir();
 text existing_name(const char* path);
 // An identity of the file that `path` leads to: two paths with equal identities lead to one file
 // (through a hard or symbolic link, or a name found without regard to case). Empty when none.
-text file_identity(const char* path);
+// `size`, when given, receives the file's length in bytes (0 when there is no file).
+text file_identity(const char* path, int64_t* size = nullptr);
 // The real path of a folder (symbolic links, "." and ".." resolved); empty when it does not exist.
 text real_folder(const char* path);
 // The path of the running program, for finding the files it keeps beside itself: argument zero

@@ -32,7 +32,8 @@ bool can_read(std::string_view path);
 
 // An identity of the file that `path` leads to (symbolic links followed, found as the reading
 // functions find it): two paths of equal identities lead to one file. False when there is none.
-bool file_identity(std::string_view path, std::string& identity);
+// `size`, when given, receives the file's length in bytes.
+bool file_identity(std::string_view path, std::string& identity, int64_t* size = nullptr);
 
 // Reads a whole regular file into `bytes`. False, with `bytes` untouched, when the path cannot be
 // opened or is not a regular file (a FIFO or a device would make a reader wait forever). When

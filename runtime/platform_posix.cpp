@@ -1,6 +1,9 @@
 // The platform layer on Linux and other POSIX systems.
 #include <dirent.h>
 #include <fcntl.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <pwd.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -26,6 +29,15 @@
 namespace platform {
 
 namespace {
+
+#if defined(__GLIBC__)
+// The tools hold a page's bytes in a few large buffers and free them before the next page. The
+// C library raises its threshold for giving such buffers their own mapping each time one is
+// freed, after which later ones come from the heaps of the threads that worked on them and stay
+// there: four pages of 20 MB then kept 84 MB. A fixed threshold gives every buffer from 256 KiB
+// up back to the system when it is freed, so a run needs about twice its largest page.
+[[maybe_unused]] const bool kBigBuffersReturned = ::mallopt(M_MMAP_THRESHOLD, 256 * 1024) == 1;
+#endif
 
 std::string with_slashes(std::string_view path) {
   std::string result(path);
@@ -179,7 +191,7 @@ bool can_read(std::string_view path) {
   return true;
 }
 
-bool file_identity(std::string_view path, std::string& identity) {
+bool file_identity(std::string_view path, std::string& identity, int64_t* size) {
   struct stat status;
   const std::string exact = with_slashes(path);
   if (exact.empty()) return false;
@@ -188,6 +200,7 @@ bool file_identity(std::string_view path, std::string& identity) {
     if (real == exact || ::stat(real.c_str(), &status) != 0) return false;
   }
   identity = std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino);
+  if (size) *size = static_cast<int64_t>(status.st_size);
   return true;
 }
 

@@ -126,7 +126,7 @@ bool can_read(std::string_view path) {
   return true;
 }
 
-bool file_identity(std::string_view path, std::string& identity) {
+bool file_identity(std::string_view path, std::string& identity, int64_t* size) {
   const std::string real = resolve(path);
   if (real.empty()) return false;
   HANDLE file =
@@ -140,6 +140,9 @@ bool file_identity(std::string_view path, std::string& identity) {
   const uint64_t index =
       (static_cast<uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
   identity = std::to_string(information.dwVolumeSerialNumber) + ":" + std::to_string(index);
+  if (size)
+    *size = static_cast<int64_t>((static_cast<uint64_t>(information.nFileSizeHigh) << 32) |
+                                 information.nFileSizeLow);
   return true;
 }
 
