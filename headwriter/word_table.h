@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,29 +42,9 @@ class WordTable {
     uint32_t length;
     double value;
   };
-  // Whether the word stored at `offset` is `word`, whose length it has. Short words are compared
-  // by two overlapping loads that cover them, longer ones eight bytes at a time.
+  // Whether the word stored at `offset` is `word`, whose length it has.
   bool sameBytes(uint32_t offset, std::string_view word) const {
-    const char* held = chars_.data() + offset;
-    const char* probe = word.data();
-    const size_t n = word.size();
-    const auto same = [](const char* a, const char* b, auto unit) {
-      decltype(unit) x;
-      decltype(unit) y;
-      std::memcpy(&x, a, sizeof x);
-      std::memcpy(&y, b, sizeof y);
-      return x == y;
-    };
-    if (n >= 8) {
-      for (size_t i = 0; i + 8 <= n; i += 8)
-        if (!same(held + i, probe + i, uint64_t{})) return false;
-      return same(held + n - 8, probe + n - 8, uint64_t{});
-    }
-    if (n >= 4)
-      return same(held, probe, uint32_t{}) && same(held + n - 4, probe + n - 4, uint32_t{});
-    for (size_t i = 0; i < n; ++i)
-      if (held[i] != probe[i]) return false;
-    return true;
+    return std::string_view(chars_).substr(offset, word.size()) == word;
   }
   // What index_ asks: whether the word at a position is `word`.
   auto sameWord(std::string_view word) const {

@@ -156,21 +156,7 @@ text text::char_at(int32_t i) const {
 }
 
 void lower_ascii_into(char* out, std::string_view in) {
-  constexpr uint64_t kOnes = 0x0101010101010101u;
-  size_t i = 0;
-  for (; i + 8 <= in.size(); i += 8) {
-    uint64_t x;
-    std::memcpy(&x, in.data() + i, 8);
-    // The high bit of each byte of `capital` is set where the byte is 'A' to 'Z'; adding 0x20
-    // to those bytes lowers them.
-    const uint64_t seven_bits = x & (0x7F * kOnes);
-    const uint64_t from_a = seven_bits + (0x80 - 'A') * kOnes;
-    const uint64_t past_z = seven_bits + (0x80 - 'Z' - 1) * kOnes;
-    const uint64_t capital = (from_a ^ past_z) & ~x & (0x80 * kOnes);
-    x |= capital >> 2;
-    std::memcpy(out + i, &x, 8);
-  }
-  for (; i < in.size(); ++i) out[i] = lower_ascii(in[i]);
+  for (size_t i = 0; i < in.size(); ++i) out[i] = lower_ascii(in[i]);
 }
 
 text text::lower() const {

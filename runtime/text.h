@@ -116,7 +116,7 @@ text plural_suffix(int32_t n);
 inline char lower_ascii(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
 }
-// Writes `in` lowered as by lower_ascii to `out` (in.size() bytes), eight bytes at a time.
+// Writes `in` lowered as by lower_ascii to `out` (in.size() bytes).
 void lower_ascii_into(char* out, std::string_view in);
 
 // Whitespace of trim: tab, line feed, vertical tab, carriage return and space (not form feed).
