@@ -53,15 +53,7 @@ class HeadwriterFaults : public ::testing::Test {
 };
 
 TEST_F(HeadwriterFaults, FailedWritesLeaveEveryPageAsItWasAndNoFileBehind) {
-  // Each way a write can fail: the disk full at once or part way through the new copy, the
-  // new copy not created or not renamed over the page.
-  const std::vector<std::pair<std::string, std::string>> failures = {
-      {"FAILING_IO_WRITE_LIMIT", "0"},
-      {"FAILING_IO_WRITE_LIMIT", "40"},
-      {"FAILING_IO_FAIL", "create"},
-      {"FAILING_IO_FAIL", "rename"},
-  };
-  for (const auto& failure : failures) {
+  for (const auto& failure : blackbox::writeFailures(40)) {
     SCOPED_TRACE(failure.first + "=" + failure.second);
     twoPages();
     Result result;

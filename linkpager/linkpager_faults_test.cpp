@@ -33,13 +33,7 @@ class LinkpagerFaults : public ::testing::Test {
 TEST_F(LinkpagerFaults, ListThatCannotBeWrittenKeepsTheOldOne) {
   dir_.write("site/a.html", "<p>a</p>\n");
   dir_.write("list.htm", "old list\n");
-  const std::vector<std::pair<std::string, std::string>> failures = {
-      {"FAILING_IO_WRITE_LIMIT", "0"},
-      {"FAILING_IO_WRITE_LIMIT", "5"},
-      {"FAILING_IO_FAIL", "create"},
-      {"FAILING_IO_FAIL", "rename"},
-  };
-  for (const auto& failure : failures) {
+  for (const auto& failure : blackbox::writeFailures(5)) {
     SCOPED_TRACE(failure.first + "=" + failure.second);
     Result result;
     {

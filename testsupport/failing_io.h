@@ -3,6 +3,7 @@
 // failing_io.cpp for what each does).
 #pragma once
 
+#include <cstddef>
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
@@ -11,11 +12,24 @@
 
 namespace blackbox {
 
+// A FailingIo setting: a variable name (FAILING_IO_...) and its value.
+using FailingIoSetting = std::pair<std::string, std::string>;
+
+// Each way that writing a file whole can fail: the disk full at once or after `part_way` bytes
+// of the new copy, the new copy not created, or not renamed over the old file. A test gives as
+// `part_way` fewer bytes than its first file needs.
+inline std::vector<FailingIoSetting> writeFailures(size_t part_way) {
+  return {
+      {"FAILING_IO_WRITE_LIMIT", "0"},
+      {"FAILING_IO_WRITE_LIMIT", std::to_string(part_way)},
+      {"FAILING_IO_FAIL", "create"},
+      {"FAILING_IO_FAIL", "rename"},
+  };
+}
+
 class FailingIo {
  public:
-  // Settings: each a variable name (FAILING_IO_...) and its value.
-  FailingIo(std::initializer_list<std::pair<std::string, std::string>> settings)
-      : settings_(settings) {
+  FailingIo(std::initializer_list<FailingIoSetting> settings) : settings_(settings) {
     ::setenv("LD_PRELOAD", FAILING_IO_LIBRARY, 1);
     // A sanitizer build wants its own library first; the preloaded one stands before it.
     ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
@@ -31,7 +45,7 @@ class FailingIo {
   FailingIo& operator=(const FailingIo&) = delete;
 
  private:
-  std::vector<std::pair<std::string, std::string>> settings_;
+  std::vector<FailingIoSetting> settings_;
 };
 
 }  // namespace blackbox

@@ -46,13 +46,7 @@ class UpdaterFaults : public ::testing::Test {
 };
 
 TEST_F(UpdaterFaults, FailedWritesLeaveEveryTargetAsItWasAndNoFileBehind) {
-  const std::vector<std::pair<std::string, std::string>> failures = {
-      {"FAILING_IO_WRITE_LIMIT", "0"},
-      {"FAILING_IO_WRITE_LIMIT", "20"},
-      {"FAILING_IO_FAIL", "create"},
-      {"FAILING_IO_FAIL", "rename"},
-  };
-  for (const auto& failure : failures) {
+  for (const auto& failure : blackbox::writeFailures(20)) {
     SCOPED_TRACE(failure.first + "=" + failure.second);
     dir_.write("site/a.html", page("A", kOldBlock));
     dir_.write("site/b.html", page("B", kOldBlock));
