@@ -351,16 +351,26 @@ TEST(Files, DateTextHasElevenCharactersAndTheYearsOwnDigits) {
   }
 }
 
-TEST(Files, CurrentDirIsTheWorkingDirectory) {
-  const std::string expected = std::filesystem::current_path().string();
-  EXPECT_EQ(current_dir().str(), expected.substr(0, 255));
-}
-
 std::multiset<std::string> list_all(const dyn& handle) {
   std::multiset<std::string> names;
   for (text name = dir_next(handle); !name.is_empty(); name = dir_next(handle))
     names.insert(name.str());
   return names;
+}
+
+TEST(Files, CurrentDirNamesTheFolderThatTheProgramWasStartedIn) {
+  // linkpager given a list name alone lists this folder.
+  ScratchDir dir;
+  dir.write("a.html", "");
+  const std::filesystem::path started_in = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  const text current = current_dir();
+  const dyn handle = dir_open(current.chars());
+  const std::multiset<std::string> names = list_all(handle);
+  dir_close(handle);
+  std::filesystem::current_path(started_in);
+  EXPECT_EQ(names, (std::multiset<std::string>{".", "..", "a.html"}));
+  EXPECT_TRUE(file_exists((current + "/a.html").chars()));
 }
 
 TEST(Files, DirectoryListingGivesEveryEntryWithDotAndDotDot) {

@@ -133,8 +133,8 @@ TEST(HeadMetas, BadInputGivesAnEmptyResult) {
   EXPECT_EQ(head_metas((dir / "missing").c_str()).size(), 0);
   EXPECT_EQ(head_metas((dir / "sub").c_str()).size(), 0);
   EXPECT_EQ(head_metas("").size(), 0);
-  EXPECT_EQ(metas(head_metas((dir / "nul").c_str())), "");  // the NUL ends that line
-  head_metas((dir / "binary").c_str());
+  EXPECT_EQ(metas(head_metas((dir / "nul").c_str())), "");    // the NUL ends that line
+  EXPECT_EQ(head_metas((dir / "binary").c_str()).size(), 0);  // bytes without a "<head>"
   // A tag longer than one line buffer is still one tag, since the head's lines are joined.
   const array huge = head_metas((dir / "huge").c_str());
   ASSERT_EQ(huge.size(), 1);
