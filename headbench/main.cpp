@@ -1,7 +1,7 @@
 // headbench: the windowed front end that runs headwriter and headreader on a web page.
 #include "dialogs.h"
+#include "headbench/project.h"
 #include "ini.h"
-#include "project.h"
 #include "toolcommand.h"
 #include "unit1.h"
 

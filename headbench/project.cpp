@@ -1,4 +1,4 @@
-#include "project.h"
+#include "headbench/project.h"
 
 #include "textfiles.h"
 

@@ -5,8 +5,8 @@
 //   (with QT_QPA_PLATFORM=offscreen no display is needed; a button is named as in the window,
 //   such as ButtonReport or ButtonGenerate)
 #include "dialogs.h"
+#include "headbench/project.h"
 #include "ini.h"
-#include "project.h"
 #include "toolcommand.h"
 #include "unit1.h"
 

@@ -2,7 +2,7 @@
 
 #include "dialogs.h"
 #include "formkit.h"
-#include "project.h"
+#include "headbench/project.h"
 
 #include <QFileInfo>
 #include <QFrame>

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "dialogs.h"
+#include "headbench/project.h"
 #include "ini.h"
-#include "project.h"
 #include "testfiles.h"
 #include "toolcommand.h"
 #include "unit1.h"

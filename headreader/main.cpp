@@ -1,6 +1,6 @@
 // headreader: prints the meta tags and the links of a page and of every local page it leads to.
-#include "project.h"
 #include "report.h"
+#include "sitehelpers/project.h"
 #include "standard_options.h"
 
 int main(int argc, char** argv) {

@@ -11,8 +11,8 @@
 #include "paths.h"
 #include "platform.h"
 #include "progress_line.h"
-#include "project.h"
 #include "settings.h"
+#include "sitehelpers/project.h"
 
 bool readOptions(const array& arguments, ReportOptions& options) {
   const int32_t last = arguments.size() - 1;

@@ -5,8 +5,8 @@
 #include "files.h"
 #include "paths.h"
 #include "platform.h"
-#include "project.h"
 #include "settings.h"
+#include "sitehelpers/project.h"
 
 namespace {
 

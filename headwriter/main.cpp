@@ -1,7 +1,7 @@
 // headwriter: creates or updates the meta tags of a page and of the pages it links to locally.
 #include "array.h"
 #include "generator.h"
-#include "project.h"
+#include "sitehelpers/project.h"
 #include "standard_options.h"
 
 int main(int argc, char** argv) {

@@ -8,12 +8,10 @@ void StopWords::load(const text& program_name, const text& language) {
       language.length() > 1 ? "." + language.trim().lower().slice(0, 2, false) : text(".en");
   file_name_ = joinPath(splitPath(program_name).get(0).to_text(), "small" + suffix);
   const array lines = load_lines(file_name_.chars());
-  words_ = array();
   index_.clear();
   number_words_ = array();
   for (int32_t i = 0; i < lines.size(); ++i) {
     const text word = lines.value_at(i).to_text().trim();
-    words_.push(word);
     if (word.is_number())
       number_words_.push(word);
     else

@@ -22,7 +22,6 @@ class StopWords {
 
  private:
   text file_name_;
-  array words_;         // the list, in file order
   WordTable index_;     // the words that are no number form, for lookups by bytes
   array number_words_;  // the number-form words, which compare by value
 };

@@ -7,7 +7,7 @@
 #include "files.h"
 #include "page_file.h"
 #include "paths.h"
-#include "project.h"
+#include "sitehelpers/project.h"
 #include "standard_options.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "collector.h"
 #include "linkpager.h"
-#include "project.h"
+#include "sitehelpers/project.h"
 #include "standard_options.h"
 #include "text.h"
 

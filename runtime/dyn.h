@@ -98,7 +98,6 @@ class dyn : public nil {
   array& as_array() { return *payload_.list; }
   const tal_pair& as_pair() const { return *payload_.pair; }
   dir_handle* as_dir_handle() const { return payload_.directory; }
-  void* as_pointer() const { return payload_.pointer; }
 
  private:
   void set_number(double n) {

@@ -242,9 +242,11 @@ TEST(Dyn, CopiesOwnTheirTextsArraysAndPairs) {
   EXPECT_EQ(moved.printed().str(), "same");
 
   int object = 0;
+  int other = 0;
   dyn handle = dyn::handle(&object);
   dyn handle_copy = handle;
-  EXPECT_EQ(handle_copy.as_pointer(), &object);  // handles are shared, not copied
+  EXPECT_TRUE(handle_copy == dyn::handle(&object));  // handles are shared, not copied
+  EXPECT_FALSE(handle_copy == dyn::handle(&other));
 }
 
 }  // namespace

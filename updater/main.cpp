@@ -1,7 +1,7 @@
 // updater: copies the tagged block of a model page into the same block of other pages.
 #include <vector>
 
-#include "project.h"
+#include "sitehelpers/project.h"
 #include "standard_options.h"
 #include "text.h"
 #include "updater.h"

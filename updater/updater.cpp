@@ -1,7 +1,7 @@
 #include "updater.h"
 
 #include "block.h"
-#include "project.h"
+#include "sitehelpers/project.h"
 #include "standard_options.h"
 #include "targets.h"
 
