@@ -57,8 +57,8 @@ uninstall:
 deb: build
 	cd $(BUILD) && cpack -G DEB
 
-# Cross-builds the four console programs and their tests for Windows with mingw-w64 into
-# $(WINDOWS_BUILD)/bin and runs the tests there under Wine.
+# Cross-builds the four console programs (into $(WINDOWS_BUILD)/bin) and their tests (into
+# $(WINDOWS_BUILD)/tests) for Windows with mingw-w64, and runs the tests under Wine.
 windows:
 	@scripts/install-deps windows
 	@[ -f $(WINDOWS_BUILD)/build.ninja ] || cmake -S . -B $(WINDOWS_BUILD) -G Ninja \

@@ -1,7 +1,7 @@
 // The main window running the real headwriter and headreader. The tools, their stop-word files
-// and the manual are copied from the test's own folder into the rig's program folder, so that
-// the settings file the window writes is the one the copied generator reads, and the shared
-// build folder stays untouched.
+// and the manual are copied from the build's program folder (bin, beside the test's own folder)
+// into the rig's program folder, so that the settings file the window writes is the one the
+// copied generator reads, and the shared build folder stays untouched.
 #include "windowtest.h"
 
 #include <QCheckBox>
@@ -12,7 +12,7 @@
 namespace {
 
 void copyToolsInto(const MainWindowRig& rig) {
-  const QDir bin(QCoreApplication::applicationDirPath());
+  const QDir bin(QCoreApplication::applicationDirPath() + "/../bin");
   for (const QString& name : bin.entryList({"headwriter", "headreader", "small.*"}, QDir::Files))
     QVERIFY(QFile::copy(bin.filePath(name), rig.programDir() + name));
 }

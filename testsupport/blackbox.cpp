@@ -54,6 +54,10 @@ std::string ScratchDir::install(const std::string& program, const std::string& f
   return (target / file).string();
 }
 
+fs::path binDir() {
+  return executableDir().parent_path() / "bin";
+}
+
 std::string besideProgram(const std::string& program, const std::string& extension) {
   return program.substr(0, program.size() - std::string(kProgramSuffix).size()) + extension;
 }

@@ -1,6 +1,6 @@
 // Support for black-box tests: a scratch folder per test, files written into it and read back,
 // and a built program run inside it with its standard output, standard error and exit status
-// captured. The programs under test are found in the folder of the test executable (build/bin).
+// captured. The programs under test are found in build/bin, beside the tests' folder build/tests.
 // One source file per system starts the programs: blackbox_posix.cpp or blackbox_windows.cpp.
 #pragma once
 
@@ -50,7 +50,9 @@ class ScratchDir {
 // the settings file that the program reads beside itself.
 std::string besideProgram(const std::string& program, const std::string& extension);
 
-// The folder that holds the built programs (the test executable's own folder).
+// The folder of the running test executable (build/tests).
+std::filesystem::path executableDir();
+// The folder that holds the built programs and their data files: bin, beside executableDir().
 std::filesystem::path binDir();
 
 // Runs `program` (a path, or a bare name looked for on PATH) with `args` in the folder `cwd`, no

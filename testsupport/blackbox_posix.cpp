@@ -22,7 +22,7 @@ namespace blackbox {
 
 const char* const kProgramSuffix = "";
 
-fs::path binDir() {
+fs::path executableDir() {
   return fs::canonical("/proc/self/exe").parent_path();
 }
 

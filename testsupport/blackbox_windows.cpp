@@ -10,7 +10,7 @@ namespace blackbox {
 
 const char* const kProgramSuffix = ".exe";
 
-fs::path binDir() {
+fs::path executableDir() {
   char buffer[MAX_PATH];
   DWORD length = ::GetModuleFileNameA(nullptr, buffer, sizeof buffer);
   return fs::path(std::string(buffer, length)).parent_path();
