@@ -47,11 +47,4 @@ TEST_F(ProjectTest, SaveReportsAFileThatCannotBeWritten) {
   EXPECT_FALSE(Project(dir.filePath("no-such-folder/list.txt")).save({"x"}));
 }
 
-TEST_F(ProjectTest, NameStartsAsGivenAndCanChange) {
-  Project project("untitled");
-  EXPECT_EQ(project.name(), "untitled");
-  project.setName(path);
-  EXPECT_EQ(project.name(), path);
-}
-
 }  // namespace

@@ -93,6 +93,7 @@ TEST(StopWordsTest, FileNameFollowsTheLanguage) {
 }
 
 TEST(StopWordsTest, WordsAreTrimmedAndComparedAsWritten) {
+  // Guards headwriter's keywords: a stop word written with a capital never matches.
   StopWords english;
   english.load(programInTestdata(), "english");
   EXPECT_TRUE(english.contains("and"));

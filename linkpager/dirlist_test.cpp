@@ -49,6 +49,7 @@ TEST(DirList, MissingDirectoryListsNothingAndCannotBeClosed) {
 }
 
 TEST(DirList, PathOperations) {
+  // Guards linkpager's link lines, which keep a backslash and add a "/" after it.
   const Path path;
   EXPECT_EQ(path.joinPath("c:\\site", "index.html").str(), "c:\\site/index.html");
   EXPECT_EQ(path.joinPath("c:\\site\\", "index.html").str(), "c:\\site\\/index.html");

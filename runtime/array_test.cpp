@@ -130,6 +130,7 @@ struct SliceCase {
 };
 
 TEST(Array, SliceFollowsItsPositionRules) {
+  // Guards updater's block copy: unlike text::slice, an inclusive 0..0 gives the first entry.
   const array abc = list_of({"a", "b", "c"});
   const std::vector<SliceCase> cases = {
       {1, -1, true, "0:b 1:c"},
@@ -626,6 +627,7 @@ TEST(ArrayModel, RandomOperationsMatchThePlainRules) {
 }
 
 TEST(ArrayModel, SortGivesTheQuicksortOrderOfEqualEntries) {
+  // Guards headwriter's KEYWORDS line, which lists words of equal weight in this order.
   // Many duplicates of mixed numbers and texts: the order of equal entries (seen through their
   // keys) and of entries that do not compare at all must be the one the quicksort gives.
   std::mt19937 random(99);

@@ -129,6 +129,7 @@ struct RelationCase {
 };
 
 TEST(Dyn, EqualsAndLessFollowTheRightOperand) {
+  // Guards every membership test and sort of the tools, where "7" equals 7 and "007".
   int object = 0;
   const std::vector<RelationCase> cases = {
       {dyn(3), dyn("3"), true, false},
@@ -197,6 +198,7 @@ TEST(Dyn, AddCountsFromFalseAndTurnsNumberFormsIntoNumbers) {
 }
 
 TEST(Dyn, AddToOtherKindsPrintsTheMismatchLineAndKeepsTheValue) {
+  // Guards the runtime's rule: a kind mismatch prints one "Dyn error" line and stops no tool.
   struct Case {
     dyn start;
     const char* line;

@@ -59,6 +59,7 @@ TEST(Files, LoadKeepsLineEndsAndSaveWritesThemBack) {
 }
 
 TEST(Files, LoadCutsLinesAsTheLineBufferDoes) {
+  // Guards the lines that every tool reads, a line over 65,535 bytes coming in pieces.
   struct Case {
     std::string bytes;
     std::vector<std::string> lines;

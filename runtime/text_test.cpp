@@ -68,6 +68,7 @@ struct SliceCase {
 };
 
 TEST(Text, SliceFollowsItsPositionRules) {
+  // Guards how every tool cuts paths, options and HTML: an inclusive 0..0 gives the empty text.
   const std::vector<SliceCase> cases = {
       {"abcdef", 2, -1, true, "cdef"}, {"abcdef", 0, 3, false, "abc"},
       {"abcdef", -2, -1, true, "ef"},  {"abcdef", 0, -1, false, "abcde"},
@@ -231,6 +232,7 @@ TEST(Text, NumberFormTruthAndConversions) {
 }
 
 TEST(Text, CompareUsesValuesOnlyForNumberFormsOfEqualLength) {
+  // Guards the tools' comparisons of names and values, where "1e2" equals "100".
   struct Case {
     const char* a;
     const char* b;
@@ -269,6 +271,7 @@ TEST(Text, ComparisonWithNumbersAndBooleans) {
 }
 
 TEST(Text, TrimDropsOnlyTabLineFeedVerticalTabCarriageReturnAndSpace) {
+  // Guards the descriptions, settings and stop words that the tools trim: form feed stays.
   struct Case {
     const char* value;
     const char* trim;

@@ -24,6 +24,7 @@ TEST(NameSet, AgreesWithArrayContains) {
 }
 
 TEST(NameSet, NumberFormsOfOneValueAreOneName) {
+  // Guards the crawls and the report, which take page names "007" and "7" for one page.
   NameSet set;
   set.add("007");
   EXPECT_TRUE(set.contains("7"));

@@ -51,6 +51,7 @@ TEST(UpdaterCommand, ReadsTheSixFormsAndRefusesTheRest) {
 }
 
 TEST(UpdaterTags, LetterGoesToTheEleventhCharacter) {
+  // Guards the tags that updater looks for after "#letter", short tags included.
   const struct {
     const char* tag;
     const char* letter;
