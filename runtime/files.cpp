@@ -7,14 +7,8 @@
 
 array lines_from_bytes(std::string_view bytes) {
   array lines;
-  for_each_line_piece(bytes, [&lines](std::string_view piece) { lines.push(text(piece)); });
-  return lines;
-}
-
-std::vector<std::string_view> line_views(std::string_view bytes) {
-  std::vector<std::string_view> lines;
   line_reader reader(bytes);
-  for (std::string_view line; reader.next(line);) lines.push_back(line);
+  for (std::string_view line; reader.next(line);) lines.push(text(line));
   return lines;
 }
 

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "array.h"
 #include "dyn.h"
@@ -24,20 +23,6 @@ array lines_from_bytes(std::string_view bytes);
 
 // The longest line piece: what one read of a 65,536-byte line buffer takes.
 inline constexpr size_t line_piece_bytes = 65535;
-
-// Calls fn(piece) for each line piece of `bytes`, cut as lines_from_bytes cuts them (a piece
-// may still hold a NUL byte).
-template <class Fn>
-void for_each_line_piece(std::string_view bytes, Fn fn) {
-  size_t pos = 0;
-  while (pos < bytes.size()) {
-    std::string_view rest = bytes.substr(pos, line_piece_bytes);
-    size_t newline = rest.find('\n');
-    std::string_view piece = newline == std::string_view::npos ? rest : rest.substr(0, newline + 1);
-    fn(piece);
-    pos += piece.size();
-  }
-}
 
 // The lines of `bytes` one at a time, as lines_from_bytes gives them but as views into `bytes`:
 // the same pieces, each ending at its first NUL byte, if any. Reading a page this way keeps
@@ -66,10 +51,6 @@ class line_reader {
   size_t pos_ = 0;
   bool cut_at_nul_;
 };
-
-// Every line that a line_reader gives, in a list.
-// REQUIRES: `bytes` outlives the views.
-std::vector<std::string_view> line_views(std::string_view bytes);
 
 // A new array of the file's lines; empty when the file cannot be read.
 array load_lines(const char* path);

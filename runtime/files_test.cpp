@@ -32,6 +32,14 @@ std::vector<std::string> keys(const array& a) {
   return result;
 }
 
+// Every line that a line_reader gives.
+std::vector<std::string> readerLines(std::string_view bytes) {
+  std::vector<std::string> lines;
+  line_reader reader(bytes);
+  for (std::string_view line; reader.next(line);) lines.emplace_back(line);
+  return lines;
+}
+
 // The lines of a file read as a loop of fgets into a 65,536-byte buffer reads them.
 // The lines of an fgets loop over a file that holds what a text-mode reader sees.
 std::vector<std::string> fgets_lines(const std::string& path) {
@@ -85,8 +93,7 @@ TEST(Files, LoadCutsLinesAsTheLineBufferDoes) {
     const std::string name = "case" + std::to_string(i);
     dir.write(name, cases[i].bytes);
     EXPECT_EQ(values(lines_from_bytes(cases[i].bytes)), cases[i].lines);
-    const std::vector<std::string_view> views = line_views(cases[i].bytes);
-    EXPECT_EQ(std::vector<std::string>(views.begin(), views.end()), cases[i].lines);
+    EXPECT_EQ(readerLines(cases[i].bytes), cases[i].lines);
     EXPECT_EQ(values(load_lines((dir / name).c_str())),
               values(lines_from_bytes(blackbox::textModeRead(cases[i].bytes))));
   }
@@ -143,8 +150,7 @@ TEST(Files, LoadAgreesWithAnFgetsLoopOnGeneratedFiles) {
     const std::vector<std::string> expected = fgets_lines(dir / ("read" + std::to_string(i)));
     ASSERT_EQ(values(load_lines(path.c_str())), expected);
     const std::string read = blackbox::textModeRead(files[i]);
-    const std::vector<std::string_view> views = line_views(read);
-    ASSERT_EQ(std::vector<std::string>(views.begin(), views.end()), expected);
+    ASSERT_EQ(readerLines(read), expected);
   }
 }
 
