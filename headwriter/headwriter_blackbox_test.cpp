@@ -298,7 +298,7 @@ TEST_F(HeadwriterTest, ReportsAndRewritesTheStartPageAndItsLinks) {
 TEST_F(HeadwriterTest, APageFromTheLastCenturyKeepsItsYear) {
   page("old.html", "<html><head></head><body><p>Old roses</p></body></html>\n");
   // 5 May 1999 at noon UTC: the same day in every time zone.
-  const utimbuf times{925905600, 925905600};
+  utimbuf times{925905600, 925905600};  // not const: the utime of Windows takes no const
   ASSERT_EQ(::utime((dir_ / "old.html").c_str(), &times), 0);
   const Result result = headwriter({"-r", "old.html"});
   EXPECT_EQ(result.status, 0);
