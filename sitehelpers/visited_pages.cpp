@@ -6,14 +6,18 @@
 
 namespace {
 
-// The folder as an absolute path with "." and ".." parts resolved by name alone, without a
-// trailing "/": what its real path is when no symbolic link stands in it.
-std::string plainFolder(const text& folder) {
-  static const text current(platform::current_directory());
-  const text absolute = platform::is_rooted(folder.view()) ? folder : current + "/" + folder;
+// An absolute path with "/" between its parts, "." and ".." parts resolved by name alone, and no
+// trailing "/", so that two forms of one path compare equal (Windows gives "\" between parts).
+std::string plainForm(const text& absolute) {
   std::string plain = normalizePath(absolute).str();
   while (plain.size() > 1 && plain.back() == '/') plain.pop_back();
   return plain;
+}
+
+// The folder in that form: what its real path is when no symbolic link stands in it.
+std::string plainFolder(const text& folder) {
+  static const text current(platform::current_directory());
+  return plainForm(platform::is_rooted(folder.view()) ? folder : current + "/" + folder);
 }
 
 }  // namespace
@@ -27,7 +31,7 @@ const VisitedPages::Folder& VisitedPages::folderOf(const text& path, text& file_
   if (is_new) {
     found->second.real = real_folder(folder.chars()).str();
     found->second.through_link =
-        !found->second.real.empty() && found->second.real != plainFolder(folder);
+        !found->second.real.empty() && plainForm(text(found->second.real)) != plainFolder(folder);
   }
   return found->second;
 }
