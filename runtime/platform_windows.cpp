@@ -7,9 +7,12 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "platform.h"
 
@@ -76,16 +79,18 @@ bool write_all(HANDLE file, const std::string& bytes) {
   return true;
 }
 
-// Writes the file whole.
-bool write_new(const std::string& path, const std::string& bytes, DWORD disposition) {
-  HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, disposition,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  bool ok = write_all(file, bytes);
-  return ::CloseHandle(file) && ok;
+// Reads the open file from where it stands to its end.
+bool read_all(HANDLE file, std::string& bytes) {
+  char buffer[65536];
+  for (;;) {
+    DWORD got = 0;
+    if (!::ReadFile(file, buffer, sizeof buffer, &got, nullptr)) return false;
+    if (got == 0) return true;
+    bytes.append(buffer, got);
+  }
 }
 
-// The absolute form of `path` (ReplaceFile under Wine takes no relative names).
+// The absolute form of `path`.
 std::string full_path(const std::string& path) {
   char buffer[MAX_PATH];
   DWORD length = ::GetFullPathNameA(path.c_str(), sizeof buffer, buffer, nullptr);
@@ -155,23 +160,256 @@ bool read_file(std::string_view path, std::string& bytes, int64_t* modified) {
     return false;
   }
   std::string raw;
-  char buffer[65536];
-  DWORD got = 0;
-  bool ok = true;
-  for (;;) {
-    if (!::ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
-      ok = false;
-      break;
-    }
-    if (got == 0) break;
-    raw.append(buffer, got);
-  }
+  const bool ok = read_all(file, raw);
   ::CloseHandle(file);
   if (!ok) return false;
   bytes = from_text_mode(raw);
   if (modified) *modified = seconds_since_1970(written);
   return true;
 }
+
+namespace {
+
+// The temporary files being written under a name, one slot for each thread that writes one, which
+// Ctrl-C, Ctrl-Break and the closing of the console remove before the program ends.
+//
+// Why the handler is safe: the system runs a console control handler on a thread of its own, so
+// unlike a POSIX signal handler it interrupts no code and may wait. It first takes `creating` for
+// itself, which waits until no thread is between naming a temporary file in a slot and making the
+// file, and sets `ending`, after which no thread names or makes one. From then on no slot's name
+// changes, every temporary file that exists is named in a slot in use, and each is open with
+// FILE_SHARE_DELETE, so that the handler removes it even while its writer still writes it.
+struct pending_slot {
+  std::atomic<int> state{0};  // 0 free, 1 claimed, 2 in use: `name` is complete
+  char name[MAX_PATH];
+};
+pending_slot pending_slots[16];
+SRWLOCK creating = SRWLOCK_INIT;
+bool ending = false;  // guarded by `creating`: the program ends, no temporary file is made
+
+BOOL WINAPI remove_pending(DWORD /*event*/) {
+  ::AcquireSRWLockExclusive(&creating);
+  ending = true;
+  ::ReleaseSRWLockExclusive(&creating);
+  for (pending_slot& slot : pending_slots)
+    if (slot.state.load() == 2) ::DeleteFileA(slot.name);
+  // Not handled here: the next handler, in the end the system's own, ends the program.
+  return FALSE;
+}
+
+// A pending temporary file: its name is removed by the console control handler until it is
+// released or the object ends. With more writing threads than slots, a name is not held (and
+// Ctrl-C would leave that file behind).
+class pending_temporary {
+ public:
+  pending_temporary() = default;
+  ~pending_temporary() { release(); }
+  pending_temporary(const pending_temporary&) = delete;
+  pending_temporary& operator=(const pending_temporary&) = delete;
+
+  // REQUIRES: `creating` is held, shared, and `ending` is false.
+  void hold(const std::string& name) {
+    release();
+    if (name.size() >= MAX_PATH) return;
+    for (pending_slot& candidate : pending_slots) {
+      int free = 0;
+      if (!candidate.state.compare_exchange_strong(free, 1)) continue;
+      std::memcpy(candidate.name, name.c_str(), name.size() + 1);
+      candidate.state.store(2);
+      slot_ = &candidate;
+      return;
+    }
+  }
+  void release() {
+    if (slot_) slot_->state.store(0);
+    slot_ = nullptr;
+  }
+
+ private:
+  pending_slot* slot_ = nullptr;
+};
+
+// A hidden name beside the target for its new content: "." + name + "." + six letters.
+std::string temporary_name(const std::string& directory, const std::string& name) {
+  thread_local uint64_t state =
+      static_cast<uint64_t>(::GetCurrentProcessId()) * 0x9E3779B97F4A7C15u ^
+      static_cast<uint64_t>(::GetTickCount64()) ^
+      (static_cast<uint64_t>(::GetCurrentThreadId()) << 32);
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::string result = directory + "." + name + ".";
+  for (int i = 0; i < 6; ++i) {
+    state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+    result += kLetters[state % (sizeof kLetters - 1)];
+  }
+  return result;
+}
+
+// The new file: an open handle and its name, or the system's error code of the failure to make it.
+struct new_file {
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  std::string name;
+  DWORD error = 0;
+};
+
+// Makes a hidden new file beside the target, named in `pending` before it exists.
+new_file make_new_file(const std::string& directory, const std::string& name,
+                       pending_temporary& pending) {
+  static const bool handler_installed = ::SetConsoleCtrlHandler(remove_pending, TRUE) != 0;
+  (void)handler_installed;
+  new_file file;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string candidate = temporary_name(directory, name);
+    ::AcquireSRWLockShared(&creating);
+    if (ending) {
+      ::ReleaseSRWLockShared(&creating);
+      file.error = ERROR_OPERATION_ABORTED;
+      return file;
+    }
+    pending.hold(candidate);
+    file.handle = ::CreateFileA(candidate.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+                                CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
+    file.error = ::GetLastError();
+    // A name that another file has is let go before the handler could remove that file.
+    if (file.handle == INVALID_HANDLE_VALUE) pending.release();
+    ::ReleaseSRWLockShared(&creating);
+    if (file.handle != INVALID_HANDLE_VALUE) {
+      file.name = candidate;
+      return file;
+    }
+    if (file.error != ERROR_FILE_EXISTS && file.error != ERROR_ALREADY_EXISTS) return file;
+  }
+  return file;
+}
+
+// What write_file learns of the file that it replaces from one open of it, which follows symbolic
+// links.
+struct old_file {
+  bool opened = false;  // the rest is known
+  std::string path;     // links resolved, letter case as on disk; empty when the system gives none
+  DWORD attributes = 0;
+  bool on_disk = false;  // a file on a disk, not a device
+  bool holds = false;    // it holds the new bytes already
+};
+
+// The path under which the system knows an open file, without the "\\?\" in front where a plain
+// path says the same.
+std::string final_path(HANDLE file) {
+  char buffer[4 * MAX_PATH];
+  const DWORD length = ::GetFinalPathNameByHandleA(file, buffer, sizeof buffer, 0);
+  if (length == 0 || length >= sizeof buffer) return std::string();
+  const std::string path(buffer, length);
+  std::string plain = path;
+  if (path.rfind("\\\\?\\UNC\\", 0) == 0)
+    plain = "\\\\" + path.substr(8);
+  else if (path.rfind("\\\\?\\", 0) == 0)
+    plain = path.substr(4);
+  return plain.size() < MAX_PATH ? plain : path;
+}
+
+// Whether the open file, of `size` bytes, holds exactly `bytes`; read in slices, so that the
+// comparison costs no copy of a large file.
+bool holds(HANDLE file, uint64_t size, const std::string& bytes) {
+  if (size != bytes.size()) return false;
+  std::string slice(1 << 16, '\0');
+  size_t compared = 0;
+  for (;;) {
+    DWORD got = 0;
+    if (!::ReadFile(file, slice.data(), static_cast<DWORD>(slice.size()), &got, nullptr))
+      return false;
+    if (got == 0) break;
+    if (compared + got > bytes.size() || bytes.compare(compared, got, slice.data(), got) != 0)
+      return false;
+    compared += got;
+  }
+  return compared == bytes.size();
+}
+
+old_file look_at(const std::string& path, const std::string& content) {
+  old_file old;
+  HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return old;
+  BY_HANDLE_FILE_INFORMATION information;
+  if (::GetFileInformationByHandle(file, &information)) {
+    old.opened = true;
+    old.attributes = information.dwFileAttributes;
+    old.on_disk = ::GetFileType(file) == FILE_TYPE_DISK;
+    old.path = final_path(file);
+    const uint64_t size =
+        (static_cast<uint64_t>(information.nFileSizeHigh) << 32) | information.nFileSizeLow;
+    old.holds = old.on_disk && holds(file, size, content);
+  }
+  ::CloseHandle(file);
+  return old;
+}
+
+// Gives the new file the old one's access list (DACL). Where it cannot be read or set (a file
+// system without them, a user without the right) the write goes on: the new file keeps the list
+// that it inherited from its folder, as a new file there would have.
+void take_access_list(const std::string& old_path, const std::string& new_path) {
+  DWORD size = 0;
+  ::GetFileSecurityA(old_path.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &size);
+  if (size == 0) return;
+  std::vector<char> descriptor(size);
+  if (!::GetFileSecurityA(old_path.c_str(), DACL_SECURITY_INFORMATION, descriptor.data(), size,
+                          &size))
+    return;
+  (void)::SetFileSecurityA(new_path.c_str(), DACL_SECURITY_INFORMATION, descriptor.data());
+}
+
+// The attributes that a file's replacement takes over: the old file's, but those that only the
+// system sets (folder, link, compressed, ...) and read-only, which is never replaced. Archive is
+// set, as Windows sets it on every file written, so that a backup takes the new content.
+DWORD attributes_taken_over(DWORD old_attributes) {
+  const DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_TEMPORARY |
+                     FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_OFFLINE;
+  return (old_attributes & kept) | FILE_ATTRIBUTE_ARCHIVE;
+}
+
+bool set_attributes(HANDLE file, DWORD attributes) {
+  FILE_BASIC_INFO information{};  // times of 0 are left as they are
+  information.FileAttributes = attributes;
+  return ::SetFileInformationByHandle(file, FileBasicInfo, &information, sizeof information) != 0;
+}
+
+bool set_length(HANDLE file, size_t size) {
+  LARGE_INTEGER position;
+  position.QuadPart = static_cast<LONGLONG>(size);
+  return ::SetFilePointerEx(file, position, nullptr, FILE_BEGIN) && ::SetEndOfFile(file);
+}
+
+bool rewind(HANDLE file) {
+  LARGE_INTEGER start{};
+  return ::SetFilePointerEx(file, start, nullptr, FILE_BEGIN) != 0;
+}
+
+// Writes the file in place, for a folder that takes no new file. The new length is reserved
+// first, so that a full disk fails before any byte of the file has changed; then the bytes go over
+// the old ones and the file is cut to its new length. A write that still fails part-way puts the
+// old bytes back.
+bool write_in_place(const std::string& path, const std::string& bytes, bool* damaged) {
+  HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  std::string old_bytes;
+  bool ok = read_all(file, old_bytes);
+  if (ok && bytes.size() > old_bytes.size() && !set_length(file, bytes.size())) {
+    (void)set_length(file, old_bytes.size());  // what the reservation may have added
+    ok = false;
+  }
+  if (ok) {
+    ok = rewind(file) && write_all(file, bytes) && set_length(file, bytes.size());
+    if (!ok) {
+      const bool restored =
+          rewind(file) && write_all(file, old_bytes) && set_length(file, old_bytes.size());
+      if (!restored && damaged) *damaged = true;
+    }
+  }
+  return ::CloseHandle(file) && ok;
+}
+
+}  // namespace
 
 bool write_file(std::string_view path, std::string_view bytes, bool* damaged) {
   if (damaged) *damaged = false;
@@ -180,30 +418,48 @@ bool write_file(std::string_view path, std::string_view bytes, bool* damaged) {
   const std::string content = to_text_mode(bytes);
   DWORD attributes = attributes_of(target);
   const bool replacing = attributes != INVALID_FILE_ATTRIBUTES;
-  // A directory is never replaced, and neither is a read-only file.
-  if (replacing && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
-    return false;
-  if (replacing) target = with_name_on_disk(full_path(target));
+  if (replacing) {
+    // A directory is never replaced, and neither is a read-only file: the one named, or the one
+    // that a link leads to.
+    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) return false;
+    const old_file old = look_at(target, content);
+    if (old.opened) {
+      if (!old.on_disk || (old.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
+        return false;
+      // A file that holds these bytes already keeps its date.
+      if (old.holds) return true;
+      attributes = old.attributes;
+    }
+    // The file that a link leads to is replaced, under the name that it has on disk.
+    target = old.opened && !old.path.empty() ? old.path : with_name_on_disk(full_path(target));
+  }
 
-  size_t separator = target.find_last_of("/\\");
-  std::string directory = separator == std::string::npos ? "." : target.substr(0, separator + 1);
-  char temporary[MAX_PATH];
-  if (::GetTempFileNameA(directory.c_str(), "hw", 0, temporary) == 0) {
-    // Only a folder that refuses new files is written around; any other failure leaves the old
-    // file as it is.
-    if (::GetLastError() != ERROR_ACCESS_DENIED) return false;
-    return write_new(target, content, CREATE_ALWAYS);
+  const size_t separator = target.find_last_of("/\\");
+  const std::string directory =
+      separator == std::string::npos ? "" : target.substr(0, separator + 1);
+  const std::string name = separator == std::string::npos ? target : target.substr(separator + 1);
+  pending_temporary pending;
+  new_file file = make_new_file(directory, name, pending);
+  if (file.handle == INVALID_HANDLE_VALUE) {
+    // Only a folder that refuses new files is written around; a full disk or any other failure
+    // leaves the old file as it is.
+    if (!replacing || file.error != ERROR_ACCESS_DENIED) return false;
+    return write_in_place(target, content, damaged);
   }
-  if (!write_new(temporary, content, TRUNCATE_EXISTING)) {
-    ::DeleteFileA(temporary);
-    return false;
-  }
-  // ReplaceFile keeps the old file's attributes and security; a new name is simply moved.
-  const std::string replacement = full_path(temporary);
-  bool ok = replacing ? ::ReplaceFileA(target.c_str(), replacement.c_str(), nullptr,
-                                       REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
-                      : ::MoveFileExA(temporary, target.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
-  if (!ok) ::DeleteFileA(temporary);
+
+  // The new file takes the old one's place by one rename that overwrites it, so a reader, a killed
+  // run or a full disk finds the old file or the new one whole. Before that it takes the old one's
+  // access list and attributes, and stops being hidden.
+  bool ok = write_all(file.handle, content);
+  if (ok && replacing) take_access_list(target, file.name);
+  if (ok)
+    ok = set_attributes(file.handle,
+                        replacing ? attributes_taken_over(attributes) : FILE_ATTRIBUTE_ARCHIVE);
+  ok = ::CloseHandle(file.handle) && ok;
+  if (ok)
+    ok = ::MoveFileExA(file.name.c_str(), target.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  if (!ok) ::DeleteFileA(file.name.c_str());
   return ok;
 }
 
