@@ -2,10 +2,14 @@
 // separators, the fixed log files on c:\, options that begin with "/", and whole-file
 // replacement.
 #include <gtest/gtest.h>
+#include <windows.h>
 
+#include <atomic>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "blackbox.h"
@@ -107,6 +111,162 @@ TEST(PlatformWindows, ReadOnlyFilesAreNotReplaced) {
   EXPECT_FALSE((array{"lost"}).save((dir / "page.html").c_str()));
   EXPECT_EQ(dir.read("page.html"), "keep me");
   EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"page.html"}));
+}
+
+DWORD attributes(const std::string& path) {
+  return ::GetFileAttributesA(path.c_str());
+}
+
+// The attributes that the tests look at: those that a user sets.
+constexpr DWORD kUserAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                  FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY;
+
+TEST(PlatformWindows, ReplacedFileKeepsItsAttributesAndIsMarkedForBackup) {
+  const DWORD cases[] = {
+      FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE,
+      FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM,
+      FILE_ATTRIBUTE_ARCHIVE,
+      FILE_ATTRIBUTE_NORMAL,
+  };
+  for (const DWORD set : cases) {
+    SCOPED_TRACE(set);
+    ScratchDir dir;
+    dir.write("page.html", "old\r\n");
+    const std::string path = dir / "page.html";
+    ASSERT_TRUE(::SetFileAttributesA(path.c_str(), set));
+    // Wine keeps the archive attribute on every file, whatever is set.
+    const DWORD before = attributes(path) & kUserAttributes;
+    ASSERT_EQ(before & ~DWORD{FILE_ATTRIBUTE_ARCHIVE},
+              set & kUserAttributes & ~FILE_ATTRIBUTE_ARCHIVE);
+    EXPECT_TRUE(platform::write_file(path, "new\n"));
+    EXPECT_EQ(bytes(dir, "page.html"), "new\r\n");
+    // A written file is due for backup, as Windows marks every file that it writes.
+    EXPECT_EQ(attributes(path) & kUserAttributes, before | FILE_ATTRIBUTE_ARCHIVE);
+    EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"page.html"}));
+  }
+  // A new file is written as any new file is: archive, and not hidden.
+  ScratchDir dir;
+  EXPECT_TRUE(platform::write_file(dir / "created.html", "x"));
+  EXPECT_EQ(attributes(dir / "created.html") & kUserAttributes, DWORD{FILE_ATTRIBUTE_ARCHIVE});
+}
+
+TEST(PlatformWindows, FileThatHoldsTheBytesAlreadyKeepsItsDate) {
+  struct Case {
+    const char* what;
+    std::string on_disk;
+    bool rewritten;
+  };
+  const Case cases[] = {
+      {"the same bytes", "same\r\nlines\r\n", false},
+      // Text mode writes CR LF, so a page with LF line ends on disk is rewritten.
+      {"LF line ends", "same\nlines\n", true},
+      {"one byte more", "same\r\nlines\r\n\r\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    dir.write("page.html", c.on_disk);
+    const std::string path = dir / "page.html";
+    const fs::file_time_type old_time = fs::last_write_time(path) - std::chrono::hours(24 * 400);
+    fs::last_write_time(path, old_time);
+    std::string identity_before;
+    ASSERT_TRUE(platform::file_identity(path, identity_before));
+
+    EXPECT_TRUE(platform::write_file(path, "same\nlines\n"));
+    EXPECT_EQ(bytes(dir, "page.html"), "same\r\nlines\r\n");
+    std::string identity_after;
+    ASSERT_TRUE(platform::file_identity(path, identity_after));
+    EXPECT_EQ(fs::last_write_time(path) != old_time, c.rewritten);
+    EXPECT_EQ(identity_after != identity_before, c.rewritten);
+  }
+}
+
+// Watches a folder from another thread while pages are written in it: every name other than the
+// page's that shows up, with the attributes it had when first seen.
+class FolderWatch {
+ public:
+  FolderWatch(const fs::path& folder, const std::string& page)
+      : pattern_((folder / "*").string()), page_(page), thread_([this] { watch(); }) {}
+  ~FolderWatch() { stop(); }
+
+  std::map<std::string, DWORD> stop() {
+    done_ = true;
+    if (thread_.joinable()) thread_.join();
+    return seen_;
+  }
+
+ private:
+  void watch() {
+    while (!done_) {
+      WIN32_FIND_DATAA entry;
+      HANDLE search = ::FindFirstFileA(pattern_.c_str(), &entry);
+      if (search == INVALID_HANDLE_VALUE) continue;
+      do {
+        const std::string name = entry.cFileName;
+        if (name != "." && name != ".." && name != page_)
+          seen_.try_emplace(name, entry.dwFileAttributes);
+      } while (::FindNextFileA(search, &entry));
+      ::FindClose(search);
+    }
+  }
+
+  const std::string pattern_;
+  const std::string page_;
+  std::atomic<bool> done_{false};
+  std::map<std::string, DWORD> seen_;
+  std::thread thread_;
+};
+
+TEST(PlatformWindows, NewContentGoesToAHiddenFileBesideThePageThatIsGoneAfterTheWrite) {
+  ScratchDir dir;
+  const std::string path = dir / "page.html";
+  dir.write("page.html", "old\r\n");
+  // Pages large enough that their writing takes a while; written until the watch has seen a
+  // temporary file at least once.
+  std::string page(8 << 20, 'a');
+  std::map<std::string, DWORD> seen;
+  for (int round = 0; round < 50 && seen.empty(); ++round) {
+    FolderWatch watch(dir.path(), "page.html");
+    page[0] = static_cast<char>('a' + round % 26);
+    ASSERT_TRUE(platform::write_file(path, page));
+    seen = watch.stop();
+  }
+  ASSERT_FALSE(seen.empty()) << "no temporary file was seen";
+  for (const auto& [name, found_attributes] : seen) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(name.rfind(".page.html.", 0), 0u);
+    EXPECT_EQ(name.size(), std::string(".page.html.").size() + 6);
+    EXPECT_TRUE(found_attributes & FILE_ATTRIBUTE_HIDDEN);
+  }
+  EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"page.html"}));
+  EXPECT_EQ(bytes(dir, "page.html").size(), page.size());
+}
+
+TEST(PlatformWindows, PageHeldOpenByAnotherProgramIsWholeWithNothingBesideIt) {
+  ScratchDir dir;
+  dir.write("page.html", "old\r\n");
+  const std::string path = dir / "page.html";
+  // As an editor holds a file: others may read it, but neither write nor remove it.
+  HANDLE held = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  const bool written = platform::write_file(path, "new\n");
+  ::CloseHandle(held);
+  EXPECT_EQ(bytes(dir, "page.html"), written ? "new\r\n" : "old\r\n");
+  EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"page.html"}));
+}
+
+TEST(PlatformWindows, SymbolicLinkIsFollowedAndStaysALink) {
+  ScratchDir dir;
+  dir.write("pages/real.html", "old\r\n");
+  std::error_code error;
+  fs::create_symlink("pages\\real.html", dir.path() / "link.html", error);
+  if (error || !fs::is_symlink(dir.path() / "link.html"))
+    GTEST_SKIP() << "this system made no symbolic link (Wine does not; Windows needs the right)";
+  EXPECT_TRUE(platform::write_file(dir / "link.html", "new\n"));
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "link.html"));
+  EXPECT_EQ(bytes(dir, "pages/real.html"), "new\r\n");
+  EXPECT_EQ(names_in(dir.path() / "pages"), (std::set<std::string>{"real.html"}));
 }
 
 TEST(PlatformWindows, DevicesAreNeverRead) {
