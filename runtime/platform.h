@@ -44,15 +44,16 @@ bool read_file(std::string_view path, std::string& bytes, int64_t* modified = nu
 // Replaces the file at exactly `path` whole. When it holds these bytes already, it is left as it
 // is (its inode, date and links). Otherwise the bytes go to a new file in the same directory
 // (unnamed until just before the rename where the system allows it, else hidden), which takes
-// the old one's owner and group where the user may set them, then all of its mode bits, and is
-// renamed over it. A symbolic link is followed, so the file it points to is replaced and the link
-// stays. A file whose permission bits make it read-only for this user (for root: no write bit for
-// its owner) is never replaced, nor is anything but a regular file. Where the directory refuses a
-// new file, the file is written in place, its new length reserved first so that a full disk
-// leaves it as it was. INT, TERM and HUP that arrive during the write remove the temporary file
-// before the program ends. False when the file does not hold the bytes; it is then as it was,
-// unless `damaged` is given and set: written in place, the write failed part-way and the old
-// bytes could not be put back.
+// the old one's owner and group where the user may set them, then all of its mode bits (on
+// Windows its attributes and access list), and is renamed over it. A symbolic link is followed,
+// so the file it points to is replaced and the link stays. A file whose permission bits make it
+// read-only for this user (for root: no write bit for its owner) is never replaced, nor is
+// anything but a regular file. Where the directory refuses a new file, the file is written in
+// place, its new length reserved first so that a full disk leaves it as it was. INT, TERM and HUP
+// that arrive during the write (on Windows Ctrl-C, Ctrl-Break and the closing of the console)
+// remove the temporary file before the program ends. False when the file does not hold the bytes;
+// it is then as it was, unless `damaged` is given and set: written in place, the write failed
+// part-way and the old bytes could not be put back.
 bool write_file(std::string_view path, std::string_view bytes, bool* damaged = nullptr);
 
 // Removes the file at exactly `path`.
