@@ -16,7 +16,7 @@ namespace {
 
 // A program name beside the stop-word files of testdata ("the", "and", "with"; "le", "la").
 text programInTestdata() {
-  return text((std::filesystem::path(__FILE__).parent_path() / "testdata" / "headwriter").string());
+  return text((std::filesystem::path(HEADWRITER_TESTDATA) / "headwriter").string());
 }
 
 std::vector<std::string> pieces(const std::string& words, const Separators& separators) {
