@@ -24,6 +24,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "pending_files.h"
 #include "platform.h"
 
 namespace platform {
@@ -359,16 +360,9 @@ void forget_listings() {
   listing_cache().clear();
 }
 
-// The temporary files being written under a name, one slot for each thread that writes one, which
-// INT, TERM and HUP remove before the program ends. A slot's name is written while the slot is
-// claimed and not yet in use, and the handler reads only the names of slots in use, so it is safe
-// whenever the signal comes, on whichever thread.
-struct pending_slot {
-  std::atomic<int> state{0};  // 0 free, 1 claimed, 2 in use: `name` is complete
-  char name[PATH_MAX];
-};
-pending_slot pending_slots[16];
-
+// The temporary files being written under a name (pending_files.h) are removed by INT, TERM and
+// HUP before the program ends. The handler reads only slots in use, so it is safe whenever the
+// signal comes, on whichever thread.
 extern "C" void remove_pending_and_end(int signal) {
   for (pending_slot& slot : pending_slots)
     if (slot.state.load() == 2) ::unlink(slot.name);
@@ -393,50 +387,13 @@ void install_cleanup_handler() {
   });
 }
 
-// A pending temporary file: the name it holds is removed by INT, TERM and HUP until it is released
-// or the object ends. With more writing threads than slots, a name is not held (and a signal
-// would leave that file behind).
-class pending_temporary {
- public:
-  pending_temporary() = default;
-  ~pending_temporary() { release(); }
-  pending_temporary(const pending_temporary&) = delete;
-  pending_temporary& operator=(const pending_temporary&) = delete;
-
-  void hold(const std::string& name) {
-    release();
-    install_cleanup_handler();
-    if (name.size() >= PATH_MAX) return;
-    for (pending_slot& candidate : pending_slots) {
-      int free = 0;
-      if (!candidate.state.compare_exchange_strong(free, 1)) continue;
-      std::memcpy(candidate.name, name.c_str(), name.size() + 1);
-      candidate.state.store(2);
-      slot_ = &candidate;
-      return;
-    }
-  }
-  void release() {
-    if (slot_) slot_->state.store(0);
-    slot_ = nullptr;
-  }
-
- private:
-  pending_slot* slot_ = nullptr;
-};
-
-// A hidden name beside the target for its new content: "." + name + "." + six letters.
+// A hidden name beside the target for its new content.
 std::string temporary_name(const std::string& directory, const std::string& name) {
-  thread_local uint64_t state = static_cast<uint64_t>(::getpid()) * 0x9E3779B97F4A7C15u ^
-                                static_cast<uint64_t>(std::time(nullptr)) ^
-                                std::hash<std::thread::id>()(std::this_thread::get_id());
-  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  std::string result = directory + "." + name + ".";
-  for (int i = 0; i < 6; ++i) {
-    state ^= state << 13, state ^= state >> 7, state ^= state << 17;
-    result += kLetters[state % (sizeof kLetters - 1)];
-  }
-  return result;
+  const uint64_t seed = static_cast<uint64_t>(::getpid()) * 0x9E3779B97F4A7C15u ^
+                        static_cast<uint64_t>(std::time(nullptr)) ^
+                        std::hash<std::thread::id>()(std::this_thread::get_id());
+  return draw_temporary_name(directory, name, seed,
+                             "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
 }
 
 // What the new file is: an open descriptor and, once it has one, its name.
@@ -564,6 +521,7 @@ bool write_file(std::string_view path, std::string_view bytes, bool* damaged) {
     return write_in_place(target, bytes, damaged);
   }
 
+  install_cleanup_handler();
   pending_temporary pending;
   if (!file.unnamed) pending.hold(file.name);
   // The new copy takes the old one's place by a rename, so a reader, a killed run or a full disk

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "pending_files.h"
 #include "platform.h"
 
 namespace platform {
@@ -170,8 +171,8 @@ bool read_file(std::string_view path, std::string& bytes, int64_t* modified) {
 
 namespace {
 
-// The temporary files being written under a name, one slot for each thread that writes one, which
-// Ctrl-C, Ctrl-Break and the closing of the console remove before the program ends.
+// The temporary files being written under a name (pending_files.h) are removed by Ctrl-C,
+// Ctrl-Break and the closing of the console before the program ends.
 //
 // Why the handler is safe: the system runs a console control handler on a thread of its own, so
 // unlike a POSIX signal handler it interrupts no code and may wait. It first takes `creating` for
@@ -179,11 +180,6 @@ namespace {
 // file, and sets `ending`, after which no thread names or makes one. From then on no slot's name
 // changes, every temporary file that exists is named in a slot in use, and each is open with
 // FILE_SHARE_DELETE, so that the handler removes it even while its writer still writes it.
-struct pending_slot {
-  std::atomic<int> state{0};  // 0 free, 1 claimed, 2 in use: `name` is complete
-  char name[MAX_PATH];
-};
-pending_slot pending_slots[16];
 SRWLOCK creating = SRWLOCK_INIT;
 bool ending = false;  // guarded by `creating`: the program ends, no temporary file is made
 
@@ -197,51 +193,13 @@ BOOL WINAPI remove_pending(DWORD /*event*/) {
   return FALSE;
 }
 
-// A pending temporary file: its name is removed by the console control handler until it is
-// released or the object ends. With more writing threads than slots, a name is not held (and
-// Ctrl-C would leave that file behind).
-class pending_temporary {
- public:
-  pending_temporary() = default;
-  ~pending_temporary() { release(); }
-  pending_temporary(const pending_temporary&) = delete;
-  pending_temporary& operator=(const pending_temporary&) = delete;
-
-  // REQUIRES: `creating` is held, shared, and `ending` is false.
-  void hold(const std::string& name) {
-    release();
-    if (name.size() >= MAX_PATH) return;
-    for (pending_slot& candidate : pending_slots) {
-      int free = 0;
-      if (!candidate.state.compare_exchange_strong(free, 1)) continue;
-      std::memcpy(candidate.name, name.c_str(), name.size() + 1);
-      candidate.state.store(2);
-      slot_ = &candidate;
-      return;
-    }
-  }
-  void release() {
-    if (slot_) slot_->state.store(0);
-    slot_ = nullptr;
-  }
-
- private:
-  pending_slot* slot_ = nullptr;
-};
-
-// A hidden name beside the target for its new content: "." + name + "." + six letters.
+// A hidden name beside the target for its new content, in lower case and digits only, since
+// the file system does not tell letter cases apart.
 std::string temporary_name(const std::string& directory, const std::string& name) {
-  thread_local uint64_t state =
-      static_cast<uint64_t>(::GetCurrentProcessId()) * 0x9E3779B97F4A7C15u ^
-      static_cast<uint64_t>(::GetTickCount64()) ^
-      (static_cast<uint64_t>(::GetCurrentThreadId()) << 32);
-  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::string result = directory + "." + name + ".";
-  for (int i = 0; i < 6; ++i) {
-    state ^= state << 13, state ^= state >> 7, state ^= state << 17;
-    result += kLetters[state % (sizeof kLetters - 1)];
-  }
-  return result;
+  const uint64_t seed = static_cast<uint64_t>(::GetCurrentProcessId()) * 0x9E3779B97F4A7C15u ^
+                        static_cast<uint64_t>(::GetTickCount64()) ^
+                        (static_cast<uint64_t>(::GetCurrentThreadId()) << 32);
+  return draw_temporary_name(directory, name, seed, "abcdefghijklmnopqrstuvwxyz0123456789");
 }
 
 // The new file: an open handle and its name, or the system's error code of the failure to make it.

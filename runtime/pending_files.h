@@ -1,0 +1,68 @@
+// The temporary files that the platform layer is writing, kept where the handler that ends the
+// program early (for INT, TERM and HUP on POSIX, for Ctrl-C on Windows) can find and remove them,
+// and the hidden names those files take. For the platform layer only.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// One slot for each thread that writes a temporary file under a name. A slot's name is written
+// while the slot is claimed and not yet in use, and a handler reads only the names of slots in
+// use, so a handler may read them whenever it runs, on whichever thread.
+struct pending_slot {
+  std::atomic<int> state{0};  // 0 free, 1 claimed, 2 in use: `name` is complete
+  char name[4096];
+};
+inline pending_slot pending_slots[16];
+
+// A pending temporary file: the name it holds is in a slot in use until it is released or the
+// object ends. With more writing threads than slots, or a name longer than a slot holds, a name
+// is not held (and the handler would leave that file behind).
+class pending_temporary {
+ public:
+  pending_temporary() = default;
+  ~pending_temporary() { release(); }
+  pending_temporary(const pending_temporary&) = delete;
+  pending_temporary& operator=(const pending_temporary&) = delete;
+
+  void hold(const std::string& name) {
+    release();
+    if (name.size() >= sizeof(pending_slot::name)) return;
+    for (pending_slot& candidate : pending_slots) {
+      int free = 0;
+      if (!candidate.state.compare_exchange_strong(free, 1)) continue;
+      std::memcpy(candidate.name, name.c_str(), name.size() + 1);
+      candidate.state.store(2);
+      slot_ = &candidate;
+      return;
+    }
+  }
+  void release() {
+    if (slot_) slot_->state.store(0);
+    slot_ = nullptr;
+  }
+
+ private:
+  pending_slot* slot_ = nullptr;
+};
+
+// A hidden name beside the target for its new content: "." + name + "." + six characters of
+// `letters`, drawn by a generator that each thread starts from `seed` (the process, the time and
+// the thread, so that two writers rarely draw the same name; a name taken is drawn again).
+inline std::string draw_temporary_name(const std::string& directory, const std::string& name,
+                                       uint64_t seed, std::string_view letters) {
+  thread_local uint64_t state = seed | 1;
+  std::string result = directory + "." + name + ".";
+  for (int i = 0; i < 6; ++i) {
+    state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+    result += letters[state % letters.size()];
+  }
+  return result;
+}
+
+}  // namespace platform
