@@ -46,11 +46,12 @@ constexpr int kDescriptionMinimum = 150;  // a longer segment is the description
 constexpr int kDescriptionCut = 254;
 constexpr int kDescriptionShortestCut = 140;
 
-// A content as it can stand between double quotes and be read back whole: a double quote
-// would end the attribute, so it becomes an apostrophe (which keeps the words apart as the
-// keyword split expects), and "<" and ">" become entities, since a ">" would end the tag for
-// every reader that looks for the tag's end.
-text attributeText(const text& content) {
+// A meta content as it can stand between double quotes and be read back whole by the head
+// reader, which decodes no character reference: a double quote would end the attribute, so it
+// becomes an apostrophe (which keeps the words apart as the keyword split expects), and "<" and
+// ">" become entities, since a ">" would end the tag for every reader that looks for the tag's
+// end. (A link line's path, read by a browser, is written otherwise: see linkpager.)
+text contentForHeadReader(const text& content) {
   if (find_any_of(content.view(), "\"<>") == std::string_view::npos) return content;
   std::string result;
   for (char c : content.view()) {
@@ -70,7 +71,8 @@ text attributeText(const text& content) {
 // reader read it, so that it reads back the same: it holds no quote (a quote ends it), and a ">"
 // only where a quoted value held one.
 std::string metaTag(const text& name, const text& content) {
-  return "<meta name=\"" + name.str() + "\" content=\"" + attributeText(content).str() + "\">";
+  return "<meta name=\"" + name.str() + "\" content=\"" + contentForHeadReader(content).str() +
+         "\">";
 }
 
 // Whether the rewrite may write a meta of this name. A name holding a "<" comes from a tag

@@ -12,10 +12,11 @@
 
 namespace {
 
-// A path as it can stand between the double quotes of an attribute, on one line: a double quote
-// in a file name would end the attribute and a line break would split the link line, so they are
-// written as character references, which a browser reads back as the same characters.
-text attributeText(const text& path) {
+// A path as it can stand between the double quotes of an href, on one line, for a browser: a
+// double quote in a file name would end the attribute and a line break would split the link line,
+// so they are written as character references, which a browser reads back as the same
+// characters. (A meta content, read back by the head reader, is written otherwise.)
+text hrefForBrowser(const text& path) {
   if (path.view().find_first_of("\"\r\n") == std::string_view::npos) return path;
   std::string result;
   for (char c : path.view()) {
@@ -56,7 +57,7 @@ void scanDirectory(const text& directory, LinkList& list, Output& output) {
     if (file_kind(path.chars()).str() == "dir") continue;
     output.print(path);
     list.count += 1;
-    list.lines.push("<a href=\"" + attributeText(path) + "\">\n");
+    list.lines.push("<a href=\"" + hrefForBrowser(path) + "\">\n");
   }
   dir->close();
   delete dir;
