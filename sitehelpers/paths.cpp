@@ -8,10 +8,6 @@
 
 namespace {
 
-bool isSeparator(char c) {
-  return c == '/' || c == '\\';
-}
-
 // Position of the last "." after the last separator of `path`, or -1.
 int32_t extensionDot(std::string_view path) {
   for (size_t i = path.size(); i > 0; --i) {

@@ -6,6 +6,11 @@
 #include "array.h"
 #include "text.h"
 
+// Whether `c` separates directories in a path: "/" or "\".
+inline bool isSeparator(char c) {
+  return c == '/' || c == '\\';
+}
+
 // The path with the extension of its file part replaced; the extension gets a "." in front when
 // it has none. A "." in a directory name is not an extension. The empty path gives the extension
 // exactly as given.

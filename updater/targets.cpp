@@ -25,10 +25,6 @@ void readTargetArgument(const text& argument, UpdaterCommand& command) {
   }
 }
 
-bool isSeparator(char c) {
-  return c == '/' || c == '\\';
-}
-
 }  // namespace
 
 bool readCommand(const std::vector<text>& args, UpdaterCommand& command) {
