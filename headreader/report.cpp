@@ -8,6 +8,7 @@
 #include "files.h"
 #include "head_metas.h"
 #include "links.h"
+#include "page_header.h"
 #include "paths.h"
 #include "platform.h"
 #include "progress_line.h"
@@ -94,20 +95,11 @@ bool Report::reportPage(const PageName& name, std::vector<PageName>& new_links) 
     out_.print(name.shown + " no found");
     return false;
   }
-  const text shown_path = pathUnderStart(start_directory_, name.shown);
-  out_.print("");
-  out_.print(shown_path);
-  out_.print(text("-").repeat(shown_path.length()));
-
   // One reading of the file serves both the metas and the links; the page text is made in the
   // memory of the bytes, once the metas are read.
   std::string bytes = load_bytes(path.chars());
-  if (metas_) {
-    const array metas = head_metas_of_bytes(bytes);
-    if (metas.size() == 0) out_.print("*** No any meta tag ***");
-    for (int32_t i = 0; i < metas.size(); ++i)
-      out_.print(metas.key_at(i).upper() + " : " + metas.value_at(i).to_text());
-  }
+  const array metas = metas_ ? head_metas_of_bytes(bytes) : array();
+  printPageHeader(out_, pathUnderStart(start_directory_, name.shown), metas_ ? &metas : nullptr);
   parsed_pages_.push(name.shown.lower().trim());
   listLinks(pageTextOfBytes(std::move(bytes)), new_links);
   return true;

@@ -28,6 +28,7 @@
 #include "links.h"
 #include "ordered_work.h"
 #include "page_file.h"
+#include "page_header.h"
 #include "paths.h"
 #include "progress_line.h"
 
@@ -122,18 +123,8 @@ void Generator::processPage(const text& page_name, int32_t depth, ProcessedPage&
     output.print("Take note: " + page_name.lower() + " not found");
     return;
   }
-  output.print("");
-  output.print(shown_path);
-  output.print(text("-").repeat(shown_path.length()));
-
   const array existing_metas = head_metas_of_bytes(bytes);
-
-  if (settings_.display) {
-    output.print("Before:");
-    if (existing_metas.size() == 0) output.print("*** No any meta tag ***");
-    for (int32_t i = 0; i < existing_metas.size(); ++i)
-      output.print(existing_metas.key_at(i).upper() + " : " + existing_metas.value_at(i).to_text());
-  }
+  printPageHeader(output, shown_path, settings_.display ? &existing_metas : nullptr, "Before:");
   result.processed = 1;
 
   // The links are those of the page as the file now holds it: the bytes written, or the bytes
