@@ -4,6 +4,6 @@
 #include "standard_options.h"
 
 int main(int argc, char** argv) {
-  if (answerStandardOption(argc, argv, printUsage, kHeadreaderTitle)) return 0;
+  if (answerStandardOption(argc, argv, printUsage, kHeadreaderTitle)) return kExitDone;
   return runHeadreader(array(argv));
 }

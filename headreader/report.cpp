@@ -129,11 +129,11 @@ void Report::listLinks(std::string_view page_text, std::vector<PageName>& new_li
   });
 }
 
-int runHeadreader(const array& arguments) {
+ExitStatus runHeadreader(const array& arguments) {
   ReportOptions options;
   if (!readOptions(arguments, options)) {
     printUsage();
-    return 1;
+    return kExitUsage;
   }
   // The fixed log file goes whatever the settings say, so that a front end reading it never
   // shows the log of an earlier run.
@@ -151,7 +151,7 @@ int runHeadreader(const array& arguments) {
 
   if (options.log && !out.writeLog()) {
     std::fprintf(stderr, "Log file %s not written\n", out.logFile().chars());
-    return 2;
+    return kExitNotWritten;
   }
-  return 0;
+  return kExitDone;
 }

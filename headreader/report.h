@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "array.h"
+#include "exit_status.h"
 #include "name_set.h"
 #include "output.h"
 #include "text.h"
@@ -69,5 +70,6 @@ class Report {
 };
 
 // The whole run from the command line (entry 0 is the program's path): returns the exit status,
-// 1 after the usage text, 2 when the log file could not be written, otherwise 0.
-int runHeadreader(const array& arguments);
+// kExitUsage after the usage text, kExitNotWritten when the log file could not be written,
+// otherwise kExitDone.
+ExitStatus runHeadreader(const array& arguments);

@@ -74,7 +74,7 @@ void Generator::readOptions() {
   }
 }
 
-int Generator::run() {
+ExitStatus Generator::run() {
   const int32_t argument_count = args_.size() - 1;
   if (argument_count < 1 || argument_count > 6) {
     printHeadwriterUsage();
@@ -102,7 +102,7 @@ int Generator::run() {
     printSummary();
   }
 
-  int status = failures_ ? kExitNotWritten : kExitDone;
+  ExitStatus status = failures_ ? kExitNotWritten : kExitDone;
   if (output_.logSwitch() && !output_.writeLog()) {
     std::fprintf(stderr, "Log file %s not written\n", output_.logFile().chars());
     status = kExitNotWritten;

@@ -5,17 +5,12 @@
 #include <vector>
 
 #include "array.h"
+#include "exit_status.h"
 #include "files.h"
 #include "meta_page.h"
 #include "output.h"
 #include "text.h"
 #include "visited_pages.h"
-
-// Exit statuses of headwriter.
-constexpr int kExitDone = 0;
-constexpr int kExitUsage = 1;
-// A page or the log file could not be written; the run went on with the rest.
-constexpr int kExitNotWritten = 2;
 
 // The usage text, on standard output (never into the log).
 void printHeadwriterUsage();
@@ -25,7 +20,7 @@ class Generator {
   // `args` is the whole argument vector: the program as invoked, then its arguments.
   explicit Generator(const array& args);
   // Runs the whole job and returns the exit status.
-  int run();
+  ExitStatus run();
 
   // What processing one queued page gives: its lines and what the crawl goes on with.
   // A local link of a page: the name that opens it, the name the crawl compares and its place.

@@ -63,14 +63,14 @@ void scanDirectory(const text& directory, LinkList& list, Output& output) {
   delete dir;
 }
 
-int runLinkpager(const std::vector<text>& args) {
+ExitStatus runLinkpager(const std::vector<text>& args) {
   if (holdsDashArgument(args)) {
     printLinkpagerUsage();
-    return kLinkpagerBadArgument;
+    return kExitUsage;
   }
   if (args.empty() || args.size() > 2) {
     printLinkpagerUsage();
-    return 0;
+    return kExitDone;
   }
   const text directory = args.size() == 2 ? args[0] : current_dir();
   const text list_name = args.back();
@@ -81,5 +81,5 @@ int runLinkpager(const std::vector<text>& args) {
   const bool written = list.lines.save(list_name.chars(), &damaged);
   if (!written) output.print(list_name + (damaged ? kDamagedByAFailedWrite : " not written"));
   output.print(text(static_cast<int32_t>(list.count)) + " files found");
-  return written ? 0 : kLinkpagerWriteFailed;
+  return written ? kExitDone : kExitNotWritten;
 }

@@ -2,21 +2,18 @@
 // file with one opening link tag per page, for the user to finish by hand.
 //
 // A page is a file whose extension, in lower case, is one of the ten page types of the report
-// tool; the pages' contents are never read. Exit status 0, also after the usage text for a wrong
-// number of arguments; 1 after the usage text for an argument that begins with "-"; 2 when the
+// tool; the pages' contents are never read. Exit status (see exit_status.h) kExitDone, also after
+// the usage text for a wrong number of arguments; kExitUsage after the usage text for an argument
+// that begins with "-", when no directory is read and no file written; kExitNotWritten when the
 // list file cannot be written.
 #pragma once
 
 #include <vector>
 
 #include "array.h"
+#include "exit_status.h"
 #include "output.h"
 #include "text.h"
-
-// Exit status after an argument that begins with "-": no directory is read and no file written.
-constexpr int kLinkpagerBadArgument = 1;
-// Exit status of a run whose list file could not be written.
-constexpr int kLinkpagerWriteFailed = 2;
 
 // The link lines of a scan and the number of pages found.
 struct LinkList {
@@ -34,4 +31,4 @@ void printLinkpagerUsage();
 void scanDirectory(const text& directory, LinkList& list, Output& output);
 
 // One run with the arguments that follow the program name; returns the exit status.
-int runLinkpager(const std::vector<text>& args);
+ExitStatus runLinkpager(const std::vector<text>& args);

@@ -7,7 +7,7 @@
 #include "updater.h"
 
 int main(int argc, char* argv[]) {
-  if (answerStandardOption(argc, argv, printUpdaterUsage, kUpdaterTitle)) return 0;
+  if (answerStandardOption(argc, argv, printUpdaterUsage, kUpdaterTitle)) return kExitDone;
   std::vector<text> args(argv + 1, argv + argc);
   return runUpdater(args);
 }

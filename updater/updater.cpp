@@ -23,15 +23,15 @@ void printUpdaterUsage() {
   output.print("Alternate tags may be specified into updater.ini.");
 }
 
-int runUpdater(const std::vector<text>& args) {
+ExitStatus runUpdater(const std::vector<text>& args) {
   if (holdsDashArgument(args)) {
     printUpdaterUsage();
-    return kUpdaterBadArgument;
+    return kExitUsage;
   }
   UpdaterCommand command;
   if (!readCommand(args, command)) {
     printUpdaterUsage();
-    return 0;
+    return kExitDone;
   }
   Output output{text()};
   const BlockTags tags = readTags(command.letter, output);
@@ -39,10 +39,10 @@ int runUpdater(const std::vector<text>& args) {
   // Without a target there is nothing to do, whatever the source holds.
   if (targets.size() == 0) {
     printUpdaterUsage();
-    return 0;
+    return kExitDone;
   }
   array block;
-  if (!readSourceBlock(command.source, tags, output, block)) return 0;
+  if (!readSourceBlock(command.source, tags, output, block)) return kExitDone;
   const UpdateResult result = updateTargets(targets, tags, block, output);
-  return result.write_failed ? kUpdaterWriteFailed : 0;
+  return result.write_failed ? kExitNotWritten : kExitDone;
 }

@@ -1,0 +1,15 @@
+// The exit statuses of the four console programs: one meaning for each number, whichever program
+// ends with it.
+#pragma once
+
+enum ExitStatus : int {
+  // The run is done, and after --help or --version. updater and linkpager end with it after the
+  // usage text for a wrong number of arguments too.
+  kExitDone = 0,
+  // The usage text was printed for a command line that the program refuses: headwriter for no
+  // argument or more than six, headreader for no argument or a bad option, updater and linkpager
+  // for an argument that begins with "-". Nothing was read or written.
+  kExitUsage = 1,
+  // A page, target, list or log file could not be written; the run went on with the rest.
+  kExitNotWritten = 2,
+};
