@@ -1,6 +1,6 @@
 #include "toolcommand.h"
 
-#include "platform.h"
+#include "files.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -11,7 +11,7 @@ namespace {
 
 // The tools' own rule for their fixed log, so that headbench reads the file that they wrote.
 QString fixedLog(const char* program) {
-  return QFile::decodeName(QByteArray::fromStdString(platform::fixed_log_path(program)));
+  return QFile::decodeName(QByteArray::fromStdString(log_file_path(program).str()));
 }
 
 }  // namespace

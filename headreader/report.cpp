@@ -137,7 +137,7 @@ ExitStatus runHeadreader(const array& arguments) {
   }
   // The fixed log file goes whatever the settings say, so that a front end reading it never
   // shows the log of an earlier run.
-  const text fixed_log(platform::fixed_log_path("headreader"));
+  const text fixed_log = log_file_path("headreader");
   remove_file(fixed_log.chars());
 
   Output out(fixed_log);

@@ -29,8 +29,7 @@ const char* const kUsage[] = {
 
 }  // namespace
 
-Generator::Generator(const array& args)
-    : args_(args), output_(text(platform::fixed_log_path("headwriter"))) {}
+Generator::Generator(const array& args) : args_(args), output_(log_file_path("headwriter")) {}
 
 void printHeadwriterUsage() {
   for (size_t i = 0; i < std::size(kUsage); ++i) {
@@ -84,7 +83,7 @@ ExitStatus Generator::run() {
   applySettings(readSettings(program, output_, SettingsSeparator::colonOrEquals),
                 settings_.defaults);
   settings_.stop_words.load(program, settings_.defaults.language);
-  remove_file(platform::fixed_log_path("headwriter").c_str());
+  remove_file(log_file_path("headwriter").chars());
   readOptions();
 
   output_.print(text(kHeadwriterBannerTitle) + " - " + kWebAddress);

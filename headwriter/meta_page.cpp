@@ -8,7 +8,6 @@
 #include "head_metas.h"
 #include "keywords.h"
 #include "page_file.h"
-#include "platform.h"
 
 namespace {
 
@@ -264,7 +263,7 @@ void MetaPage::buildMetas(const array& existing_metas, bool display, const text&
   }
   rewrite(new_metas, existing_metas);
   bool damaged = false;
-  written_ = platform::write_file(path_.view(), output_bytes_, &damaged);
+  written_ = save_bytes(path_.chars(), output_bytes_, &damaged);
   if (!written_) {
     output_.print("Take note: " + shown_path_ +
                   (damaged ? kDamagedByAFailedWrite : " not written"));

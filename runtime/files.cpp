@@ -22,7 +22,7 @@ bool array::save(const char* path, bool* damaged) const {
   std::string bytes;
   for (const dyn& value : values_)
     bytes += value.is(kind::text) ? value.as_text().str() : value.printed().str();
-  return platform::write_file(path ? path : "", bytes, damaged);
+  return save_bytes(path, bytes, damaged);
 }
 
 text array::join(const char* separator) const {
@@ -45,6 +45,14 @@ std::string load_bytes(const char* path) {
   std::string bytes;
   if (!platform::read_file(path ? path : "", bytes)) return std::string();
   return bytes;
+}
+
+bool read_bytes(const char* path, std::string& bytes, int64_t* modified) {
+  return platform::read_file(path ? path : "", bytes, modified);
+}
+
+bool save_bytes(const char* path, std::string_view bytes, bool* damaged) {
+  return platform::write_file(path ? path : "", bytes, damaged);
 }
 
 bool file_exists(const char* path) {
@@ -110,6 +118,23 @@ text program_path(const text& argument_zero) {
 
 text current_dir() {
   return text(platform::current_directory().substr(0, 255));
+}
+
+bool is_rooted(const text& name) {
+  return platform::is_rooted(name.view());
+}
+
+text from_root(const text& name) {
+  return is_rooted(name) ? name : text(platform::current_directory()) + "/" + name;
+}
+
+text log_file_path(std::string_view program_name, const std::optional<text>& logfile_setting) {
+  if (!logfile_setting) return text(platform::fixed_log_path(program_name));
+  const text& name = *logfile_setting;
+  if (!name.view().starts_with("~/")) return name;
+  const std::string home = platform::home_directory();
+  if (home.empty()) return name;
+  return text(home) + name.slice(1, -1, true);
 }
 
 dyn dir_open(const char* path) {

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -56,6 +57,14 @@ class line_reader {
 array load_lines(const char* path);
 // The file's bytes, read whole; empty when the file cannot be read.
 std::string load_bytes(const char* path);
+// Reads the whole regular file at `path` into `bytes`. False, with `bytes` untouched, when it
+// cannot be read. `modified`, when given, receives the file's modification time in seconds since
+// 1970 when the read succeeds.
+bool read_bytes(const char* path, std::string& bytes, int64_t* modified = nullptr);
+// Replaces the file at exactly `path` whole with `bytes`, atomically, as array::save does. False
+// when the file does not hold the bytes; `damaged`, when given, is then set when a write in place
+// failed part-way and left the file neither old nor new.
+bool save_bytes(const char* path, std::string_view bytes, bool* damaged = nullptr);
 
 bool file_exists(const char* path);
 // "dir", "file" (it can be opened for reading) or "unknow".
@@ -69,6 +78,20 @@ text date_text(const char* format, int64_t time);
 // Removes the file at exactly `path`.
 bool remove_file(const char* path);
 text current_dir();
+// Whether a name, used as it stands, is taken from the root of a file system rather than from the
+// current folder: it begins with "/" or "\" (or, on Windows, with a drive such as "c:").
+bool is_rooted(const text& name);
+// The name as a path from the root: as it stands when it is rooted, otherwise the whole current
+// folder, "/" and the name. Nothing else is resolved.
+text from_root(const text& name);
+
+// Where a tool's log file is. With `logfile_setting`, the value of the settings file's key
+// `logfile`: that name, a leading "~/" taken from the home directory as the shell would take it
+// (any other name, and this one when no home directory is known, stays as written). Without one:
+// the fixed log file of the program named `program_name`, the home directory followed by "/." and
+// the name and ".log" (on Windows "c:\" and the name and ".log").
+text log_file_path(std::string_view program_name,
+                   const std::optional<text>& logfile_setting = std::nullopt);
 
 // The name under which an existing file is found: the path as written when it exists, otherwise
 // each part matched without regard to letter case. A file that a tool reads and then rewrites is

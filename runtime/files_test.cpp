@@ -9,12 +9,14 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "blackbox.h"
+#include "platform.h"
 
 namespace {
 
@@ -355,6 +357,27 @@ TEST(Files, DateTextHasElevenCharactersAndTheYearsOwnDigits) {
     EXPECT_EQ(date.str(), c.expected);
     EXPECT_EQ(date.length(), 11);
     EXPECT_EQ(date_text("anything", c.time).str(), c.expected);
+  }
+}
+
+TEST(Files, TheLogFileIsTheSettingOrElseTheProgramsFixedOne) {
+  const std::string home = platform::home_directory();
+  struct Case {
+    std::optional<text> setting;
+    std::string path;
+  };
+  std::vector<Case> cases = {
+      {std::nullopt, platform::fixed_log_path("headreader")},
+      // A setting given empty names no file: the log then cannot be written, and says so.
+      {text(""), ""},
+      {text("logs/run.log"), "logs/run.log"},
+      {text("~run.log"), "~run.log"},
+      {text("~"), "~"},
+  };
+  if (!home.empty()) cases.push_back({text("~/logs/run.log"), home + "/logs/run.log"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting ? "setting \"" + c.setting->str() + "\"" : "no setting");
+    EXPECT_EQ(log_file_path("headreader", c.setting).str(), c.path);
   }
 }
 

@@ -1,6 +1,8 @@
 // The platform layer: every call to the operating system that the runtime makes goes through
 // these functions. One source file per system implements them (platform_posix.cpp here); the
-// rest of the suite never asks which system it runs on.
+// rest of the suite never asks which system it runs on. The tools reach the disk only through
+// files.h; outside the runtime, this layer is called only for what is no file: the console
+// (is_terminal, terminal_columns), the clock (milliseconds) and the command line (is_option).
 //
 // Every function may be called from several threads at once.
 //

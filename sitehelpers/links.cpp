@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "files.h"
-#include "platform.h"
 
 namespace {
 
@@ -31,9 +30,7 @@ size_t findAttribute(std::string_view page, std::string_view name, size_t from) 
 }  // namespace
 
 text readPageText(const text& page_file) {
-  std::string bytes;
-  if (!platform::read_file(page_file.view(), bytes)) return text();
-  return text(pageTextOfBytes(std::move(bytes)));
+  return text(pageTextOfBytes(load_bytes(page_file.chars())));
 }
 
 std::string pageTextOfBytes(std::string bytes) {

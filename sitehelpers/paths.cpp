@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform.h"
+#include "files.h"
 
 namespace {
 
@@ -126,7 +126,7 @@ text resolveLink(const text& page_directory, const text& value) {
 }
 
 text pathUnderStart(const text& start_directory, const text& name) {
-  if (start_directory.is_empty() && platform::is_rooted(name.view()))
+  if (start_directory.is_empty() && is_rooted(name))
     return isSeparator(name.view().front()) ? "." + name : "./" + name;
   return start_directory + name;
 }

@@ -2,17 +2,13 @@
 
 #include "files.h"
 #include "paths.h"
-#include "platform.h"
 
 namespace {
 
-// A log file name as the shell would take it: a leading "~/" stands for the home directory. Any
-// other name, and this one when no home directory is known, stays as written.
-text withHomeDirectory(const text& name) {
-  if (!name.view().starts_with("~/")) return name;
-  const std::string home = platform::home_directory();
-  if (home.empty()) return name;
-  return text(home) + name.slice(1, -1, true);
+// The name of the program whose settings file this is: the file part of its path without its
+// extension ("headwriter" for "/usr/bin/headwriter", "updater" for "updater.ini").
+text programName(const text& program_path) {
+  return splitExtension(splitPath(program_path).get(1).to_text()).get(0).to_text();
 }
 
 }  // namespace
@@ -34,7 +30,7 @@ array readSettings(const text& program_name, Output& output, SettingsSeparator s
     const text key = line.slice(0, at, false).trim();
     const text value = line.slice(at + 1, -1, true).trim();
     if (key.str() == "logfile")
-      output.setLogFile(withHomeDirectory(value));
+      output.setLogFile(log_file_path(programName(program_name).view(), value));
     else
       settings.set(key, value);
   }

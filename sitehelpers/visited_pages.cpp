@@ -2,7 +2,6 @@
 
 #include "files.h"
 #include "paths.h"
-#include "platform.h"
 
 namespace {
 
@@ -16,8 +15,7 @@ std::string plainForm(const text& absolute) {
 
 // The folder in that form: what its real path is when no symbolic link stands in it.
 std::string plainFolder(const text& folder) {
-  static const text current(platform::current_directory());
-  return plainForm(platform::is_rooted(folder.view()) ? folder : current + "/" + folder);
+  return plainForm(from_root(folder));
 }
 
 }  // namespace
