@@ -118,8 +118,9 @@ void Generator::processPage(const text& page_name, int32_t depth, ProcessedPage&
   // cannot be read is looked for, to tell a missing page from an unreadable one.
   std::string bytes;
   int64_t page_time = 0;
-  const text refusal = readPageForRewrite(disk_path, bytes, &page_time);
-  if (!refusal.is_empty() && !file_exists(disk_path.chars())) {
+  text refusal;
+  if (!readPageForRewrite(disk_path, bytes, &refusal, &page_time) &&
+      !file_exists(disk_path.chars())) {
     output.print("Take note: " + page_name.lower() + " not found");
     return;
   }

@@ -265,8 +265,7 @@ void MetaPage::buildMetas(const array& existing_metas, bool display, const text&
   bool damaged = false;
   written_ = save_bytes(path_.chars(), output_bytes_, &damaged);
   if (!written_) {
-    output_.print("Take note: " + shown_path_ +
-                  (damaged ? kDamagedByAFailedWrite : " not written"));
+    output_.print("Take note: " + notWrittenLine(shown_path_, damaged));
     not_written_ = true;
   }
 }

@@ -79,7 +79,7 @@ ExitStatus runLinkpager(const std::vector<text>& args) {
   scanDirectory(directory, list, output);
   bool damaged = false;
   const bool written = list.lines.save(list_name.chars(), &damaged);
-  if (!written) output.print(list_name + (damaged ? kDamagedByAFailedWrite : " not written"));
+  if (!written) output.print(notWrittenLine(list_name, damaged));
   output.print(text(static_cast<int32_t>(list.count)) + " files found");
   return written ? kExitDone : kExitNotWritten;
 }

@@ -3,7 +3,8 @@
 // A dyn is a kind tag and a payload (held by its base class nil). It owns a text, an array or a
 // pair that it holds and copies them with itself; handles, directory handles and objects are
 // pointers that are shared, never owned. An operation that does not fit a kind prints one line
-// beginning "Dyn error" on standard output and leaves the value unchanged; nothing throws.
+// beginning "Dyn error" on standard output and leaves the value unchanged; nothing throws. That
+// line is printed here by design: it is the only report of such a slip.
 #pragma once
 
 #include <cstdint>

@@ -69,6 +69,7 @@ text file_kind(const char* path) {
 int32_t file_time(const char* path) {
   int64_t seconds = 0;
   if (!path || !platform::modification_time(path, seconds)) {
+    // The tools' own message, printed here by design rather than by the caller.
     std::fprintf(stderr, "Cannot open %s\n", path ? path : "");
     return 0;
   }
@@ -180,6 +181,6 @@ bool dir_close(const dyn& handle) {
   bool ok = h != nullptr;
   if (h && h->search) ok = platform::listing_close(h->search);
   delete h;
-  if (!ok) std::fputs("Unable to close directory\n", stdout);
+  if (!ok) std::fputs("Unable to close directory\n", stdout);  // the tools' message, by design
   return ok;
 }

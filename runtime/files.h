@@ -70,7 +70,8 @@ bool file_exists(const char* path);
 // "dir", "file" (it can be opened for reading) or "unknow".
 text file_kind(const char* path);
 // Modification time in seconds since 1970; 0 and "Cannot open <path>" on standard error when the
-// file cannot be opened.
+// file cannot be opened. That line is one of the tools' own messages, and comes from here by
+// design: this is one of the few library functions that print on failure (see CONTRIBUTING.md).
 int32_t file_time(const char* path);
 // Day, month and year of `time` in the local time zone, in 11 characters: "dd-Mon-yyyy", the day
 // padded with a space (" 5-May-1999"). `format` is not looked at (the tools pass "d-M-Y").
@@ -126,5 +127,6 @@ text dir_next(const dyn& handle);
 // Starts the listing over.
 void dir_rewind(const dyn& handle);
 // Ends the listing and frees the handle; prints "Unable to close directory" when there is none
-// or the system fails to close it. REQUIRES: the handle is not used afterwards.
+// or the system fails to close it (a message of the tools' own that comes from here by design).
+// REQUIRES: the handle is not used afterwards.
 bool dir_close(const dyn& handle);

@@ -2,8 +2,18 @@
 
 #include "files.h"
 
-text readPageForRewrite(const text& path, std::string& bytes, int64_t* modified) {
-  if (!read_bytes(path.chars(), bytes, modified)) return text("it cannot be read");
-  if (bytes.find('\0') != std::string::npos) return text("it holds a NUL byte");
-  return text();
+bool readPageForRewrite(const text& path, std::string& bytes, text* why_not, int64_t* modified) {
+  if (!read_bytes(path.chars(), bytes, modified)) {
+    if (why_not) *why_not = "it cannot be read";
+    return false;
+  }
+  if (bytes.find('\0') != std::string::npos) {
+    if (why_not) *why_not = "it holds a NUL byte";
+    return false;
+  }
+  return true;
+}
+
+text notWrittenLine(const text& name, bool damaged) {
+  return name + (damaged ? " damaged by a failed write, restore it from a copy" : " not written");
 }

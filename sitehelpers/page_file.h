@@ -7,13 +7,14 @@
 
 #include "text.h"
 
-// Reads the page file at `path` into `bytes` and returns the reason why its lines would not
-// write it back as it was ("it cannot be read", "it holds a NUL byte": a loaded line ends at a
-// NUL byte), or the empty text when the page may be rewritten. `modified`, when given, receives
-// the file's modification time in seconds since 1970 when the file could be read.
-text readPageForRewrite(const text& path, std::string& bytes, int64_t* modified = nullptr);
+// Reads the page file at `path` into `bytes`. False when its lines would not write it back as it
+// was, with the reason in `why_not`: "it cannot be read", or "it holds a NUL byte" (a loaded line
+// ends at a NUL byte). `modified`, when given, receives the file's modification time in seconds
+// since 1970 when the file could be read.
+bool readPageForRewrite(const text& path, std::string& bytes, text* why_not,
+                        int64_t* modified = nullptr);
 
-// The end of the line that names a file which a failed write in place left neither old nor new
-// (see platform::write_file); the file is named first.
-inline constexpr const char* kDamagedByAFailedWrite =
-    " damaged by a failed write, restore it from a copy";
+// What a tool says of a file that it could not write: the name and " not written", or, when a
+// failed write in place left the file neither old nor new (`damaged`, see save_bytes), the name
+// and that it is damaged and must be restored.
+text notWrittenLine(const text& name, bool damaged);

@@ -15,8 +15,8 @@ enum class SettingsSeparator { colonOrEquals, equalsOnly };
 // Reads the settings file of `program_name` into an array keyed by key (values are texts). A
 // `logfile` line sets the log file name of `output` instead, as log_file_path takes it (a value
 // that begins with "~/" is taken from the home directory, as the shell would take it). An empty
-// settings file is reported through `output` as its name and " file not loaded"; a missing one is
-// silent.
+// settings file is reported through `output` as its name and " file not loaded" (the tools'
+// message, printed here by design); a missing one is silent.
 array readSettings(const text& program_name, Output& output, SettingsSeparator separator);
 
 // The meta tag defaults of the generator.

@@ -81,16 +81,17 @@ UpdateResult updateTargets(const array& targets, const BlockTags& tags, const ar
     // A target found without regard to letter case is rewritten under the name it has.
     const text disk_name = existing_name(name.chars());
     std::string bytes;
-    const text refusal = readPageForRewrite(disk_name, bytes);
+    text refusal;
+    const bool rewritable = readPageForRewrite(disk_name, bytes, &refusal);
     array lines = lines_from_bytes(bytes);
     if (lines.size() == 0) {
       output.print(name + " target empty");
       // A target that is there and could not be read is a failure, not an empty page; one that
       // another program removed since it was listed is as missing as one never there.
-      if (!refusal.is_empty() && file_exists(disk_name.chars())) result.write_failed = true;
+      if (!rewritable && file_exists(disk_name.chars())) result.write_failed = true;
       continue;
     }
-    if (!refusal.is_empty()) {
+    if (!rewritable) {
       output.print(name + " not rewritten, " + refusal);
       result.write_failed = true;
       continue;
@@ -101,7 +102,7 @@ UpdateResult updateTargets(const array& targets, const BlockTags& tags, const ar
     }
     bool damaged = false;
     if (!lines.save(disk_name.chars(), &damaged)) {
-      output.print(name + (damaged ? kDamagedByAFailedWrite : " not written"));
+      output.print(notWrittenLine(name, damaged));
       result.write_failed = true;
       continue;
     }
