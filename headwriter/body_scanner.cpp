@@ -94,115 +94,173 @@ class Segment {
   bool copied_ = false;
 };
 
-}  // namespace
+// What the two variants of the scan do differently. The scan asks these, never the variant.
+struct ScanRules {
+  bool script_tags_in_any_case;  // "<script" and "/script" in any case, or in lower case only
+  bool cuts_inline_tags;         // an inline tag is cut out of its line without ending a segment
+  bool stops_when_asked;         // the consumer's false ends the scan
+  bool hands_over_the_rest;      // the pending segment goes to the consumer when the scan ends
+};
 
-void scanBody(std::string_view page_bytes, ScanVariant variant, const ScanTables& tables,
-              const SegmentConsumer& consumer) {
+ScanRules rulesOf(ScanVariant variant) {
   const bool description = variant == ScanVariant::description;
-  bool in_body = false;
-  bool body_tag_open = false;
-  bool in_script = false;
-  bool in_tag = false;
-  Segment segment;
-  std::string edited;  // the line once an inline tag has been cut out of it
+  return {description, description, description, description};
+}
 
-  line_reader lines(page_bytes);
-  for (std::string_view line; lines.next(line);) {
-    if (!in_body) {
-      size_t h = find_nocase(line, "<body");
-      if (h != std::string_view::npos) {
-        in_body = true;
-        body_tag_open = line.find('>', h) == std::string_view::npos;
-      }
-      continue;
-    }
-    if (body_tag_open) {
-      if (holds(line, ">")) body_tag_open = false;
-      continue;
-    }
-    if (holdsNoCase(line, "/body")) break;
+// One scan of a page, fed line by line: first the head is passed over up to the line that opens
+// the body, then the rest of the body tag; each body line is then passed over when it belongs to
+// a script or server-side block, and otherwise read for its text, up to the line that closes the
+// body.
+class BodyScan {
+ public:
+  BodyScan(ScanVariant variant, const ScanTables& tables, const SegmentConsumer& consumer)
+      : rules_(rulesOf(variant)), tables_(tables), consumer_(consumer) {}
 
-    // The description variant finds script tags in any case, the keyword variant only as written
-    // in lower case.
-    const auto holdsTag = [&](std::string_view tag) {
-      return description ? holdsNoCase(line, tag) : holds(line, tag);
-    };
-    if (!in_script) in_script = opensScript(line, description);
-    if (in_script) {
-      if (holdsTag("/script") || holds(line, "?>") || holds(line, "%>")) in_script = false;
-      continue;
+  // Takes the next line of the page; false once the scan is over.
+  bool take(std::string_view line) {
+    switch (place_) {
+      case Place::head:
+        enterBody(line);
+        return true;
+      case Place::body_tag:
+        if (holds(line, ">")) place_ = Place::body;
+        return true;
+      case Place::body:
+        break;
     }
+    if (holdsNoCase(line, "/body")) return false;
+    if (passesScript(line)) return true;
+    return readText(line);
+  }
 
-    bool in_entity = false;
-    std::string entity;
+  // Ends a scan that was not stopped: hands the pending segment over, when the rules say so.
+  void finish() {
+    if (!stopped_ && rules_.hands_over_the_rest) consumer_(segment_.text(), true);
+  }
+
+ private:
+  enum class Place { head, body_tag, body };
+
+  // In the head: a line holding "<body" opens the body; the rest of that line is not used, nor
+  // are the lines up to the body tag's ">".
+  void enterBody(std::string_view line) {
+    const size_t at = find_nocase(line, "<body");
+    if (at == std::string_view::npos) return;
+    place_ = line.find('>', at) == std::string_view::npos ? Place::body_tag : Place::body;
+  }
+
+  // Whether the line belongs to a script or server-side block: the line that opens one, the
+  // lines within it and the line that closes it are passed over whole.
+  bool passesScript(std::string_view line) {
+    if (!in_script_) in_script_ = opensScript(line, rules_.script_tags_in_any_case);
+    if (!in_script_) return false;
+    const bool closes =
+        (rules_.script_tags_in_any_case ? holdsNoCase(line, "/script") : holds(line, "/script")) ||
+        holds(line, "?>") || holds(line, "%>");
+    if (closes) in_script_ = false;
+    return true;
+  }
+
+  // Reads the text of one body line into segments: tags are passed over (a tag may run on over
+  // later lines), entities decoded, and every other byte taken. False when the consumer stopped
+  // the scan.
+  bool readText(std::string_view line) {
+    // The line's length as read: cutting an inline tag out of the line does not change how far
+    // the line is read, nor where an inline tag may end.
     const size_t n = line.size();
+    bool in_entity = false;
     for (size_t j = 0; j < n && j < line.size(); ++j) {
       char ch = line[j];
       if (in_entity) {
         // The entity name runs to the next ";"; without one, it swallows the rest of the line.
-        size_t semicolon = line.find(';', j);
+        const size_t semicolon = line.find(';', j);
         if (semicolon == std::string_view::npos) break;
-        entity.append(line.substr(j, semicolon - j));
+        const std::string_view character = decodeEntity(line.substr(j, semicolon - j));
         j = semicolon;
         in_entity = false;
-        const dyn* decoded = tables.entities.find_value(entity);
-        const std::string_view character =
-            decoded && decoded->is(kind::text) ? decoded->as_text().view() : " ";
         if (character.size() != 1) {
           // A character of several bytes (UTF-8) is never "<", ">" or "&": it is text.
-          if (!in_tag) segment.append(character, false);
+          segment_.append(character, false);
           continue;
         }
-        ch = character[0];
-      } else if (in_tag) {
+        ch = character[0];  // a decoded "<" or "&" acts as one in the page would
+      } else if (in_tag_) {
         // Everything up to the tag's ">" is passed over.
-        size_t close = line.find('>', j);
+        const size_t close = line.find('>', j);
         if (close == std::string_view::npos) break;
         j = close;
-        in_tag = false;
+        in_tag_ = false;
         continue;
       } else if (ch != '<' && ch != '&') {
         // A run of text up to the next "<" or "&" joins the segment at once.
         const size_t stop = textRunEnd(line, j + 1);
-        segment.append(line.substr(j, stop - j), line.data() != edited.data());
+        segment_.append(line.substr(j, stop - j), line.data() != edited_.data());
         j = stop - 1;
         continue;
       }
-      if (in_tag) {
-        if (ch == '>') in_tag = false;
-        continue;
-      }
       if (ch == '<') {
-        if (description) {
-          // An inline tag is cut out of the line without ending the segment: all but its ">",
-          // which then stands at j and is passed over.
-          bool cut = false;
-          for (size_t length : {4, 3}) {
-            if (j + length < n && isInlineTag(tables, line.substr(j, length))) {
-              if (line.data() != edited.data()) edited.assign(line);
-              edited.erase(j, length - 1);
-              line = edited;
-              cut = true;
-              break;
-            }
-          }
-          if (cut) continue;
-        }
-        in_tag = true;
-        if (!segment.empty()) {
-          bool go_on = consumer(segment.text(), false);
-          segment.clear();
-          if (description && !go_on) return;
-        }
-        continue;
-      }
-      if (ch == '&') {
+        if (rules_.cuts_inline_tags && cutInlineTag(line, j, n)) continue;
+        in_tag_ = true;
+        if (!endSegment()) return false;
+      } else if (ch == '&') {
         in_entity = true;
-        entity.clear();
-        continue;
+      } else {
+        segment_.append(std::string_view(&ch, 1), false);
       }
-      segment.append(std::string_view(&ch, 1), false);
     }
+    return true;
   }
-  if (description) consumer(segment.text(), true);
+
+  // The text that the entity named `name` decodes to; a blank for a name not in the table.
+  std::string_view decodeEntity(std::string_view name) const {
+    const dyn* decoded = tables_.entities.find_value(name);
+    return decoded && decoded->is(kind::text) ? decoded->as_text().view() : " ";
+  }
+
+  // Cuts the inline tag that starts at `j`, when one does, out of the line, but for its ">",
+  // which then stands at `j` and is passed over; `line` then views the edited copy. An inline
+  // tag ends before the line's length as read, `n`.
+  bool cutInlineTag(std::string_view& line, size_t j, size_t n) {
+    for (size_t length : {4, 3}) {
+      if (j + length < n && isInlineTag(tables_, line.substr(j, length))) {
+        if (line.data() != edited_.data()) edited_.assign(line);
+        edited_.erase(j, length - 1);
+        line = edited_;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // A tag ends the segment: a segment that holds something goes to the consumer. False when
+  // the consumer stopped the scan.
+  bool endSegment() {
+    if (segment_.empty()) return true;
+    const bool go_on = consumer_(segment_.text(), false);
+    segment_.clear();
+    if (go_on || !rules_.stops_when_asked) return true;
+    stopped_ = true;
+    return false;
+  }
+
+  const ScanRules rules_;
+  const ScanTables& tables_;
+  const SegmentConsumer& consumer_;
+  Place place_ = Place::head;
+  bool in_script_ = false;
+  bool in_tag_ = false;  // a tag runs on over later lines until its ">"
+  bool stopped_ = false;
+  Segment segment_;
+  std::string edited_;  // the line once an inline tag has been cut out of it
+};
+
+}  // namespace
+
+void scanBody(std::string_view page_bytes, ScanVariant variant, const ScanTables& tables,
+              const SegmentConsumer& consumer) {
+  BodyScan scan(variant, tables, consumer);
+  line_reader lines(page_bytes);
+  for (std::string_view line; lines.next(line);)
+    if (!scan.take(line)) break;
+  scan.finish();
 }
