@@ -1,8 +1,6 @@
 #include "body_scanner.h"
 
-#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -30,23 +28,9 @@ bool opensScript(std::string_view line, bool any_case) {
   return false;
 }
 
-// The position of the first "<" or "&" at or after `from`, or the line's size. Eight bytes are
-// tested at a time (read as a little-endian number, so the lowest marked byte comes first).
+// The position of the first "<" or "&" at or after `from`, or the line's size.
 size_t textRunEnd(std::string_view line, size_t from) {
-  constexpr uint64_t kOnes = 0x0101010101010101ULL;
-  constexpr uint64_t kHighBits = 0x8080808080808080ULL;
-  // The high bit of each byte of v that is zero, exact up to the first one (a borrow may mark
-  // bytes after it, never before).
-  const auto zeroBytes = [](uint64_t v) { return (v - kOnes) & ~v & kHighBits; };
   size_t i = from;
-  if constexpr (std::endian::native == std::endian::little) {
-    for (; i + 8 <= line.size(); i += 8) {
-      uint64_t group;
-      std::memcpy(&group, line.data() + i, 8);
-      const uint64_t marks = zeroBytes(group ^ (kOnes * '<')) | zeroBytes(group ^ (kOnes * '&'));
-      if (marks != 0) return i + static_cast<size_t>(std::countr_zero(marks)) / 8;
-    }
-  }
   while (i < line.size() && line[i] != '<' && line[i] != '&') ++i;
   return i;
 }
