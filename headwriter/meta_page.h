@@ -1,9 +1,8 @@
-// MetaPage: the work on one processed page. It merges the page's existing meta tags with the
-// computed description and keywords and the configured defaults, prints the result, and
-// rewrites the page: a meta tag already in the head is rewritten where it stands, every missing
-// one is inserted just before the line holding "</head>" (a whole line, however long), and
-// every other byte is kept. HTML comments and script elements are left alone, as the head
-// reader leaves them (markup_scan). The page file is replaced atomically.
+// MetaPage: the work on one processed page. It computes the description and keywords from the
+// page's text, merges them with the page's existing meta tags and the configured defaults
+// (mergeMetas), prints the result, and rewrites the page (rewriteMetas): a meta tag already in
+// the head is rewritten where it stands, every missing one is inserted just before the line
+// holding "</head>", and every other byte is kept. The page file is replaced atomically.
 #pragma once
 
 #include <string>
@@ -12,6 +11,7 @@
 
 #include "array.h"
 #include "encoding.h"
+#include "meta_tags.h"
 #include "output.h"
 #include "settings.h"
 #include "stop_words.h"
@@ -67,7 +67,9 @@ class MetaPage {
   // in meta_page.cpp, the only place that calls it.
   inline void countWord(std::string_view word, uint64_t hash);
   void countNewWord(std::string_view word, uint64_t hash);
-  void rewrite(array& new_metas, const array& existing_metas);
+  // The "Now:" block: an empty line, "Now:", and "NAME : value" for each merged meta whose name
+  // and value are neither empty nor "false".
+  void printNow(const array& new_metas);
 
   std::string_view bytes_;    // the page as read
   std::string output_bytes_;  // the page as rewritten
@@ -87,8 +89,3 @@ class MetaPage {
   bool written_ = false;
   bool not_written_ = false;
 };
-
-// The name of a meta tag of the page (from its "<meta" to its ">") in lower case, read as the
-// head reader reads it: the tag's lines trimmed and joined with one blank, then
-// attribute_value's "name".
-text metaName(std::string_view tag);

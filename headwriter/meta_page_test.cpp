@@ -394,36 +394,4 @@ TEST(BuildMetasTest, PageThatCannotBeWrittenIsReported) {
   EXPECT_EQ(output.logLines().join("").str(), "Take note: " + path.str() + " not written\n");
 }
 
-// The rewrite must read a tag's name as the head reader does: a tag rewritten under another
-// name loses its content there and comes back before "</head>" on every run.
-TEST(MetaNameTest, ReadsTheNameAsTheHeadReaderDoes) {
-  struct Case {
-    const char* tag;
-    const char* name;
-  };
-  const Case cases[] = {
-      {"<meta name=\"robots\" content=\"x\">", "robots"},
-      {"<META NAME='Robots' CONTENT='x'>", "robots"},
-      {"<meta name = 'robots'>", "robots"},
-      {"<meta name=\"revisit after\" content=\"x\">", "revisit after"},
-      {"<meta name=robots content='x'>", "robots content="},
-      {"<meta name=robots>", "robots"},
-      {"<meta name=\"a'b\">", "a"},
-      {"<meta name=\"a=b\">", "a=b"},
-      {"<meta name=\"a<b\">", "a<b"},
-      {"<meta\n  name=\"a\"\n  content=\"b\">", "a"},
-      {"<meta name=\"\n  a b \">", "a b "},
-      {"<meta content='x'>", ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.tag);
-    EXPECT_EQ(metaName(c.tag).str(), c.name);
-    const std::string page = std::string("<head>\n") + c.tag + "\n</head>\n";
-    const array metas = head_metas_of_bytes(page);
-    if (metas.size() == 1) {
-      EXPECT_EQ(metas.key_at(0).lower().str(), c.name);
-    }
-  }
-}
-
 }  // namespace
