@@ -32,21 +32,6 @@
 #include "paths.h"
 #include "progress_line.h"
 
-namespace {
-
-// The link values of a page text as the page writes them, each once: a value met again on the
-// same page leads to the same page, which the crawl queues once anyway.
-array distinctLinks(const std::string& page_text) {
-  array links;
-  std::unordered_set<std::string_view> met;
-  forEachLink(page_text, [&](std::string_view value) {
-    if (met.insert(value).second) links.push(text(value));
-  });
-  return links;
-}
-
-}  // namespace
-
 void Generator::crawl() {
   const unsigned threads = OrderedWork<ProcessedPage>::threadsForThisMachine();
   OrderedWork<ProcessedPage> work(threads);
@@ -144,19 +129,23 @@ void Generator::processPage(const text& page_name, int32_t depth, ProcessedPage&
     bytes = std::string();
   else
     on_disk = std::move(bytes);
-  result.links = localLinks(page_name, distinctLinks(pageTextOfBytes(std::move(on_disk))));
+  result.links = localLinks(page_name, pageTextOfBytes(std::move(on_disk)));
   result.links_depth = depth - 1;
 }
 
 std::vector<Generator::FoundLink> Generator::localLinks(const text& page_name,
-                                                        const array& values) const {
+                                                        const std::string& page_text) const {
   const text page_directory = splitPath(page_name).get(0).to_text();
   std::vector<FoundLink> links;
-  for (int32_t i = 0; i < values.size(); ++i) {
+  // Each value once: a value met again on the same page leads to the same page, which the crawl
+  // queues once anyway.
+  std::unordered_set<std::string_view> met;
+  forEachLink(page_text, [&](std::string_view value) {
+    if (!met.insert(value).second) return;
     // The value opens the linked page as the page writes it; it is compared in lower case.
-    const text value = values.value_at(i).to_text();
-    if (!isRemote(value.lower())) links.push_back(linkTo(resolveLink(page_directory, value)));
-  }
+    const text written(value);
+    if (!isRemote(written.lower())) links.push_back(linkTo(resolveLink(page_directory, written)));
+  });
   return links;
 }
 
