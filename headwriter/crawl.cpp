@@ -33,10 +33,12 @@
 #include "progress_line.h"
 
 void Generator::crawl() {
-  const unsigned threads = OrderedWork<ProcessedPage>::threadsForThisMachine();
-  OrderedWork<ProcessedPage> work(threads);
-  // Two pages per worker: one worked on and one ready, so that no worker waits for the next page.
-  const size_t most_started = 2 * threads;
+  const unsigned workers = OrderedWork<ProcessedPage>::workersForThisMachine();
+  OrderedWork<ProcessedPage> work(workers);
+  // Pages are started well ahead, eight for each thread that works on them (the workers and this
+  // one), so that a worker finds the next page ready while this thread finishes pages, and this
+  // thread seldom has to sleep until a page is done (two for each ran measurably slower).
+  const size_t most_started = 8 * (workers + 1);
   // A page in work holds about twice its size. Pages are started together only while they hold
   // no more than this together, so a big page is worked on alone and the run needs no more than
   // about twice the largest page, however many cores there are.

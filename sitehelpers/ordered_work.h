@@ -1,9 +1,14 @@
-// Work done on worker threads and handed back in the order it was started, so that a tool can
+// Work done on several threads and handed back in the order it was started, so that a tool can
 // work out several pages at once on every core, and still print each page's lines, and act on
 // them, in the order in which one thread would have.
 //
-// Each job owns its result; the caller's thread never touches a job's result before the job is
-// done, and a worker never touches it after. Jobs must not share anything that they change.
+// The caller's thread is one of the workers: while the result it asks for is not ready, it works
+// on a job that no worker has begun instead of sleeping, so a machine of N cores runs N - 1
+// worker threads, and a single core runs every job on the caller's thread.
+//
+// Each job owns its result; a job's result is touched only by the thread that runs the job until
+// the job is marked done (under the mutex), and only by the caller afterwards. Jobs must not share
+// anything that they change.
 #pragma once
 
 #include <condition_variable>
@@ -18,9 +23,9 @@
 template <class Result>
 class OrderedWork {
  public:
-  // `threads` workers; with 0 every job runs on the caller's thread when it is started.
-  explicit OrderedWork(unsigned threads) {
-    for (unsigned i = 0; i < threads; ++i) workers_.emplace_back([this] { work(); });
+  // `workers` threads beside the caller's; with 0 every job runs on the caller's thread.
+  explicit OrderedWork(unsigned workers) {
+    for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this] { work(); });
   }
   ~OrderedWork() {
     {
@@ -37,12 +42,6 @@ class OrderedWork {
   void start(std::function<void(Result&)> job) {
     auto slot = std::make_shared<Slot>();
     slot->job = std::move(job);
-    if (workers_.empty()) {
-      slot->job(slot->result);
-      slot->done = true;
-      started_.push_back(std::move(slot));
-      return;
-    }
     {
       std::lock_guard<std::mutex> lock(mutex_);
       waiting_.push_back(slot);
@@ -55,26 +54,38 @@ class OrderedWork {
   size_t size() const { return started_.size(); }
   bool empty() const { return started_.empty(); }
 
-  // Waits for the oldest job not yet taken and gives its result. REQUIRES: !empty().
+  // Gives the result of the oldest job not yet taken, once it is done; meanwhile the caller runs
+  // jobs that no worker has begun, the oldest first. REQUIRES: !empty().
   Result takeOldest() {
     std::shared_ptr<Slot> slot = std::move(started_.front());
     started_.pop_front();
     std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [&] { return slot->done; });
+    while (!slot->done) {
+      if (waiting_.empty()) {
+        done_.wait(lock);  // the job is on a worker
+        continue;
+      }
+      std::shared_ptr<Slot> next = std::move(waiting_.front());
+      waiting_.pop_front();
+      lock.unlock();
+      next->job(next->result);
+      lock.lock();
+      next->done = true;
+    }
     return std::move(slot->result);
   }
 
-  // A number of workers that keeps every core busy: one per core the system reports.
-  static unsigned threadsForThisMachine() {
+  // A number of worker threads that, with the caller's, keeps every core busy.
+  static unsigned workersForThisMachine() {
     const unsigned cores = std::thread::hardware_concurrency();
-    return cores == 0 ? 1 : cores;
+    return cores <= 1 ? 0 : cores - 1;
   }
 
  private:
   struct Slot {
     std::function<void(Result&)> job;
     Result result;
-    bool done = false;  // guarded by mutex_ while workers run
+    bool done = false;  // guarded by mutex_
   };
 
   void work() {
@@ -101,6 +112,6 @@ class OrderedWork {
   std::mutex mutex_;
   std::condition_variable to_do_;
   std::condition_variable done_;
-  std::deque<std::shared_ptr<Slot>> waiting_;  // jobs no worker has begun
+  std::deque<std::shared_ptr<Slot>> waiting_;  // jobs no thread has begun
   bool stopping_ = false;
 };
