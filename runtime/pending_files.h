@@ -52,11 +52,13 @@ class pending_temporary {
 };
 
 // A hidden name beside the target for its new content: "." + name + "." + six characters of
-// `letters`, drawn by a generator that each thread starts from `seed` (the process, the time and
-// the thread, so that two writers rarely draw the same name; a name taken is drawn again).
-inline std::string draw_temporary_name(const std::string& directory, const std::string& name,
-                                       uint64_t seed, std::string_view letters) {
-  thread_local uint64_t state = seed | 1;
+// `letters`, drawn by a generator that each thread starts from `seed()`, called on the thread's
+// first draw only (the process, the time and the thread, so that two writers rarely draw the
+// same name; a name taken is drawn again).
+template <class Seed>
+std::string draw_temporary_name(const std::string& directory, const std::string& name, Seed seed,
+                                std::string_view letters) {
+  thread_local uint64_t state = seed() | 1;
   std::string result = directory + "." + name + ".";
   for (int i = 0; i < 6; ++i) {
     state ^= state << 13, state ^= state >> 7, state ^= state << 17;

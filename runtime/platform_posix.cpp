@@ -389,9 +389,11 @@ void install_cleanup_handler() {
 
 // A hidden name beside the target for its new content.
 std::string temporary_name(const std::string& directory, const std::string& name) {
-  const uint64_t seed = static_cast<uint64_t>(::getpid()) * 0x9E3779B97F4A7C15u ^
-                        static_cast<uint64_t>(std::time(nullptr)) ^
-                        std::hash<std::thread::id>()(std::this_thread::get_id());
+  const auto seed = [] {
+    return static_cast<uint64_t>(::getpid()) * 0x9E3779B97F4A7C15u ^
+           static_cast<uint64_t>(std::time(nullptr)) ^
+           std::hash<std::thread::id>()(std::this_thread::get_id());
+  };
   return draw_temporary_name(directory, name, seed,
                              "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
 }
@@ -528,9 +530,9 @@ bool write_file(std::string_view path, std::string_view bytes, bool* damaged) {
   // finds the old file or the new one whole. No fsync: on the usual file systems (ext4 by default,
   // btrfs) a rename over a file already makes the new data reach the disk first, and a sync per
   // file would make a crawl several times slower.
-  const mode_t new_mode = 0666 & ~current_umask();
-  bool ok = write_all(file.fd, bytes) &&
-            (replacing ? take_rights(file.fd, old_status) : ::fchmod(file.fd, new_mode) == 0);
+  bool ok =
+      write_all(file.fd, bytes) && (replacing ? take_rights(file.fd, old_status)
+                                              : ::fchmod(file.fd, 0666 & ~current_umask()) == 0);
   if (ok && file.unnamed) ok = link_name(file, directory, name, pending);
   ok = ::close(file.fd) == 0 && ok;
   if (ok) ok = ::rename(file.name.c_str(), target.c_str()) == 0;

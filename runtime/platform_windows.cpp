@@ -196,9 +196,11 @@ BOOL WINAPI remove_pending(DWORD /*event*/) {
 // A hidden name beside the target for its new content, in lower case and digits only, since
 // the file system does not tell letter cases apart.
 std::string temporary_name(const std::string& directory, const std::string& name) {
-  const uint64_t seed = static_cast<uint64_t>(::GetCurrentProcessId()) * 0x9E3779B97F4A7C15u ^
-                        static_cast<uint64_t>(::GetTickCount64()) ^
-                        (static_cast<uint64_t>(::GetCurrentThreadId()) << 32);
+  const auto seed = [] {
+    return static_cast<uint64_t>(::GetCurrentProcessId()) * 0x9E3779B97F4A7C15u ^
+           static_cast<uint64_t>(::GetTickCount64()) ^
+           (static_cast<uint64_t>(::GetCurrentThreadId()) << 32);
+  };
   return draw_temporary_name(directory, name, seed, "abcdefghijklmnopqrstuvwxyz0123456789");
 }
 
