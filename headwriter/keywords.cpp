@@ -14,12 +14,12 @@ const Separators kDescriptionSeparators(" ,;.:?''\"()-_ \n\t\r");
 const Separators kBodySeparators(" \\.()[]{},;:?+-*=/&~|\"'<>!\r\n\t@");
 const char* const kPunctuation = " \\.()[]{},;:?+-*=/&~|\"'<>!\r\n\t";
 
-bool isEligible(std::string_view word, const StopWords& stop_words) {
+bool isEligible(std::string_view word, uint64_t hash, const StopWords& stop_words) {
   // Every rule excludes, so their order does not change the answer: the cheapest come first,
   // then the stop words, which most rejected words are.
   if (word.size() < 2) return false;
   if (word[0] == '#' || word[0] == '%') return false;
-  if (stop_words.contains(word)) return false;
+  if (stop_words.contains(word, hash)) return false;
   // The number a word starts with is read as atoi reads it; only a word that starts with a
   // blank, a sign or a digit can give one.
   const char first = word[0];

@@ -70,4 +70,5 @@ void splitLoweredWords(std::string_view words, const Separators& separators, std
 
 // A word can be a keyword unless it is a stop word, starts with a non-zero number, has fewer
 // than two characters, starts with "#" or "%", or is a run of neighbouring punctuation.
-bool isEligible(std::string_view word, const StopWords& stop_words);
+// REQUIRES: `hash` is key_index::hash_of(word).
+bool isEligible(std::string_view word, uint64_t hash, const StopWords& stop_words);

@@ -67,7 +67,8 @@ TEST(IsEligibleTest, FirstRuleThatAppliesDecides) {
       {"+-", false},  {"\r\n", false},   {"<>", false},   {"@@", true},   {"ab", true},
       {"-x", true},   {"caf\xE9", true},
   };
-  for (const Case& c : cases) EXPECT_EQ(isEligible(c.word, stop_words), c.eligible) << c.word;
+  for (const Case& c : cases)
+    EXPECT_EQ(isEligible(c.word, key_index::hash_of(c.word), stop_words), c.eligible) << c.word;
 }
 
 TEST(StopWordsTest, FileNameFollowsTheLanguage) {

@@ -110,15 +110,17 @@ std::string_view trimmedLower(std::string_view word, std::string& lowered) {
 }  // namespace
 
 void MetaPage::addWeight(std::string_view word, double weight) {
-  addLoweredWeight(trimmedLower(word, lowered_word_), weight, false);
+  const std::string_view lowered = trimmedLower(word, lowered_word_);
+  addLoweredWeight(lowered, key_index::hash_of(lowered), weight, false);
 }
 
-void MetaPage::addLoweredWeight(std::string_view word, double weight, bool eligible) {
-  if (double* value = weights_.find(word)) {
+void MetaPage::addLoweredWeight(std::string_view word, uint64_t hash, double weight,
+                                bool eligible) {
+  if (double* value = weights_.find(word, hash)) {
     *value += weight;
     return;
   }
-  if (eligible || isEligible(word, settings_.stop_words)) weights_.insert(word, weight);
+  if (eligible || isEligible(word, hash, settings_.stop_words)) weights_.insert(word, hash, weight);
 }
 
 void MetaPage::countWord(std::string_view word, uint64_t hash) {
@@ -132,7 +134,7 @@ void MetaPage::countWord(std::string_view word, uint64_t hash) {
 }
 
 void MetaPage::countNewWord(std::string_view word, uint64_t hash) {
-  counts_.insert(word, hash, isEligible(word, settings_.stop_words) ? 1 : 0);
+  counts_.insert(word, hash, isEligible(word, hash, settings_.stop_words) ? 1 : 0);
 }
 
 text MetaPage::computeKeywords(const text& existing_keywords, const text& description) {
@@ -165,7 +167,8 @@ text MetaPage::computeKeywords(const text& existing_keywords, const text& descri
   });
   // A counted word is trimmed, lowered and eligible already.
   for (int32_t i = 0; i < counts_.size(); ++i)
-    if (counts_.valueAt(i) != 0) addLoweredWeight(counts_.wordAt(i), counts_.valueAt(i), true);
+    if (counts_.valueAt(i) != 0)
+      addLoweredWeight(counts_.wordAt(i), counts_.hashAt(i), counts_.valueAt(i), true);
 
   // Ascending by weight; the heaviest 50 are the last ones, taken heaviest first.
   weights_.sort();

@@ -59,8 +59,9 @@ class MetaPage {
   std::string takeWrittenBytes() { return std::move(output_bytes_); }
 
  private:
-  // addWeight for a word already trimmed and lowered; `eligible` when it is known to be one.
-  void addLoweredWeight(std::string_view word, double weight, bool eligible);
+  // addWeight for a word already trimmed and lowered, whose key_index::hash_of is `hash`;
+  // `eligible` when it is known to be one.
+  void addLoweredWeight(std::string_view word, uint64_t hash, double weight, bool eligible);
   // Counts one body word, already trimmed and lowered, whose key_index::hash_of is `hash`: adds 1
   // to its non-zero count, or gives an eligible new word the count 1; the first occurrence of a
   // word goes through countNewWord. Inline, since the body scan calls it for every word; defined

@@ -19,11 +19,11 @@ void StopWords::load(const text& program_name, const text& language) {
   }
 }
 
-bool StopWords::contains(std::string_view word) const {
+bool StopWords::contains(std::string_view word, uint64_t hash) const {
   // A number form is empty or starts with a digit; only those compare by value.
-  if (!word.empty() && (word[0] < '0' || word[0] > '9')) return index_.contains(word);
+  if (!word.empty() && (word[0] < '0' || word[0] > '9')) return index_.contains(word, hash);
   const text number(word);
-  if (!number.is_number()) return index_.contains(word);
+  if (!number.is_number()) return index_.contains(word, hash);
   for (int32_t i = 0; i < number_words_.size(); ++i)
     if (number_words_.value_at(i).as_text() == number) return true;
   return false;

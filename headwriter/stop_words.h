@@ -18,7 +18,9 @@ class StopWords {
   // The file name as built, printed after "using ".
   const text& fileName() const { return file_name_; }
   // Whether `word` equals a stop word as texts compare (number forms by value).
-  bool contains(std::string_view word) const;
+  // REQUIRES: `hash` is key_index::hash_of(word).
+  bool contains(std::string_view word, uint64_t hash) const;
+  bool contains(std::string_view word) const { return contains(word, key_index::hash_of(word)); }
 
  private:
   text file_name_;

@@ -12,7 +12,7 @@ std::string_view WordTable::wordAt(int32_t position) const {
 void WordTable::insert(std::string_view word, uint64_t hash, double value) {
   index_.add(hash, size());
   entries_.push_back(
-      {static_cast<uint32_t>(chars_.size()), static_cast<uint32_t>(word.size()), value});
+      {hash, static_cast<uint32_t>(chars_.size()), static_cast<uint32_t>(word.size()), value});
   chars_.append(word);
 }
 
@@ -33,7 +33,7 @@ void WordTable::sort() {
       });
   // The words have new positions: the index is made again.
   index_.clear();
-  for (int32_t i = 0; i < size(); ++i) index_.add(key_index::hash_of(wordAt(i)), i);
+  for (int32_t i = 0; i < size(); ++i) index_.add(hashAt(i), i);
 }
 
 void WordTable::clear() {

@@ -18,7 +18,8 @@ class WordTable {
   // REQUIRES: `hash` is key_index::hash_of(word).
   double* find(std::string_view word, uint64_t hash);
   double* find(std::string_view word) { return find(word, key_index::hash_of(word)); }
-  bool contains(std::string_view word) const;
+  bool contains(std::string_view word, uint64_t hash) const;
+  bool contains(std::string_view word) const { return contains(word, key_index::hash_of(word)); }
   // REQUIRES: the table does not hold `word`; `hash` is key_index::hash_of(word).
   void insert(std::string_view word, uint64_t hash, double value);
   void insert(std::string_view word, double value) {
@@ -30,6 +31,8 @@ class WordTable {
   int32_t size() const { return static_cast<int32_t>(entries_.size()); }
   std::string_view wordAt(int32_t position) const;
   double valueAt(int32_t position) const { return entries_[static_cast<size_t>(position)].value; }
+  // key_index::hash_of(wordAt(position)), kept from the insert.
+  uint64_t hashAt(int32_t position) const { return entries_[static_cast<size_t>(position)].hash; }
 
   // Ascending by number, ordered exactly as array::sort orders the same entries, equal numbers
   // included (the keywords taken depend on it).
@@ -38,6 +41,7 @@ class WordTable {
 
  private:
   struct Entry {
+    uint64_t hash;    // of the word, so that a lookup elsewhere or a new index needs no new one
     uint32_t offset;  // of the word in chars_
     uint32_t length;
     double value;
@@ -65,6 +69,6 @@ inline double* WordTable::find(std::string_view word, uint64_t hash) {
   return position < 0 ? nullptr : &entries_[static_cast<size_t>(position)].value;
 }
 
-inline bool WordTable::contains(std::string_view word) const {
-  return index_.find(key_index::hash_of(word), sameWord(word)) >= 0;
+inline bool WordTable::contains(std::string_view word, uint64_t hash) const {
+  return index_.find(hash, sameWord(word)) >= 0;
 }
