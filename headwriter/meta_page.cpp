@@ -151,6 +151,11 @@ text MetaPage::computeKeywords(const text& existing_keywords, const text& descri
 
   splitWords(description.view(), kDescriptionSeparators,
              [this](std::string_view word) { addWeight(word, kDescriptionWordWeight); });
+  // Pages hold about one new word in every 40 to 70 bytes: room for that many is made at once,
+  // up to a bound that keeps a huge page from reserving much more than it needs.
+  const size_t expected_words = std::min<size_t>(bytes_.size() / 48, 16384);
+  counts_.reserve(expected_words, expected_words * 8);
+  weights_.reserve(expected_words, expected_words * 8);
   const ScanTables& tables = scanTables(encoding_);
   std::string lowered_segment;  // the words of the body segment being counted, lowered
   scanBody(bytes_, ScanVariant::keywords, tables, [&](std::string_view segment, bool) {

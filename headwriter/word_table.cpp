@@ -23,6 +23,12 @@ void WordTable::set(std::string_view word, double value) {
     insert(word, value);
 }
 
+void WordTable::reserve(size_t words, size_t chars) {
+  index_.reserve(words);
+  entries_.reserve(words);
+  chars_.reserve(chars);
+}
+
 void WordTable::sort() {
   if (size() < 2) return;
   quicksort(

@@ -27,6 +27,9 @@ class WordTable {
   }
   // Sets the number of `word`, adding the word at the end when it is new.
   void set(std::string_view word, double value);
+  // Makes room for `words` words of `chars` bytes in all, so that the table does not grow step
+  // by step while it is filled.
+  void reserve(size_t words, size_t chars);
 
   int32_t size() const { return static_cast<int32_t>(entries_.size()); }
   std::string_view wordAt(int32_t position) const;
