@@ -19,7 +19,6 @@ class WordTable {
   double* find(std::string_view word, uint64_t hash);
   double* find(std::string_view word) { return find(word, key_index::hash_of(word)); }
   bool contains(std::string_view word, uint64_t hash) const;
-  bool contains(std::string_view word) const { return contains(word, key_index::hash_of(word)); }
   // REQUIRES: the table does not hold `word`; `hash` is key_index::hash_of(word).
   void insert(std::string_view word, uint64_t hash, double value);
   void insert(std::string_view word, double value) {
