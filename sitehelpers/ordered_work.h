@@ -61,16 +61,10 @@ class OrderedWork {
     started_.pop_front();
     std::unique_lock<std::mutex> lock(mutex_);
     while (!slot->done) {
-      if (waiting_.empty()) {
+      if (waiting_.empty())
         done_.wait(lock);  // the job is on a worker
-        continue;
-      }
-      std::shared_ptr<Slot> next = std::move(waiting_.front());
-      waiting_.pop_front();
-      lock.unlock();
-      next->job(next->result);
-      lock.lock();
-      next->done = true;
+      else
+        runNext(lock);
     }
     return std::move(slot->result);
   }
@@ -88,21 +82,23 @@ class OrderedWork {
     bool done = false;  // guarded by mutex_
   };
 
+  // Takes the oldest job that no thread has begun, runs it without the lock and marks it done.
+  // REQUIRES: `lock` holds mutex_ and waiting_ is not empty; it holds mutex_ again on return.
+  void runNext(std::unique_lock<std::mutex>& lock) {
+    std::shared_ptr<Slot> slot = std::move(waiting_.front());
+    waiting_.pop_front();
+    lock.unlock();
+    slot->job(slot->result);
+    lock.lock();
+    slot->done = true;
+  }
+
   void work() {
+    std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-      std::shared_ptr<Slot> slot;
-      {
-        std::unique_lock<std::mutex> lock(mutex_);
-        to_do_.wait(lock, [&] { return stopping_ || !waiting_.empty(); });
-        if (waiting_.empty()) return;  // stopping, and nothing left to do
-        slot = std::move(waiting_.front());
-        waiting_.pop_front();
-      }
-      slot->job(slot->result);
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        slot->done = true;
-      }
+      to_do_.wait(lock, [&] { return stopping_ || !waiting_.empty(); });
+      if (waiting_.empty()) return;  // stopping, and nothing left to do
+      runNext(lock);
       done_.notify_all();
     }
   }
