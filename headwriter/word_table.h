@@ -50,7 +50,7 @@ class WordTable {
   };
   // Whether the word stored at `offset` is `word`, whose length it has. Words are a few bytes
   // long, and nearly every lookup of a page's words compares one: a plain loop costs less than
-  // the call of a general comparison (a tenth of the counting time on pages of short words).
+  // the call of a general comparison (a tenth of headwriter's time on pages of short words).
   bool sameBytes(uint32_t offset, std::string_view word) const {
     const char* held = chars_.data() + offset;
     for (size_t i = 0; i < word.size(); ++i)
