@@ -485,7 +485,7 @@ TEST_F(HeadwriterTest, SettingsFile) {
 
   dir_.write("bin/headwriter.ini",
              "language=french\nauthor : Ann Lee\nrevisit=0\nLANGUAGE=german\nrobots\n");
-  date("index.html");
+  page("index.html", "<head></head>\n<body>\n<p>le le le the the</p>\n</body>\n");
   result = headwriter({"-r", "index.html"});
   EXPECT_EQ(result.out.substr(0, opening("small.fr").size()), opening("small.fr"));
   // "le" is a French stop word, "the" is not.
@@ -507,7 +507,7 @@ TEST_F(HeadwriterTest, ArgumentsAreLoweredAndSlashStartsAPath) {
   EXPECT_EQ(result.out, opening() + lines({"---------- processing index.html", "",
                                            "site/index.html", "---------------", "", kParsedHeader,
                                            "index.html", kRule65, "1 page"}));
-  EXPECT_EQ(dir_.read("Site/Index.HTML"), defaultMetas() + "<head></head>\n");
+  EXPECT_EQ(dir_.read("Site/Index.HTML"), "<head>\n" + defaultMetas() + "</head>\n");
 
   // An argument that begins with "/" is an absolute page path, not an option.
   page("abs/page.html", "<head></head>\n");
@@ -582,7 +582,7 @@ TEST_F(HeadwriterTest, ThePageIsOpenedUnderItsNameAsWritten) {
   page("d/News.HTML", empty);
   const Result result = headwriter({"-q", "-r", "c/Site/index.html"});
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(dir_.read("c/Site/index.html"), defaultMetas() + empty);
+  EXPECT_EQ(dir_.read("c/Site/index.html"), "<head>\n" + defaultMetas() + "</head>\n");
   EXPECT_EQ(dir_.read("c/site/index.html"), empty);
   EXPECT_NE(result.out.find(lines({"", "c/site/index.html", "-----------------"})),
             std::string::npos)
@@ -592,7 +592,7 @@ TEST_F(HeadwriterTest, ThePageIsOpenedUnderItsNameAsWritten) {
   // A name that exists in no letter case as written finds the page without regard to case, and
   // the page is rewritten under its own name.
   EXPECT_EQ(headwriter({"-q", "-r", "d/news.html"}).status, 0);
-  EXPECT_EQ(dir_.read("d/News.HTML"), defaultMetas() + empty);
+  EXPECT_EQ(dir_.read("d/News.HTML"), "<head>\n" + defaultMetas() + "</head>\n");
   EXPECT_EQ(blackbox::entryNames(dir_.path() / "d"), std::vector<std::string>{"News.HTML"});
 }
 
@@ -623,7 +623,7 @@ TEST_F(HeadwriterTest, ALinkedPageIsOpenedUnderTheNameThePageWrites) {
 
     const Result result = headwriter({"-q", "-r1", folder + "index.html"});
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(dir_.read(folder + c.rewritten), defaultMetas() + empty);
+    EXPECT_EQ(dir_.read(folder + c.rewritten), "<head>\n" + defaultMetas() + "</head>\n");
     if (!c.untouched.empty()) {
       EXPECT_EQ(dir_.read(folder + c.untouched), empty);
     }
@@ -656,7 +656,7 @@ TEST_F(HeadwriterTest, RootKeepsThePagesOwnerGroupAndEveryModeBit) {
   EXPECT_EQ(headwriter({"-q", "-r", "index.html"}).status, 0);
   struct stat after {};
   ASSERT_EQ(::stat(path.c_str(), &after), 0);
-  EXPECT_EQ(dir_.read("index.html"), defaultMetas() + "<head></head>\n");
+  EXPECT_EQ(dir_.read("index.html"), "<head>\n" + defaultMetas() + "</head>\n");
   EXPECT_EQ(after.st_uid, 1u);
   EXPECT_EQ(after.st_gid, 1u);
   EXPECT_EQ(after.st_mode & 07777, 06664u);
@@ -754,8 +754,9 @@ TEST_F(HeadwriterTest, EntitiesFollowThePageEncoding) {
 // new tags before that line, never inside it, and HTML comments, scripts and a ">" in a quoted
 // value stay as they stand.
 TEST_F(HeadwriterTest, OnlyTheMetaTagsOfAPageChange) {
-  const std::string minified = "<html><head><style>" + repeat("ul > li { margin: 0 } ", 5200) +
-                               "</style></head><body></body></html>\n";
+  const std::string minified_head =
+      "<html><head><style>" + repeat("ul > li { margin: 0 } ", 5200) + "</style>";
+  const std::string minified = minified_head + "</head><body></body></html>\n";
   const std::string comment = "<!-- old: <meta name=\"robots\" (removed) -->";
   const std::string script =
       "<script>document.write('<meta name=\"viewport\" content=\"width=' + w + '\">');</script>";
@@ -765,7 +766,8 @@ TEST_F(HeadwriterTest, OnlyTheMetaTagsOfAPageChange) {
               "</head><body></body></html>"}));
   EXPECT_EQ(headwriter({"-q", "minified.html"}).status, 0);
   EXPECT_EQ(headwriter({"-q", "head.html"}).status, 0);
-  EXPECT_EQ(dir_.read("minified.html"), defaultMetas() + minified);
+  EXPECT_EQ(dir_.read("minified.html"),
+            minified_head + "\n" + defaultMetas() + "</head><body></body></html>\n");
   EXPECT_EQ(dir_.read("head.html"), lines({"<html><head>", comment, script}) +
                                         metaLine("price", "Prices &gt; 5 EUR") + defaultMetas() +
                                         "</head><body></body></html>\n");
@@ -798,7 +800,7 @@ TEST_F(HeadwriterTest, SymlinkedPageRewritesItsTargetAndKeepsPermissions) {
   fs::create_symlink("real/target.html", dir_.path() / "link.html");
   EXPECT_EQ(headwriter({"-q", "link.html"}).status, 0);
   EXPECT_TRUE(fs::is_symlink(dir_.path() / "link.html"));
-  EXPECT_EQ(dir_.read("real/target.html"), defaultMetas() + "<head></head>\n");
+  EXPECT_EQ(dir_.read("real/target.html"), "<head>\n" + defaultMetas() + "</head>\n");
   EXPECT_EQ(fs::status(dir_.path() / "real/target.html").permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }

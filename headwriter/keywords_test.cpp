@@ -231,8 +231,8 @@ TEST(ComputeDescriptionTest, ChoosesAndCutsTheSegment) {
       {"otherwise the longest segment wins", "<p>short</p><p>" + std::string(120, 'c') + "</p>",
        std::string(120, 'c')},
       {"the first of equally long segments wins", "<p>aaaa</p><p>bbbb</p>", "aaaa"},
-      {"the segment is trimmed but keeps its inner line ends and tabs",
-       "<p>\n  one\ttwo\nthree  </p>", "one\ttwo\nthree"},
+      {"the segment is trimmed and keeps its tabs; each line end becomes a blank",
+       "<p>\n  one\ttwo\r\nthree\rfour\nfive  </p>", "one\ttwo three four five"},
       {"inline tags join the text", "<p>He<b>llo</b> world</p>", "Hello world"},
       {"a body without text gives the empty description", "<p> </p><br/>", ""},
   };

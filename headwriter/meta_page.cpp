@@ -46,6 +46,27 @@ constexpr int kDescriptionMinimum = 150;  // a longer segment is the description
 constexpr int kDescriptionCut = 254;
 constexpr int kDescriptionShortestCut = 140;
 
+// The text with each line end (CR LF, LF or CR) made one blank, so that a description is written
+// on one line and reads back as it was written.
+std::string oneLine(std::string_view s) {
+  std::string result;
+  result.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') continue;
+    result += s[i] == '\r' || s[i] == '\n' ? ' ' : s[i];
+  }
+  return result;
+}
+
+// The page's date-revision value ("" when it has none): of the names that lower to it, the last.
+text dateRevisionOf(const array& existing_metas) {
+  text revision;
+  for (int32_t i = 0; i < existing_metas.size(); ++i)
+    if (existing_metas.key_at(i).lower().str() == "date-revision")
+      revision = existing_metas.value_at(i).to_text();
+  return revision;
+}
+
 // The tables the body scanner decodes a page with, built once for each encoding.
 const ScanTables& scanTables(PageEncoding encoding) {
   const auto build = [](PageEncoding for_encoding) {
@@ -93,7 +114,7 @@ text MetaPage::computeDescription() {
     if (segment.size() > static_cast<size_t>(best.length())) best = text(segment);
     return true;
   });
-  description_ = best.trim();
+  description_ = text(oneLine(best.view())).trim();
   return description_;
 }
 
@@ -198,6 +219,17 @@ void MetaPage::buildMetas(const array& existing_metas, bool display, const text&
       [this](const text& keywords, const text& description) {
         return computeKeywords(keywords, description);
       });
+  // A page whose only change would be its date-revision keeps it: the date records the last day
+  // a run changed anything else in the page, so that runs over an unchanged site change nothing.
+  const text revision = dateRevisionOf(existing_metas);
+  bool unchanged = false;
+  if (!revision.is_empty() && revision.trim().str() != date_text_.trim().str()) {
+    array kept = new_metas;
+    kept.set("date-revision", revision);
+    output_bytes_ = rewriteMetas(bytes_, kept, existing_metas);
+    unchanged = output_bytes_ == bytes_;
+    if (unchanged) new_metas = std::move(kept);
+  }
   if (display || settings_.view) printNow(new_metas);
   if (settings_.view) return;
   if (!refusal.is_empty()) {
@@ -205,7 +237,7 @@ void MetaPage::buildMetas(const array& existing_metas, bool display, const text&
     not_written_ = true;
     return;
   }
-  output_bytes_ = rewriteMetas(bytes_, std::move(new_metas), existing_metas);
+  if (!unchanged) output_bytes_ = rewriteMetas(bytes_, std::move(new_metas), existing_metas);
   bool damaged = false;
   written_ = save_bytes(path_.chars(), output_bytes_, &damaged);
   if (!written_) {

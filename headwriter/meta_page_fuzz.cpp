@@ -36,12 +36,11 @@ struct WithoutTags {
 WithoutTags withoutTags(std::string_view bytes) {
   using mark = markup_scan::mark;
   WithoutTags result;
-  markup_scan scan;
+  markup_scan scan(bytes);
   size_t kept_from = 0;
-  for (markup_scan::found f = scan.next(bytes, 0); f.what != mark::none;
-       f = scan.next(bytes, f.end)) {
+  for (markup_scan::found f = scan.next(0); f.what != mark::none; f = scan.next(f.end)) {
     if (f.what != mark::meta_start) continue;
-    const markup_scan::found close = scan.next(bytes, f.end);
+    const markup_scan::found close = scan.next(f.end);
     if (close.what == mark::none) break;
     result.bytes += bytes.substr(kept_from, f.at - kept_from);
     result.cuts.push_back(result.bytes.size());

@@ -100,9 +100,49 @@ TEST_P(RewriteTest, WritesTheExpectedBytes) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RewriteTest,
     ::testing::Values(
-        RewriteCase{"a head without meta tags gets the defaults before the </head> line",
+        RewriteCase{"a head without meta tags gets the defaults right before </head>",
                     "<html>\n<head>\n<title>T</title></head>\n</html>\n",
-                    "<html>\n<head>\n" + kDefaults + "<title>T</title></head>\n</html>\n"},
+                    "<html>\n<head>\n<title>T</title>\n" + kDefaults + "</head>\n</html>\n"},
+        RewriteCase{"a </head> after blanks only gets the defaults before its line",
+                    "<html>\n<head>\n<title>T</title>\n  </head>\n</html>\n",
+                    "<html>\n<head>\n<title>T</title>\n" + kDefaults + "  </head>\n</html>\n"},
+        RewriteCase{"a head on one line: its tags rewritten in place, none twice",
+                    "<html><head><title>T</title><meta name=\"keywords\" content=\"a\">"
+                    "<meta name=\"author\" content=\"Ann\"></head><body>x</body></html>\n",
+                    "<html><head><title>T</title><meta name=\"keywords\" content=\"a\">" +
+                        metaLine("author", "Ann", "\n") + kRobots + kLanguage + kRevisit + kDates +
+                        "</head><body>x</body></html>\n"},
+        RewriteCase{"an XHTML page gets tags that close with />, inside its head",
+                    "<?xml version=\"1.0\"?>\n<!DOCTYPE html><html><head><meta name=\"generator\" "
+                    "content=\"G\" /><title>T</title></head><body></body></html>\n",
+                    "<?xml version=\"1.0\"?>\n<!DOCTYPE html><html><head><meta name=\"generator\" "
+                    "content=\"G\" /><title>T</title>\n"
+                    "<meta name=\"author\" content=\"webmaster\" />\n"
+                    "<meta name=\"robots\" content=\"index, follow\" />\n"
+                    "<meta name=\"language\" content=\"english\" />\n"
+                    "<meta name=\"revisit-after\" content=\"5-days\" />\n"
+                    "<meta name=\"date-revision\" content=\" 5-Mar-2021\" />\n"
+                    "<meta name=\"date-creation\" content=\" 5-Mar-2021\" />\n"
+                    "</head><body></body></html>\n"},
+        RewriteCase{"a page whose lines end with a bare CR gets bare CRs",
+                    "<html>\r<head><title>T</title></head>\r</html>\r",
+                    "<html>\r<head><title>T</title>\r" + metaLine("author", "webmaster", "\r") +
+                        metaLine("robots", "index, follow", "\r") +
+                        metaLine("language", "english", "\r") +
+                        metaLine("revisit-after", "5-days", "\r") +
+                        metaLine("date-revision", " 5-Mar-2021", "\r") +
+                        metaLine("date-creation", " 5-Mar-2021", "\r") + "</head>\r</html>\r"},
+        RewriteCase{"a quoted value holds <, > and line breaks",
+                    "<head>\n<meta name=\"description\" content=\"Tips for <b>bold</b>\n"
+                    "text\"></head>\n",
+                    "<head>\n" + metaLine("description", "Tips for &lt;b&gt;bold&lt;/b&gt; text") +
+                        metaLine("keywords", "for, tips, text, &lt;b&gt;bold&lt;/b&gt;") + kAuthor +
+                        kRobots + kLanguage + kRevisit + kDates + "</head>\n"},
+        RewriteCase{"a title holds no comment",
+                    "<head>\n<title>a <!-- b</title>\n<meta name=\"author\" content=\"Ann\">\n"
+                    "</head>\n",
+                    "<head>\n<title>a <!-- b</title>\n" + metaLine("author", "Ann") + kRobots +
+                        kLanguage + kRevisit + kDates + "</head>\n"},
         RewriteCase{"a tag is rewritten in place, lower case and double quotes, text before kept",
                     "<head>\n<title>T</title><meta NAME='Author' content='Ann'>\n</head>\n",
                     "<head>\n<title>T</title>" + metaLine("author", "Ann") + kRobots + kLanguage +
@@ -146,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "<head>\n<meta name=\"revisit_after\" content=\"7-days\">\n<meta "
                     "name=\"date_creation\" content=\" 1-Jan-2000\">\n</head>\n",
                     "<head>\n" + metaLine("revisit_after", "7-days") +
-                        metaLine("date_creation", "1-Jan-2000") + kAuthor + kRobots + kLanguage +
+                        metaLine("date_creation", " 1-Jan-2000") + kAuthor + kRobots + kLanguage +
                         metaLine("date-revision", kDate) + "</head>\n"},
         RewriteCase{"names equal in lower case: the later content, for both tags",
                     "<head>\n<meta name=\"Author\" content=\"Ann\">\n<meta name=\"author\" "
@@ -159,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "</head>\n"},
         RewriteCase{"lines after the head are kept byte for byte",
                     "<head></head>\n<body>\n  \t\n<p> \r\n</p>\n</body>",
-                    kDefaults + "<head></head>\n<body>\n  \t\n<p> \r\n</p>\n</body>"},
+                    "<head>\n" + kDefaults + "</head>\n<body>\n  \t\n<p> \r\n</p>\n</body>"},
         RewriteCase{"inserted lines end with CR LF when the first line does, whatever the last",
                     "<html>\r\n<head>\r\n</head>\r\n</html>",
                     "<html>\r\n<head>\r\n" + metaLine("author", "webmaster", "\r\n") +
@@ -207,25 +247,25 @@ INSTANTIATE_TEST_SUITE_P(
         RewriteCase{"</head> in a comment is not the end of the head",
                     "<head>\n<!-- </head> -->\n</head>\n",
                     "<head>\n<!-- </head> -->\n" + kDefaults + "</head>\n"},
-        RewriteCase{"a comment that ends on the </head> line gets the tags before it",
+        RewriteCase{"a comment that ends on the </head> line gets the tags after it",
                     "<head>\n<!--[if IE]>\n<script src=\"ie.js\"></script>\n<![endif]--></head>\n",
-                    "<head>\n" + kDefaults +
-                        "<!--[if IE]>\n<script src=\"ie.js\"></script>\n<![endif]--></head>\n"},
+                    "<head>\n<!--[if IE]>\n<script src=\"ie.js\"></script>\n<![endif]-->\n" +
+                        kDefaults + "</head>\n"},
         RewriteCase{
-            "a tag that ends on the </head> line gets the tags before its line",
+            "a tag that ends on the </head> line gets the tags after it",
             "<head>\n<meta http-equiv=\"refresh\"\n content=\"5\"></head>\n",
-            "<head>\n" + kDefaults + "<meta http-equiv=\"refresh\"\n content=\"5\"></head>\n"},
+            "<head>\n<meta http-equiv=\"refresh\"\n content=\"5\">\n" + kDefaults + "</head>\n"},
         RewriteCase{"a tag that never ends stays as it is",
                     "<head>\n<meta name=\"author\" content=\"Ann\"\nno end\n",
                     "<head>\n<meta name=\"author\" content=\"Ann\"\nno end\n"},
         RewriteCase{"a named tag over lines that ends on the </head> line",
                     "<head>\n<meta name=\"author\"\n content=\"Ann\"></head>\n",
-                    "<head>\n" + metaLine("author", "Ann", "") + kRobots + kLanguage + kRevisit +
+                    "<head>\n" + metaLine("author", "Ann") + kRobots + kLanguage + kRevisit +
                         kDates + "</head>\n"}));
 
-// A page whose one line is longer than a read of 65,535 bytes: the tags go before the line, never
-// into it, and they end like it.
-TEST(BuildMetasTest, OneLinePageGetsTheTagsBeforeItsLine) {
+// A page whose one line is longer than a read of 65,535 bytes: the line is split right before
+// "</head>", and the tags end like the line.
+TEST(BuildMetasTest, OneLinePageGetsTheTagsRightBeforeItsHeadEnd) {
   struct Case {
     const char* what;
     const char* line_end;
@@ -242,11 +282,11 @@ TEST(BuildMetasTest, OneLinePageGetsTheTagsBeforeItsLine) {
   while (style.size() < 113'000) style += "ul > li { margin: 0 } ";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string page =
-        "<html><head><style>" + style + "</style></head><body></body></html>" + c.line_end;
-    ASSERT_GT(page.find("</head>"), 65'535u);
+    const std::string head = "<html><head><style>" + style + "</style>";
+    const std::string rest = "</head><body></body></html>" + std::string(c.line_end);
+    ASSERT_GT(head.size(), 65'535u);
     PageFile file;
-    EXPECT_EQ(file.build(page, GeneratorSettings()), c.tags + page);
+    EXPECT_EQ(file.build(head + rest, GeneratorSettings()), head + c.line_end + c.tags + rest);
   }
 }
 
@@ -288,7 +328,7 @@ const std::string kFullHead =
     "</head>\n<body>\n<p>Tulips tulips bloom</p>\n</body>\n";
 
 // The head reader skips the blanks that open a content value, so " 1-Jan-2000" comes back as
-// "1-Jan-2000".
+// "1-Jan-2000"; a tag that differs only in such blanks from the one to write is kept as it stands.
 TEST(BuildMetasTest, DescriptionIsWrittenAsAWholeAttributeValue) {
   // A double quote would end the attribute and a ">" the tag on the next reading.
   PageFile file;
@@ -304,7 +344,7 @@ TEST(BuildMetasTest, ExistingValuesAreKeptWithoutForce) {
                 metaLine("keywords", "old, text, tulips, bloom") + metaLine("author", "Ann") +
                 metaLine("robots", "noindex") + metaLine("language", "french") +
                 metaLine("revisit-after", "9-days") + metaLine("date-revision", kDate) +
-                metaLine("date-creation", "1-Jan-2000") +
+                metaLine("date-creation", " 1-Jan-2000") +
                 "</head>\n<body>\n<p>Tulips tulips bloom</p>\n</body>\n");
 }
 
@@ -314,7 +354,7 @@ TEST(BuildMetasTest, ForceReplacesAllButTheCreationDate) {
             "<html>\n<head>\n" + metaLine("description", "Tulips tulips bloom") +
                 metaLine("keywords", "tulips, bloom, old") + kAuthor + kRobots + kLanguage +
                 kRevisit + metaLine("date-revision", kDate) +
-                metaLine("date-creation", "1-Jan-2000") +
+                metaLine("date-creation", " 1-Jan-2000") +
                 "</head>\n<body>\n<p>Tulips tulips bloom</p>\n</body>\n");
 }
 
@@ -347,12 +387,12 @@ TEST(BuildMetasTest, NowBlockListsTheMergedMetasInOrder) {
       "</head>\n<body>\n<p>Two\nlines lines</p>\n",
       GeneratorSettings());
   EXPECT_EQ(file.log(),
-            "\nNow:\nZETA : z\nDESCRIPTION : Two\nlines lines\nKEYWORDS : lines, two\n"
+            "\nNow:\nZETA : z\nDESCRIPTION : Two lines lines\nKEYWORDS : lines, two\n"
             "AUTHOR : webmaster\nLANGUAGE : english\nREVISIT-AFTER : 5-days\n"
             "DATE-REVISION :  5-Mar-2021\nDATE-CREATION :  5-Mar-2021\n");
-  // The "false" robots tag stays in the page; the description keeps its line end.
+  // The "false" robots tag stays in the page; the description is written on one line.
   EXPECT_NE(file.read().find(metaLine("robots", "false")), std::string::npos);
-  EXPECT_NE(file.read().find(metaLine("description", "Two\nlines lines")), std::string::npos);
+  EXPECT_NE(file.read().find(metaLine("description", "Two lines lines")), std::string::npos);
 }
 
 TEST(BuildMetasTest, QuietPrintsNothingAndStillWrites) {

@@ -28,12 +28,12 @@ text contentForHeadReader(const text& content) {
   return text(result);
 }
 
-// A meta tag as the rewrite writes it, without a line end. The name is written as the head
-// reader read it, so that it reads back the same: it holds no quote (a quote ends it), and a ">"
-// only where a quoted value held one.
-std::string metaTag(const text& name, const text& content) {
+// A meta tag as the rewrite writes it, without a line end; `closer` ends it (">", or " />" in an
+// XHTML page). The name is written as the head reader read it, so that it reads back the same: it
+// holds no quote (a quote ends it), and a ">" only where a quoted value held one.
+std::string metaTag(const text& name, const text& content, const char* closer) {
   return "<meta name=\"" + name.str() + "\" content=\"" + contentForHeadReader(content).str() +
-         "\">";
+         "\"" + closer;
 }
 
 // Whether the rewrite may write a meta of this name. A name holding a "<" comes from a tag
@@ -64,20 +64,44 @@ size_t lineEnd(std::string_view page, size_t from) {
   return newline == std::string_view::npos ? page.size() : newline + 1;
 }
 
+// The line end of the page's first line: CR LF, LF, or a bare CR in a page whose lines end with
+// one alone; LF in a page of one line.
+const char* lineEndStyle(std::string_view page) {
+  const size_t newline = page.find('\n');
+  if (newline != std::string_view::npos)
+    return newline > 0 && page[newline - 1] == '\r' ? "\r\n" : "\n";
+  return page.find('\r') != std::string_view::npos ? "\r" : "\n";
+}
+
+// How the page's tags end: " />" when a tag before the end of its head (or, without one, in the
+// whole page) closes with "/>", as in an XHTML page, else ">".
+const char* tagCloser(std::string_view page) {
+  const size_t head_end = find_nocase(page, "</head>");
+  return page.substr(0, head_end).find("/>") != std::string_view::npos ? " />" : ">";
+}
+
+// Whether the bytes from the start of the line that holds `at` up to `at` are blanks only.
+bool startsItsLine(std::string_view page, size_t at) {
+  const size_t newline = page.rfind('\n', at == 0 ? 0 : at - 1);
+  const size_t line_start = newline == std::string_view::npos || at == 0 ? 0 : newline + 1;
+  for (size_t i = line_start; i < at; ++i)
+    if (page[i] != ' ' && page[i] != '\t') return false;
+  return true;
+}
+
 // One rewrite of a page. The page is visited line by line; after a rewritten tag, the rest of its
-// line is visited as a line of its own. Lines are whole, however long: the new tags go only
-// before a line.
+// line is visited as a line of its own. The new tags go before the line that holds "</head>" when
+// that starts its line, else right before "</head>", on lines of their own.
 class MetaRewrite {
  public:
   MetaRewrite(std::string_view page, array& new_metas, const array& existing_metas)
-      : page_(page), new_metas_(new_metas), existing_metas_(existing_metas) {
+      : page_(page),
+        new_metas_(new_metas),
+        existing_metas_(existing_metas),
+        line_end_style_(lineEndStyle(page)),
+        closer_(tagCloser(page)),
+        scan_(page) {
     out_.reserve(page.size() + 1024);
-    // Inserted lines end like the page's first line, so a CR LF page keeps one line-end style.
-    const size_t first_line_end = page.find('\n');
-    line_end_style_ = first_line_end != std::string_view::npos && first_line_end > 0 &&
-                              page[first_line_end - 1] == '\r'
-                          ? "\r\n"
-                          : "\n";
   }
 
   std::string run() {
@@ -91,24 +115,14 @@ class MetaRewrite {
   // has been copied.
   bool visitLine() {
     const size_t line_end = lineEnd(page_, pos_);
-    const std::string_view line = page_.substr(0, line_end);  // read from pos_
     if (scan_.in_text()) insert_at_ = out_.size();
     markup_scan ahead = scan_;
-    if (readMarks(line, ahead)) {
-      insertMissingMetas();
-      out_ += page_.substr(pos_);
-      return false;
-    }
-    // The first meta tag of the line (or of its rest), when it is a named one, is rewritten;
-    // then the next one after it, and so on. The rest of the line is kept as it is.
+    const bool head_ends = readMarks(line_end, ahead);
+    // The first meta tag of the line (or of its rest, up to "</head>"), when it is a named one,
+    // is rewritten; then the next one after it, and so on. The rest of the line is kept.
     for (size_t k = 0;; k += 2) {
       while (k < marks_.size() && marks_[k].what != mark::meta_start) ++k;
-      if (k == marks_.size() || !namesAMeta(page_, marks_[k].at, line_end)) {
-        out_ += page_.substr(pos_, line_end - pos_);
-        scan_ = ahead;
-        pos_ = line_end;
-        return true;
-      }
+      if (k == marks_.size() || !namesAMeta(page_, marks_[k].at, line_end)) break;
       const size_t tag_start = marks_[k].at;
       const size_t tag_end = tagEnd(k, line_end, ahead);
       if (tag_end == std::string_view::npos) {
@@ -117,36 +131,63 @@ class MetaRewrite {
         return false;
       }
       rewriteTag(tag_start, tag_end);
-      scan_ = markup_scan();  // just after the tag's ">"
+      scan_.enter_text();  // just after the tag's ">"
       pos_ = tag_end;
       if (tag_end > line_end) return true;  // the rest of that later line is visited next
       insert_at_ = out_.size();
     }
+    if (head_ends) {
+      endHead();
+      return false;
+    }
+    out_ += page_.substr(pos_, line_end - pos_);
+    scan_ = ahead;
+    pos_ = line_end;
+    return true;
   }
 
   // Reads the marks of the line from pos_ into marks_, with `ahead` (a copy of the scan). True,
-  // with the marks before it, when the line holds the end of the head.
-  bool readMarks(std::string_view line, markup_scan& ahead) {
+  // with the marks before it, when the line holds the end of the head, at head_end_.
+  bool readMarks(size_t line_end, markup_scan& ahead) {
     marks_.clear();
-    for (markup_scan::found f = ahead.next(line, pos_); f.what != mark::none;
-         f = ahead.next(line, f.end)) {
-      if (f.what == mark::head_end) return true;
+    for (markup_scan::found f = ahead.next(pos_, line_end); f.what != mark::none;
+         f = ahead.next(f.end, line_end)) {
+      if (f.what == mark::head_end) {
+        head_end_ = f.at;
+        return true;
+      }
       marks_.push_back(f);
     }
     return false;
   }
 
-  // The metas not written yet go before the line holding "</head>" (or before the last start
-  // outside a comment, script or tag, when it starts inside one), at insert_at_.
-  void insertMissingMetas() {
+  // Writes the metas not written yet and the rest of the page from pos_, which stands on the
+  // line that holds "</head>". When "</head>" starts its line, the new tags go before that line
+  // (or before the last start outside a comment, script or tag, when it starts inside one);
+  // otherwise the line is split right before "</head>" and the new tags stand between.
+  void endHead() {
+    const std::string inserted = missingMetaLines();
+    if (startsItsLine(page_, head_end_) || inserted.empty()) {
+      out_.insert(insert_at_, inserted);
+      out_ += page_.substr(pos_);
+      return;
+    }
+    out_ += page_.substr(pos_, head_end_ - pos_);
+    out_ += line_end_style_;
+    out_ += inserted;
+    out_ += page_.substr(head_end_);
+  }
+
+  // The metas not written yet, one line each, now marked written.
+  std::string missingMetaLines() {
     std::string inserted;
     for (int32_t i = 0; i < new_metas_.size(); ++i) {
       const text value = new_metas_.value_at(i).to_text();
       if (value.is_empty() || !isWritable(new_metas_.key_at(i))) continue;
-      inserted += metaTag(new_metas_.key_at(i), value) + line_end_style_;
+      inserted += metaTag(new_metas_.key_at(i), value, closer_) + line_end_style_;
       new_metas_.value_at(i) = dyn(text());
     }
-    out_.insert(insert_at_, inserted);
+    return inserted;
   }
 
   // Just after the ">" of the meta tag whose start is marks_[k]: the next mark, on this line or
@@ -156,7 +197,7 @@ class MetaRewrite {
     markup_scan rest = ahead;
     for (size_t from = line_end; from < page_.size();) {
       const size_t next_end = lineEnd(page_, from);
-      const markup_scan::found f = rest.next(page_.substr(0, next_end), from);
+      const markup_scan::found f = rest.next(from, next_end);
       if (f.what == mark::tag_end) return f.end;
       from = next_end;
     }
@@ -173,19 +214,37 @@ class MetaRewrite {
     }
     if (isMissing(new_metas_, name.chars()))
       new_metas_.set(name, existing_metas_.get(name).to_text());
+    const std::string_view tag = page_.substr(tag_start, tag_end - tag_start);
+    const std::string written = metaTag(name, new_metas_.get(name).to_text(), closer_);
     out_ += page_.substr(pos_, tag_start - pos_);
-    out_ += metaTag(name, new_metas_.get(name).to_text());
+    out_ += sameTag(tag, written) ? tag : written;
     new_metas_.set(name, text());  // written: not inserted again
+  }
+
+  // Whether the page's `tag` is the tag `written` but for blanks at the ends of its content,
+  // which the head reader does not read (a date such as " 5-Mar-2021" reads back without its
+  // blank): such a tag is kept as it stands, so that a page rewritten twice stays the same.
+  static bool sameTag(std::string_view tag, std::string_view written) {
+    const size_t open = written.find(" content=\"") + 10;
+    const size_t close = written.rfind('"');
+    if (!tag.starts_with(written.substr(0, open)) || !tag.ends_with(written.substr(close)) ||
+        tag.size() < open + (written.size() - close))
+      return false;
+    const std::string_view content = tag.substr(open, tag.size() - open - (written.size() - close));
+    return content.find('"') == std::string_view::npos &&
+           trim_view(content) == trim_view(written.substr(open, close - open));
   }
 
   const std::string_view page_;
   array& new_metas_;
   const array& existing_metas_;
-  const char* line_end_style_;
+  const char* const line_end_style_;  // inserted lines end as the page's first line does
+  const char* const closer_;          // how a written tag ends
   std::string out_;
   markup_scan scan_;      // the scan, standing at pos_
   size_t pos_ = 0;        // where the line (or the rest of a line) being visited starts
   size_t insert_at_ = 0;  // in out_: the last visited start outside comments, scripts and tags
+  size_t head_end_ = 0;   // where "</head>" starts, once its line is visited
   std::vector<markup_scan::found> marks_;  // of the line being visited, before any head end
 };
 

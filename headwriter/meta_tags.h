@@ -34,11 +34,13 @@ array mergeMetas(
 // (within the eight bytes after "<meta") is rewritten where it stands as
 // <meta name="NAME" content="VALUE">, its value that of `new_metas` (or, when missing or empty
 // there, that of `existing_metas` under the lowered name); every other meta of `new_metas` with a
-// value is inserted, one line each, just before the line that holds "</head>" (before the last
-// start outside a comment, script or tag, when that line starts inside one). Lines are whole,
-// however long; inserted lines end as the page's first line does. Comments and scripts are left
-// alone, as the head reader leaves them, and every other byte is kept. A page without "</head>"
-// gets its named tags rewritten and nothing inserted.
+// value is inserted, one line each: just before the line that holds "</head>" when only blanks
+// stand before it on its line (before the last start outside a comment, script or tag, when that
+// line starts inside one), else right before "</head>" itself, the line split there. Lines are
+// whole, however long; inserted lines end as the page's first line does (CR LF, LF or a bare CR).
+// In a page whose tags close with "/>" (XHTML), every tag written closes with " />". Comments,
+// scripts, styles and titles are left alone, as the head reader leaves them, and every other byte
+// is kept. A page without "</head>" gets its named tags rewritten and nothing inserted.
 std::string rewriteMetas(std::string_view page, array new_metas, const array& existing_metas);
 
 // The name of a meta tag of the page (from its "<meta" to its ">") in lower case, read as the

@@ -108,10 +108,10 @@ TEST(RewriteMetasTest, WritesTheMergedValuesIntoThePage) {
        "<head>\n<meta name=\"generator\" content=\"Gen\">\n</head>\n"},
       {"a content holding quotes and angle brackets reads back whole", "<head></head>\n",
        pairs({{"description", "a \"b\" <c>"}}),
-       "<meta name=\"description\" content=\"a 'b' &lt;c&gt;\">\n<head></head>\n"},
+       "<head>\n<meta name=\"description\" content=\"a 'b' &lt;c&gt;\">\n</head>\n"},
       {"inserted lines end as the first line does", "<html>\r\n<head></head>\n",
        pairs({{"author", "Ann"}}),
-       "<html>\r\n<meta name=\"author\" content=\"Ann\">\r\n<head></head>\n"},
+       "<html>\r\n<head>\r\n<meta name=\"author\" content=\"Ann\">\r\n</head>\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -26,52 +26,30 @@ bool holds_nocase(std::string_view s, size_t at, std::string_view word) {
   return true;
 }
 
-// The first mark `wanted` in `s`, read from its start; none when `s` holds no such mark.
-markup_scan::found find_mark(markup_scan& scan, std::string_view s, mark wanted) {
-  markup_scan::found f = scan.next(s, 0);
-  while (f.what != mark::none && f.what != wanted) f = scan.next(s, f.end);
+// The first mark `wanted` of the page at or after `from`; none when the page holds no more.
+markup_scan::found find_mark(markup_scan& scan, size_t from, mark wanted) {
+  markup_scan::found f = scan.next(from);
+  while (f.what != mark::none && f.what != wanted) f = scan.next(f.end);
   return f;
 }
 
-// The lines of an array of texts, one at a time, as a line_reader gives those of bytes.
-class array_lines {
- public:
-  explicit array_lines(const array& lines) : lines_(lines) {}
-  bool next(std::string_view& line) {
-    if (next_ >= lines_.size()) return false;
-    line = lines_.value_at(next_++).as_text().view();
-    return true;
-  }
-
- private:
-  const array& lines_;
-  int32_t next_ = 0;
-};
-
 // The head's lines, trimmed and joined with a line feed where a line ended (a line break inside
-// a tag is white space, so a content written over several lines keeps its words apart, while
-// the pieces of a line too long for one read are joined as they stood). The text before
-// "</head>" on its line is kept untrimmed. `lines` gives the page's lines by next(line).
-template <class Lines>
-std::string head_text(Lines lines) {
+// a tag is white space, so a content written over several lines keeps its words apart). The
+// text before "</head>" on its line is kept untrimmed.
+std::string head_text(std::string_view page) {
+  markup_scan scan(page);
+  const markup_scan::found start = find_mark(scan, 0, mark::head_start);
+  if (start.what == mark::none) return std::string();
+  const markup_scan::found end = find_mark(scan, start.end, mark::head_end);
   std::string head;
-  markup_scan scan;
-  bool in_head = false;
-  bool line_ended = false;
-  for (std::string_view line; lines.next(line);) {
-    if (!in_head) {
-      const markup_scan::found start = find_mark(scan, line, mark::head_start);
-      if (start.what == mark::none) continue;
-      line.remove_prefix(start.end);
-      in_head = true;
-    }
-    const markup_scan::found end = find_mark(scan, line, mark::head_end);
-    const bool head_ends = end.what == mark::head_end;
-    const std::string_view piece = head_ends ? line.substr(0, end.at) : trim_view(line);
-    if (line_ended && !head.empty() && !piece.empty()) head += '\n';
+  for (size_t from = start.end; from < end.at;) {
+    const size_t newline = page.find('\n', from);
+    const bool last = newline == std::string_view::npos || newline >= end.at;
+    const std::string_view line = page.substr(from, (last ? end.at : newline + 1) - from);
+    const std::string_view piece = last && end.what == mark::head_end ? line : trim_view(line);
+    if (!head.empty() && !piece.empty()) head += '\n';
     head += piece;
-    if (head_ends) break;
-    line_ended = line.ends_with('\n') || (line_ended && piece.empty());
+    from += line.size();
   }
   return head;
 }
@@ -79,11 +57,10 @@ std::string head_text(Lines lines) {
 // The metas of the head text.
 array metas_of_head(const std::string& head) {
   array result;
-  markup_scan scan;
-  for (markup_scan::found f = scan.next(head, 0); f.what != mark::none;
-       f = scan.next(head, f.end)) {
+  markup_scan scan(head, true);
+  for (markup_scan::found f = scan.next(0); f.what != mark::none; f = scan.next(f.end)) {
     if (f.what != mark::meta_start) continue;
-    const markup_scan::found close = scan.next(head, f.end);
+    const markup_scan::found close = scan.next(f.end);
     if (close.what == mark::none) break;  // a tag without its ">" ends the reading
     std::string tag_bytes = head.substr(f.at, close.end - f.at);
     std::replace(tag_bytes.begin(), tag_bytes.end(), '\n', ' ');
@@ -95,14 +72,31 @@ array metas_of_head(const std::string& head) {
   return result;
 }
 
+// The page's bytes, each line cut at its first NUL byte, as a line_reader gives them.
+std::string cut_at_nul(std::string_view bytes) {
+  std::string page;
+  line_reader lines(bytes);
+  for (std::string_view line; lines.next(line);) page += line;
+  return page;
+}
+
+// Where the last "</head>" of the page starts (any letter case), or npos.
+size_t last_head_end(std::string_view page) {
+  for (size_t i = page.size(); i >= 7; --i)
+    if (page[i - 7] == '<' && holds_nocase(page, i - 7, "</head>")) return i - 7;
+  return std::string_view::npos;
+}
+
 }  // namespace
 
 array head_metas_of_lines(const array& lines) {
-  return metas_of_head(head_text(array_lines(lines)));
+  return head_metas_of_bytes(lines.join("").view());
 }
 
 array head_metas_of_bytes(std::string_view bytes) {
-  return metas_of_head(head_text(line_reader(bytes)));
+  if (bytes.find('\0') != std::string_view::npos)
+    return metas_of_head(head_text(cut_at_nul(bytes)));
+  return metas_of_head(head_text(bytes));
 }
 
 text attribute_value(const text& tag, const text& name) {
@@ -123,45 +117,81 @@ text attribute_value(const text& tag, const text& name) {
   return text(s.substr(begin, end - begin));
 }
 
-markup_scan::found markup_scan::next(std::string_view s, size_t from) {
+namespace {
+
+// The elements whose text holds no markup, by their start and end tags.
+struct RawTextElement {
+  std::string_view start;
+  const char* end;
+};
+constexpr RawTextElement kRawTextElements[] = {
+    {"<script", "</script"}, {"<style", "</style"}, {"<title", "</title"}};
+
+}  // namespace
+
+bool markup_scan::enter_unmarked(std::string_view s, size_t& at) {
+  if (s.compare(at, 4, "<!--") == 0) {
+    where_ = where::comment;
+    at += 2;  // "<!-->" is a whole (empty) comment
+    return true;
+  }
+  for (const RawTextElement& element : kRawTextElements) {
+    const size_t n = element.start.size();
+    if (!holds_nocase(s, at, element.start)) continue;
+    if (at + n < s.size() && !is_tag_space(s[at + n]) && s[at + n] != '>' && s[at + n] != '/')
+      continue;  // a longer name, such as <scripts>
+    where_ = where::raw_text;
+    raw_end_ = element.end;
+    at += n;
+    return true;
+  }
+  return false;
+}
+
+size_t markup_scan::closing_quote(std::string_view s, size_t at) {
+  const char quote = s[at];
+  if (value_limit_ == kNotLookedFor) value_limit_ = last_head_end(page_);
+  const size_t limit = value_limit_ == std::string_view::npos ? page_.size() : value_limit_;
+  const size_t close = page_.find(quote, at + 1);
+  if (close < limit && (close + 1 == page_.size() || is_tag_space(page_[close + 1]) ||
+                        page_[close + 1] == '>' || page_[close + 1] == '/'))
+    return close;
+  const size_t on_line = s.find_first_of(quote == '"' ? "\"<\n" : "'<\n", at + 1);
+  return on_line != std::string_view::npos && s[on_line] == quote ? on_line
+                                                                  : std::string_view::npos;
+}
+
+markup_scan::found markup_scan::next(size_t from, size_t end) {
+  const std::string_view s = page_.substr(0, end);
   size_t i = from;
   while (i < s.size()) {
     switch (where_) {
       case where::text:
         i = s.find('<', i);
         if (i == std::string_view::npos) return {mark::none, s.size(), s.size()};
-        if (s.compare(i, 4, "<!--") == 0) {
-          where_ = where::comment;
-          i += 2;  // "<!-->" is a whole (empty) comment
-        } else if (holds_nocase(s, i, "<script") && (i + 7 == s.size() || is_tag_space(s[i + 7]) ||
-                                                     s[i + 7] == '>' || s[i + 7] == '/')) {
-          where_ = where::script;
-          i += 7;
-        } else if (holds_nocase(s, i, "<meta")) {
+        if (enter_unmarked(s, i)) break;
+        if (holds_nocase(s, i, "<meta")) {
           where_ = where::tag;
           return {mark::meta_start, i, i + 5};
-        } else if (holds_nocase(s, i, "<head>")) {
-          return {mark::head_start, i, i + 6};
-        } else if (holds_nocase(s, i, "</head>")) {
-          return {mark::head_end, i, i + 7};
-        } else {
-          ++i;
         }
+        if (holds_nocase(s, i, "<head>")) return {mark::head_start, i, i + 6};
+        if (holds_nocase(s, i, "</head>")) return {mark::head_end, i, i + 7};
+        ++i;
         break;
-      case where::comment: {
-        const size_t close = s.find("-->", i);
+      case where::comment:
+      case where::raw_text: {
+        const size_t close =
+            where_ == where::comment ? s.find("-->", i) : find_nocase(s, raw_end_, i);
         if (close == std::string_view::npos) return {mark::none, s.size(), s.size()};
+        i = close + (where_ == where::comment ? 3 : std::char_traits<char>::length(raw_end_));
         where_ = where::text;
-        i = close + 3;
         break;
       }
-      case where::script: {
-        const size_t close = find_nocase(s, "</script", i);
-        if (close == std::string_view::npos) return {mark::none, s.size(), s.size()};
-        where_ = where::text;
-        i = close + 8;
+      case where::quoted:
+        if (quote_end_ >= s.size()) return {mark::none, s.size(), s.size()};
+        where_ = where::tag;
+        i = quote_end_ + 1;
         break;
-      }
       case where::tag:
       case where::value:
       case where::unquoted: {
@@ -175,13 +205,8 @@ markup_scan::found markup_scan::next(std::string_view s, size_t from) {
         } else if (where_ == where::unquoted) {
           if (is_tag_space(c)) where_ = where::tag;
         } else if (c == '"' || c == '\'') {
-          const size_t close = s.find_first_of(c == '"' ? "\"<\n" : "'<\n", i + 1);
-          if (close != std::string_view::npos && s[close] == c) {
-            where_ = where::tag;
-            i = close;
-          } else {
-            where_ = where::unquoted;
-          }
+          quote_end_ = closing_quote(s, i);
+          where_ = quote_end_ == std::string_view::npos ? where::unquoted : where::quoted;
         } else if (!is_tag_space(c)) {
           where_ = where::unquoted;
         }

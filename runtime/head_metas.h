@@ -29,33 +29,57 @@ array head_metas_of_bytes(std::string_view bytes);
 // The empty text when the name does not occur.
 text attribute_value(const text& tag, const text& name);
 
-// A scan of a page's markup in page order, over one text or over texts that continue one
-// another (the page's lines). It passes over HTML comments ("<!--" to "-->") and script
-// elements ("<script" to "</script"), whose text is no markup, and over the inside of each meta
-// tag. A tag ends at its first ">" outside a quoted attribute value: a value is quoted when it
-// begins with a quote after "=", and it runs to the same quote on the same line, unless a "<"
-// comes first; such a quote, left open, is an ordinary character, so that it never swallows
-// the lines and tags after it.
+// A scan of a page's markup in page order. It passes over HTML comments ("<!--" to "-->"), over
+// the text of script, style and title elements (from "<script", "<style" or "<title" to the
+// element's end tag), which holds no markup, and over the inside of each meta tag. A tag ends at
+// its first ">" outside a quoted attribute value. A value is quoted when it begins with a quote
+// after "=", and it runs to the next same quote, whatever stands between ("<", ">", "</head>",
+// line breaks), when that quote ends the value (a blank, ">", "/" or the end follows it) and comes
+// before the page's last "</head>" (anywhere, in a page that has none). Otherwise the quote was
+// left open, as only a broken page leaves it: the value runs to the same quote on its own line
+// unless a "<" comes first, and failing that the quote is an ordinary character, so that it never
+// swallows the lines and tags after it.
 class markup_scan {
  public:
   enum class mark { none, head_start, head_end, meta_start, tag_end };
   struct found {
     mark what;
-    size_t at;   // where the mark begins in the text
+    size_t at;   // where the mark begins in the page
     size_t end;  // just after it
   };
 
-  // The next mark in `s` at or after `from`: "<head>", "</head>" or "<meta" (in any letter
-  // case) at its "<", or the ">" that ends the meta tag last found. When `s` holds no more, the
-  // mark none at the end of `s`; the scan then stands at the end of `s`, ready for the text
-  // that continues it.
-  // REQUIRES: the scan has read `s` up to `from`: `from` is the end of the mark last found in
-  // `s`, or the start of a text that continues the one read before.
-  found next(std::string_view s, size_t from);
-  // Whether the scan stands in the page's text: not in a comment, a script or a tag.
+  // A scan of `page`, which must outlive it. With `head_only`, `page` is the text of a head (the
+  // bytes between "<head>" and "</head>"): a quoted value runs to the same quote anywhere in it.
+  explicit markup_scan(std::string_view page, bool head_only = false)
+      : page_(page), value_limit_(head_only ? page.size() : kNotLookedFor) {}
+
+  // The next mark of the page at or after `from` and before `end`: "<head>", "</head>" or
+  // "<meta" (in any letter case) at its "<", or the ">" that ends the meta tag last found. When
+  // there is none before `end`, the mark none at `end`; the scan then stands at `end`, ready to
+  // read on from there.
+  // REQUIRES: `from` is where the scan stands: the end of the mark last found, or the `end` of
+  // the last call that found none (0 at first).
+  found next(size_t from, size_t end = std::string_view::npos);
+  // Whether the scan stands in the page's text: not in a comment, a raw text element or a tag.
   bool in_text() const { return where_ == where::text; }
+  // Puts the scan in the page's text, as it stands just after a tag's ">": for a caller that
+  // reads on from the end of a tag that another scan found.
+  void enter_text() { where_ = where::text; }
 
  private:
-  enum class where { text, comment, script, tag, value, unquoted };
+  enum class where { text, comment, raw_text, tag, value, quoted, unquoted };
+  static constexpr size_t kNotLookedFor = std::string_view::npos - 1;
+
+  // Where a quote opened at `at` in a meta tag's value closes: the same quote before the
+  // page's last "</head>", or else on its own line before any "<"; npos when it stays open.
+  size_t closing_quote(std::string_view s, size_t at);
+  // Steps into the comment or raw text element that the "<" at `at` opens; false when it opens
+  // neither.
+  bool enter_unmarked(std::string_view s, size_t& at);
+
+  std::string_view page_;
   where where_ = where::text;
+  const char* raw_end_ = "";  // the end tag of the raw text element the scan is in
+  size_t quote_end_ = 0;      // where the quoted value the scan is in closes
+  size_t value_limit_;        // the page's last "</head>", once looked for (npos: none)
 };

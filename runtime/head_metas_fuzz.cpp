@@ -19,19 +19,20 @@ bool holdsQuote(const text& t) {
   return t.view().find_first_of("'\"") != std::string_view::npos;
 }
 
-// The marks of `texts`, read one after the other, as (kind, position in them all) pairs.
-std::vector<std::pair<markup_scan::mark, size_t>> marks(
-    const std::vector<std::string_view>& texts) {
+// The marks of `page` as (kind, position) pairs, read whole or, with `by_lines`, one line at a
+// time.
+std::vector<std::pair<markup_scan::mark, size_t>> marks(std::string_view page, bool by_lines) {
   std::vector<std::pair<markup_scan::mark, size_t>> result;
-  markup_scan scan;
-  size_t offset = 0;
-  for (std::string_view s : texts) {
-    for (markup_scan::found f = scan.next(s, 0); f.what != markup_scan::mark::none;
-         f = scan.next(s, f.end)) {
-      FUZZ_CHECK(f.at < f.end && f.end <= s.size());
-      result.emplace_back(f.what, offset + f.at);
+  markup_scan scan(page);
+  for (size_t from = 0; from < page.size();) {
+    const size_t end =
+        by_lines ? std::min(page.find('\n', from), page.size() - 1) + 1 : page.size();
+    markup_scan::found f = scan.next(from, end);
+    for (; f.what != markup_scan::mark::none; f = scan.next(f.end, end)) {
+      FUZZ_CHECK(f.at < f.end && f.end <= end);
+      result.emplace_back(f.what, f.at);
     }
-    offset += s.size();
+    from = f.end;
   }
   return result;
 }
@@ -53,13 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                from_views.value_at(i).to_text().str() == value.str());
   }
 
-  std::vector<std::string_view> lines;
-  for (size_t from = 0; from < bytes.size();) {
-    const size_t end = std::min(bytes.find('\n', from), bytes.size() - 1) + 1;
-    lines.push_back(bytes.substr(from, end - from));
-    from = end;
-  }
-  FUZZ_CHECK(marks({bytes}) == marks(lines));
+  FUZZ_CHECK(marks(bytes, false) == marks(bytes, true));
 
   // The first byte splits the rest into an attribute name and a tag.
   if (size == 0) return 0;

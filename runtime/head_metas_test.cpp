@@ -63,8 +63,18 @@ TEST(HeadMetas, ReadsTheMetasOfTheHead) {
        "<head>\n<meta name=\"d\" content=\"a > b\">\n</head>\n", "d=a > b"},
       {"a > ends an unquoted value and the tag", "<head>\n<meta name=d content=a>b>\n</head>\n",
        "d content=a=a"},
-      {"a quote left open on its line is an ordinary character",
-       "<head>\n<meta name=\"d\" content=\"a > b\n c\">\n</head>\n", "d=a "},
+      {"a quoted value runs over lines to its quote",
+       "<head>\n<meta name=\"d\" content=\"a > b\n c\">\n</head>\n", "d=a > b c"},
+      {"a quoted value holds tags and </head>",
+       "<head>\n<meta name=\"d\" content=\"<b>x</b> </head> y\">\n</head>\n",
+       "d=<b>x</b> </head> y"},
+      {"a quote that no blank or > follows is left open: the line's rule holds",
+       "<head>\n<meta name=\"d\" content=\"a > b\n<meta name=\"e\" content=\"f\">\n</head>\n",
+       "d=a |e=f"},
+      {"a title and a style hold no comment and no tag",
+       "<head>\n<title>a <!-- b</title><style>p { content: \"<meta name=x>\" }</style>\n"
+       "<meta name=\"a\" content=\"b\">\n</head>\n",
+       "a=b"},
       {"a quote left open before the next tag does not swallow it",
        "<head>\n<meta name='description\" content=\"Walks\"><meta name='keywords' "
        "content='a, b'>\n</head>\n",
@@ -175,26 +185,17 @@ TEST(HeadMetas, AttributeValue) {
 // The marks of `page` as "kind@position", read whole or, with `by_lines`, one line at a time.
 std::string marks(const std::string& page, bool by_lines) {
   static const char* const kNames[] = {"none", "head_start", "head_end", "meta", "tag_end"};
-  std::vector<std::string_view> texts;
-  if (by_lines) {
-    for (size_t from = 0; from < page.size();) {
-      const size_t end = std::min(page.find('\n', from), page.size() - 1) + 1;
-      texts.push_back(std::string_view(page).substr(from, end - from));
-      from = end;
-    }
-  } else {
-    texts.push_back(page);
-  }
   std::string result;
-  markup_scan scan;
-  size_t offset = 0;
-  for (std::string_view s : texts) {
-    for (markup_scan::found f = scan.next(s, 0); f.what != markup_scan::mark::none;
-         f = scan.next(s, f.end)) {
+  markup_scan scan(page);
+  for (size_t from = 0; from < page.size();) {
+    const size_t end =
+        by_lines ? std::min(page.find('\n', from), page.size() - 1) + 1 : page.size();
+    markup_scan::found f = scan.next(from, end);
+    for (; f.what != markup_scan::mark::none; f = scan.next(f.end, end)) {
       if (!result.empty()) result += ' ';
-      result += std::string(kNames[static_cast<int>(f.what)]) + "@" + std::to_string(offset + f.at);
+      result += std::string(kNames[static_cast<int>(f.what)]) + "@" + std::to_string(f.at);
     }
-    offset += s.size();
+    from = f.end;
   }
   return result;
 }
@@ -222,7 +223,8 @@ TEST(MarkupScan, FindsTheMarksOutsideCommentsScriptsAndTags) {
       {"no script", "<scripts><meta>", "meta@9 tag_end@14"},
       {"a quoted > is in the tag", "<meta content=\"a>b\">", "meta@0 tag_end@19"},
       {"a single-quoted one too", "<meta content = 'a>b'>", "meta@0 tag_end@21"},
-      {"a quote closes only on its own line", "<meta content=\"a>b\n\">", "meta@0 tag_end@16"},
+      {"a quote closes over lines", "<meta content=\"a>b\n\">", "meta@0 tag_end@20"},
+      {"a title holds no mark", "<title><meta></title><meta>", "meta@21 tag_end@26"},
       {"a quote left open before a <", "<meta name='x><meta name='y'>",
        "meta@0 tag_end@13 meta@14 tag_end@28"},
       {"a quote inside an unquoted value is ordinary", "<meta name=it's content=x><meta>",
