@@ -124,6 +124,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "<meta name=\"date-revision\" content=\" 5-Mar-2021\" />\n"
                     "<meta name=\"date-creation\" content=\" 5-Mar-2021\" />\n"
                     "</head><body></body></html>\n"},
+        RewriteCase{"a named tag after an unnamed one on its line is rewritten, not added again",
+                    "<head>\n<meta charset=\"utf-8\"><meta name=\"author\" content=\"Ann\">\n"
+                    "</head>\n",
+                    "<head>\n<meta charset=\"utf-8\">" + metaLine("author", "Ann") + kRobots +
+                        kLanguage + kRevisit + kDates + "</head>\n"},
         RewriteCase{"a page whose lines end with a bare CR gets bare CRs",
                     "<html>\r<head><title>T</title></head>\r</html>\r",
                     "<html>\r<head><title>T</title>\r" + metaLine("author", "webmaster", "\r") +
@@ -136,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "<head>\n<meta name=\"description\" content=\"Tips for <b>bold</b>\n"
                     "text\"></head>\n",
                     "<head>\n" + metaLine("description", "Tips for &lt;b&gt;bold&lt;/b&gt; text") +
-                        metaLine("keywords", "for, tips, text, &lt;b&gt;bold&lt;/b&gt;") + kAuthor +
+                        metaLine("keywords", "tips, for, &lt;b&gt;bold&lt;/b&gt;, text") + kAuthor +
                         kRobots + kLanguage + kRevisit + kDates + "</head>\n"},
         RewriteCase{"a title holds no comment",
                     "<head>\n<title>a <!-- b</title>\n<meta name=\"author\" content=\"Ann\">\n"

@@ -37,9 +37,10 @@ std::string metaTag(const text& name, const text& content, const char* closer) {
 }
 
 // Whether the rewrite may write a meta of this name. A name holding a "<" comes from a tag
-// broken in the page (a quote left open before the next tag); its tag is left as it stands.
+// broken in the page (a quote left open before the next tag), and one holding a double quote
+// could not stand between double quotes; such a tag is left as it stands.
 bool isWritable(const text& name) {
-  return name.view().find('<') == std::string_view::npos;
+  return find_any_of(name.view(), "<\"") == std::string_view::npos;
 }
 
 // Missing or empty: no value, or a value false as a text ("" or a number form equal to 0).
@@ -118,11 +119,13 @@ class MetaRewrite {
     if (scan_.in_text()) insert_at_ = out_.size();
     markup_scan ahead = scan_;
     const bool head_ends = readMarks(line_end, ahead);
-    // The first meta tag of the line (or of its rest, up to "</head>"), when it is a named one,
-    // is rewritten; then the next one after it, and so on. The rest of the line is kept.
+    // Each named meta tag of the line (or of its rest, up to "</head>") is rewritten, one after
+    // the other; tags without a name (http-equiv, charset) and the rest of the line are kept.
     for (size_t k = 0;; k += 2) {
-      while (k < marks_.size() && marks_[k].what != mark::meta_start) ++k;
-      if (k == marks_.size() || !namesAMeta(page_, marks_[k].at, line_end)) break;
+      while (k < marks_.size() &&
+             (marks_[k].what != mark::meta_start || !namesAMeta(page_, marks_[k].at, line_end)))
+        ++k;
+      if (k == marks_.size()) break;
       const size_t tag_start = marks_[k].at;
       const size_t tag_end = tagEnd(k, line_end, ahead);
       if (tag_end == std::string_view::npos) {
@@ -221,9 +224,10 @@ class MetaRewrite {
     new_metas_.set(name, text());  // written: not inserted again
   }
 
-  // Whether the page's `tag` is the tag `written` but for blanks at the ends of its content,
-  // which the head reader does not read (a date such as " 5-Mar-2021" reads back without its
-  // blank): such a tag is kept as it stands, so that a page rewritten twice stays the same.
+  // Whether the page's `tag` is the tag `written` but for what the head reader does not read at
+  // the ends of its content (a date such as " 5-Mar-2021" reads back without its blank, a text
+  // such as "'s manual" without its quote): such a tag is kept as it stands, so that a page
+  // rewritten twice stays the same.
   static bool sameTag(std::string_view tag, std::string_view written) {
     const size_t open = written.find(" content=\"") + 10;
     const size_t close = written.rfind('"');
@@ -232,7 +236,14 @@ class MetaRewrite {
       return false;
     const std::string_view content = tag.substr(open, tag.size() - open - (written.size() - close));
     return content.find('"') == std::string_view::npos &&
-           trim_view(content) == trim_view(written.substr(open, close - open));
+           asRead(content) == asRead(written.substr(open, close - open));
+  }
+
+  // A content as the head reader reads it back: without the blanks, "=" and quotes that open it,
+  // and, as every value is compared, without blanks at its end.
+  static std::string_view asRead(std::string_view content) {
+    const size_t start = content.find_first_not_of(" ='\"");
+    return trim_view(content.substr(std::min(start, content.size())));
   }
 
   const std::string_view page_;

@@ -133,7 +133,7 @@ TEST(MetaNameTest, ReadsTheNameAsTheHeadReaderDoes) {
       {"<meta name=\"revisit after\" content=\"x\">", "revisit after"},
       {"<meta name=robots content='x'>", "robots content="},
       {"<meta name=robots>", "robots"},
-      {"<meta name=\"a'b\">", "a"},
+      {"<meta name=\"a'b\">", "a'b"},
       {"<meta name=\"a=b\">", "a=b"},
       {"<meta name=\"a<b\">", "a<b"},
       {"<meta\n  name=\"a\"\n  content=\"b\">", "a"},

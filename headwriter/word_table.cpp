@@ -1,8 +1,7 @@
 #include "word_table.h"
 
+#include <algorithm>
 #include <utility>
-
-#include "quicksort.h"
 
 std::string_view WordTable::wordAt(int32_t position) const {
   const Entry& entry = entries_[static_cast<size_t>(position)];
@@ -31,12 +30,10 @@ void WordTable::reserve(size_t words, size_t chars) {
 
 void WordTable::sort() {
   if (size() < 2) return;
-  quicksort(
-      0, size() - 1, [this](int32_t p) { return entries_[static_cast<size_t>(p)].value; },
-      [](double a, double b) { return a < b; },
-      [this](int32_t i, int32_t j) {
-        std::swap(entries_[static_cast<size_t>(i)], entries_[static_cast<size_t>(j)]);
-      });
+  // Reversed first, so that the stable sort leaves equal numbers later-added first.
+  std::reverse(entries_.begin(), entries_.end());
+  std::stable_sort(entries_.begin(), entries_.end(),
+                   [](const Entry& a, const Entry& b) { return a.value < b.value; });
   // The words have new positions: the index is made again.
   index_.clear();
   for (int32_t i = 0; i < size(); ++i) index_.add(hashAt(i), i);

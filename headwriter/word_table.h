@@ -1,8 +1,8 @@
 // WordTable: the words of one page with a number each (their counts or their weights), in the
 // order they were first added, found by a key_index. It answers as a keyed array of the
-// runtime would (keys compared by bytes, first entry in place, sort by value with the same
-// partitions), at a fraction of its cost: the words live in one buffer, the numbers are plain
-// doubles, and a lookup costs one hash of the word and, most often, one comparison.
+// runtime would (keys compared by bytes, first entry in place), at a fraction of its cost: the
+// words live in one buffer, the numbers are plain doubles, and a lookup costs one hash of the word
+// and, most often, one comparison.
 #pragma once
 
 #include <cstdint>
@@ -36,8 +36,9 @@ class WordTable {
   // key_index::hash_of(wordAt(position)), kept from the insert.
   uint64_t hashAt(int32_t position) const { return entries_[static_cast<size_t>(position)].hash; }
 
-  // Ascending by number, ordered exactly as array::sort orders the same entries, equal numbers
-  // included (the keywords taken depend on it).
+  // Ascending by number, equal numbers with the later-added first: read from the end, the
+  // heaviest come first and equal ones in the order they were added, so that keywords worked
+  // out again from their own list come out in the same order.
   void sort();
   void clear();
 

@@ -1,11 +1,13 @@
-// The word table answers as a keyed array of the runtime does: the same lookups, the same order
-// of first insertion, and the same order after sorting, equal numbers included.
+// The word table answers as a keyed array of the runtime does: the same lookups and the same order
+// of first insertion; sorted, it is ascending with equal numbers later-added first.
 #include "word_table.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "array.h"
 
@@ -38,11 +40,18 @@ void checkAgainstArray(unsigned seed, int operations, int vocabulary) {
     ASSERT_EQ(table.wordAt(i), expected.key_at(i).view());
     ASSERT_EQ(table.valueAt(i), expected.value_at(i).to_number());
   }
+  // Ascending by number; of equal numbers, the later-added first.
+  std::vector<int32_t> order(static_cast<size_t>(expected.size()));
+  for (int32_t i = 0; i < expected.size(); ++i) order[static_cast<size_t>(i)] = i;
+  std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
+    const double va = expected.value_at(a).to_number(), vb = expected.value_at(b).to_number();
+    return va != vb ? va < vb : a > b;
+  });
   table.sort();
-  expected.sort();
   for (int32_t i = 0; i < table.size(); ++i) {
-    ASSERT_EQ(table.wordAt(i), expected.key_at(i).view()) << i;
-    ASSERT_EQ(table.valueAt(i), expected.value_at(i).to_number());
+    const int32_t from = order[static_cast<size_t>(i)];
+    ASSERT_EQ(table.wordAt(i), expected.key_at(from).view()) << i;
+    ASSERT_EQ(table.valueAt(i), expected.value_at(from).to_number());
     ASSERT_EQ(*table.find(table.wordAt(i)), table.valueAt(i));
   }
 }

@@ -104,15 +104,19 @@ text attribute_value(const text& tag, const text& name) {
   if (at == -1) return text();
   const std::string_view s = tag.view();
   size_t begin = static_cast<size_t>(at + name.length());
-  bool quoted = false;
+  char quote = 0;  // the first quote skipped, which opened the value
   while (begin < s.size() &&
          (s[begin] == ' ' || s[begin] == '=' || s[begin] == '\'' || s[begin] == '"')) {
-    quoted = quoted || s[begin] == '\'' || s[begin] == '"';
+    if (quote == 0 && s[begin] != ' ' && s[begin] != '=') quote = s[begin];
     ++begin;
   }
-  // A quoted value holds any ">" before its closing quote, but not the one that ends the tag.
-  const std::string_view value_text = quoted && s.ends_with('>') ? s.substr(0, s.size() - 1) : s;
-  size_t end = find_any_of(value_text, quoted ? "'\"" : "'\">", begin);
+  // A quoted value holds the other quote and any ">" before its closing quote, but not the ">"
+  // that ends the tag.
+  const std::string_view value_text = quote && s.ends_with('>') ? s.substr(0, s.size() - 1) : s;
+  const char* const ends = quote == '"' ? "\"" : quote == '\'' ? "'" : "'\">";
+  size_t end = find_any_of(value_text, ends, begin);
+  // A quote left open (only a broken tag has one) ends at any quote, so it holds no other value.
+  if (end == std::string::npos && quote) end = find_any_of(value_text, "'\"", begin);
   if (end == std::string::npos) end = value_text.size();
   return text(s.substr(begin, end - begin));
 }

@@ -24,8 +24,9 @@ array head_metas_of_lines(const array& lines);
 array head_metas_of_bytes(std::string_view bytes);
 
 // The value of attribute `name` in a tag: after the first occurrence of the name (any case,
-// anywhere in the tag), skip blanks, "=" and quotes, and take up to the next quote; a value that
-// no quote opened also ends at a ">", and a quoted one at the ">" that ends the tag text.
+// anywhere in the tag), skip blanks, "=" and quotes, and take up to the next quote of the kind
+// that opened the value (the first one skipped); a value that no quote opened ends at any quote
+// or ">", and a quoted one also at the ">" that ends the tag text.
 // The empty text when the name does not occur.
 text attribute_value(const text& tag, const text& name);
 

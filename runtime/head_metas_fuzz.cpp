@@ -15,10 +15,6 @@
 
 namespace {
 
-bool holdsQuote(const text& t) {
-  return t.view().find_first_of("'\"") != std::string_view::npos;
-}
-
 // The marks of `page` as (kind, position) pairs, read whole or, with `by_lines`, one line at a
 // time.
 std::vector<std::pair<markup_scan::mark, size_t>> marks(std::string_view page, bool by_lines) {
@@ -48,7 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const text key = metas.key_at(i);
     const text value = metas.value_at(i).to_text();
     FUZZ_CHECK(!key.is_empty());
-    FUZZ_CHECK(!holdsQuote(key) && !holdsQuote(value));
     FUZZ_CHECK(metas.has_key(key));
     FUZZ_CHECK(from_views.key_at(i).str() == key.str() &&
                from_views.value_at(i).to_text().str() == value.str());
@@ -62,7 +57,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const text name(bytes.substr(1, name_length));
   const text tag(bytes.substr(1 + name_length));
   const text value = attribute_value(tag, name);
-  FUZZ_CHECK(!holdsQuote(value));
   FUZZ_CHECK(value.is_empty() || tag.contains(value));
   if (tag.find_nocase(name) == -1) FUZZ_CHECK(value.is_empty());
   return 0;

@@ -167,7 +167,9 @@ TEST(HeadMetas, AttributeValue) {
       {"<meta content=\"x\">", "name", ""},
       {"<meta content=\"a name b\" name=\"real\">", "name", "b"},  // the first occurrence counts
       {"<meta name=a b c content=d>", "name", "a b c content=d"},
-      {"<meta name=\"x\" content=\"one 'two'\">", "content", "one "},
+      {"<meta name=\"x\" content=\"one 'two'\">", "content", "one 'two'"},
+      {"<meta name='x' content='say \"hi\"'>", "content", "say \"hi\""},
+      {"<meta name=x content=it's>", "content", "it"},
       {"<meta name=\"x\" content=", "content", ""},
       {"<meta name=\"x\" content=\"open", "content", "open"},
       {"<meta name=\"x\" content=\"a > b\">", "content", "a > b"},
