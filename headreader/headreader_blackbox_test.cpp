@@ -349,13 +349,16 @@ TEST_F(Headreader, LinkScanning) {
                                        "Link:index.html",
                                        "Link:page.html#top",
                                        "Link:page.php?id=3",
-                                       "Link:https://secure.example.org/form.html",
-                                       "Link:mailto:ann@example.org",
+                                       "External link:https://secure.example.org/form.html",
+                                       "External link:mailto:ann@example.org",
                                        "Link:news.html",
                                        "Link:007",
                                        "Link:1e3",
                                        "External link:ftp://files.example.org/x.html",
-                                       "https://secure.example.org/form.html no found",
+                                       "",
+                                       "site/page.html",
+                                       "--------------",
+                                       "page.php no found",
                                        "",
                                        "site/news.html",
                                        "--------------",
@@ -365,31 +368,55 @@ TEST_F(Headreader, LinkScanning) {
                                        "List of parsed files:",
                                        "index.html",
                                        "news.html",
-                                       "2 pages",
+                                       "page.html",
+                                       "3 pages",
                                    }));
 }
 
-TEST_F(Headreader, SecondNameOfTheStartPageIsReportedAgain) {
-  dir_.write("site/index.html", "<a href='./index.html'>me</a>");
+TEST_F(Headreader, SecondNameOfTheStartPageIsTheSamePage) {
+  dir_.write("site/index.html", "<a href='./index.html'>me</a><a href='/index.html'>root</a>");
   EXPECT_EQ(run({"-l", "site/index.html"}).out,
             std::string(kBanner) +
-                lines({"", "site/index.html", "---------------", "Link:./index.html", "",
-                       "site/./index.html", "-----------------", "Link:./index.html", "",
-                       "List of parsed files:", "./index.html", "index.html", "2 pages"}));
+                lines({"", "site/index.html", "---------------", "Link:./index.html",
+                       "Link:/index.html", "", "List of parsed files:", "index.html", "1 pages"}));
 }
 
-// A link in a page below the start directory is still taken from the start directory.
-TEST_F(Headreader, LinksResolveAgainstTheStartDirectory) {
+// A link resolves from the folder of the page that holds it; a root-relative one from the start
+// folder. Each page a browser reaches is reported, and only a missing one is " no found".
+TEST_F(Headreader, LinksResolveAgainstTheFolderOfTheirPage) {
   dir_.write("site/index.html", "<a href='sub/a.html'>a</a>");
-  dir_.write("site/sub/a.html", "<a href='b.html'>b</a>");
+  dir_.write("site/sub/a.html",
+             "<a href='b.html'>b</a><a href='../index.html'>i</a><a href='/c.html#x'>c</a>"
+             "<a href='gone.html'>g</a>");
   dir_.write("site/sub/b.html", "");
   dir_.write("site/b.html", "");
-  EXPECT_EQ(
-      run({"-l", "site/index.html"}).out,
-      std::string(kBanner) +
-          lines({"", "site/index.html", "---------------", "Link:sub/a.html", "", "site/sub/a.html",
-                 "---------------", "Link:b.html", "", "site/b.html", "-----------", "",
-                 "List of parsed files:", "b.html", "index.html", "sub/a.html", "3 pages"}));
+  dir_.write("site/c.html", "");
+  EXPECT_EQ(run({"-l", "site/index.html"}).out,
+            std::string(kBanner) + lines({"",
+                                          "site/index.html",
+                                          "---------------",
+                                          "Link:sub/a.html",
+                                          "",
+                                          "site/sub/a.html",
+                                          "---------------",
+                                          "Link:b.html",
+                                          "Link:../index.html",
+                                          "Link:/c.html#x",
+                                          "Link:gone.html",
+                                          "",
+                                          "site/sub/b.html",
+                                          "---------------",
+                                          "",
+                                          "site/c.html",
+                                          "-----------",
+                                          "sub/gone.html no found",
+                                          "",
+                                          "List of parsed files:",
+                                          "c.html",
+                                          "index.html",
+                                          "sub/a.html",
+                                          "sub/b.html",
+                                          "4 pages"}));
 }
 
 // A page that names an absolute path reaches nothing outside the start directory (or, without
@@ -403,7 +430,8 @@ TEST_F(Headreader, LinkNeverReachesAnAbsolutePath) {
   for (const auto& [cwd, page] :
        {std::pair<std::string, std::string>{"site", "index.html"}, {"", "site/index.html"}}) {
     const blackbox::Result result = run({"-l", page}, cwd);
-    EXPECT_NE(result.out.find(target + " no found\n"), std::string::npos) << result.out;
+    // Root-relative: looked for under the start folder, where it is not.
+    EXPECT_NE(result.out.find(target.substr(1) + " no found\n"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("1 pages\n"), std::string::npos) << result.out;
   }
 }

@@ -76,7 +76,7 @@ TEST_F(HeadreaderFaults, HostileAndBigContent) {
   const std::string page = std::string("<head><meta name='a' content='b\0c'>\n", 36) +
                            "<meta name='x\xFF' content='\xC3\x28'></head>\n<p " +
                            std::string(300000, 'w') + "<a href='far.html'>\n" + links +
-                           "\n<!-- <a href='unclosed.html'\n";
+                           "\n<!-- <a href='unclosed.html'\n";  // a comment left open
   dir_.write("site/index.html", page);
   dir_.write("site/far.html", "<p>far</p>\n");
   const Result result = headreader({"index.html"});
@@ -86,7 +86,7 @@ TEST_F(HeadreaderFaults, HostileAndBigContent) {
       << result.out.substr(0, 300);
   EXPECT_NE(result.out.find("\nfar.html\n--------\n"), std::string::npos);
   EXPECT_NE(result.out.find("\nm19999.html no found\n"), std::string::npos);
-  EXPECT_NE(result.out.find("\nunclosed.html no found\n"), std::string::npos);
+  EXPECT_EQ(result.out.find("unclosed.html"), std::string::npos);  // in a comment: no link
   EXPECT_NE(result.out.find("\n2 pages\n"), std::string::npos);
   EXPECT_EQ(dir_.read("site/index.html"), page);
 }

@@ -55,7 +55,7 @@ int32_t Report::run(const text& page_argument) {
   const array parts = splitPath(page_argument);
   start_directory_ = parts.value_at(0).to_text();
   const text start_page = parts.value_at(1).to_text();
-  known_links_.add(start_page.lower().trim(), pathUnderStart(start_directory_, start_page));
+  known_links_.add(normalizePath(start_page.lower()), pathUnderStart(start_directory_, start_page));
 
   // Depth first, in the order a recursion over each page's new links would take, but on a stack
   // of its own so that a long chain of pages cannot exhaust the call stack. A page's new links are
@@ -101,11 +101,12 @@ bool Report::reportPage(const PageName& name, std::vector<PageName>& new_links) 
   const array metas = metas_ ? head_metas_of_bytes(bytes) : array();
   printPageHeader(out_, pathUnderStart(start_directory_, name.shown), metas_ ? &metas : nullptr);
   parsed_pages_.push(name.shown.lower().trim());
-  listLinks(pageTextOfBytes(std::move(bytes)), new_links);
+  listLinks(splitPath(name.written).get(0).to_text(), pageTextOfBytes(std::move(bytes)), new_links);
   return true;
 }
 
-void Report::listLinks(std::string_view page_text, std::vector<PageName>& new_links) {
+void Report::listLinks(const text& page_directory, std::string_view page_text,
+                       std::vector<PageName>& new_links) {
   NameSet links_met;
   forEachLink(page_text, [&](std::string_view written) {
     // The value as written opens the linked page; the report shows and compares it lowered.
@@ -118,13 +119,16 @@ void Report::listLinks(std::string_view page_text, std::vector<PageName>& new_li
       return;
     }
     if (links_) out_.print("Link:" + value);
-    // A link that cannot be a page is never read, so it needs no look at the disk.
-    const text path = isPageType(value, reportPageTypes(), true)
-                          ? pathUnderStart(start_directory_, text(written))
-                          : text();
-    if (!known_links_.contains(value, path)) {
-      known_links_.add(value, path);
-      new_links.push_back({text(written), value});
+    // The linked page, from the folder of the page that holds the link; a link that cannot be a
+    // page is never read, so it needs no look at the disk.
+    const text name = resolveLink(page_directory, text(written));
+    if (name.is_empty()) return;
+    const text compared = normalizePath(name.lower());
+    const text path =
+        isPageType(name, reportPageTypes(), true) ? pathUnderStart(start_directory_, name) : text();
+    if (!known_links_.contains(compared, path)) {
+      known_links_.add(compared, path);
+      new_links.push_back({name, name.lower()});
     }
   });
 }

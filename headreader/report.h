@@ -3,9 +3,10 @@
 // reported once; the run ends with the sorted list of the reported pages and their number. No page
 // is ever changed.
 //
-// Linked pages are looked for under the start directory (the directory part of the page
-// argument), never under the directory of the page that holds the link, and a link alone never
-// reaches an absolute path. Every line goes through an Output: to standard output, or, with the
+// A linked page is looked for from the folder of the page that holds the link (a root-relative
+// link from the start directory, the directory part of the page argument), and a link alone never
+// reaches an absolute path. Names that lead to one page ("a.html", "./a.html", "/a.html") report
+// it once. Every line goes through an Output: to standard output, or, with the
 // log switch, into log lines written to the log file at the end of the run.
 #pragma once
 
@@ -58,8 +59,10 @@ class Report {
   // with no output, when the name is not of a page type; false after " no found" when no file
   // exists for it.
   bool reportPage(const PageName& name, std::vector<PageName>& new_links);
-  // Prints the link lines of a page text and appends its new local links to `new_links`.
-  void listLinks(std::string_view page_text, std::vector<PageName>& new_links);
+  // Prints the link lines of a page text and appends its new local links, resolved from
+  // `page_directory` (the page's own, relative to the start directory), to `new_links`.
+  void listLinks(const text& page_directory, std::string_view page_text,
+                 std::vector<PageName>& new_links);
 
   Output& out_;
   const bool metas_;

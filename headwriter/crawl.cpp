@@ -146,7 +146,9 @@ std::vector<Generator::FoundLink> Generator::localLinks(const text& page_name,
     if (!met.insert(value).second) return;
     // The value opens the linked page as the page writes it; it is compared in lower case.
     const text written(value);
-    if (!isRemote(written.lower())) links.push_back(linkTo(resolveLink(page_directory, written)));
+    if (isRemote(written.lower())) return;
+    const text name = resolveLink(page_directory, written);
+    if (!name.is_empty()) links.push_back(linkTo(name));
   });
   return links;
 }

@@ -365,7 +365,7 @@ TEST_F(HeadwriterTest, NonPagesGetOnlyAProcessingLine) {
   const Result result = headwriter({"-q", "index.html"});
   EXPECT_EQ(result.out,
             opening() + lines({"---------- processing index.html", "", "index.html", "----------",
-                               "---------- processing page.html#top",
+                               "---------- processing page.html", "Take note: page.html not found",
                                "---------- processing notes.txt", "---------- processing gone.htm",
                                "Take note: gone.htm not found", "---------- processing pic.gif", "",
                                kParsedHeader, "index.html", kRule65, "1 page"}));
@@ -887,9 +887,11 @@ TEST_F(HeadwriterTest, LinkNeverReachesAnAbsolutePathAlone) {
   page("site/index.html", "<a href='/x.html'></a><a href='" + outside + "'></a>\n");
   page("site/x.html", "<head></head>\n");
   const Result result = headwriter({"-q", "index.html"}, "site");
-  EXPECT_EQ(processing(result.out), "index.html\n/x.html\n" + lowered(outside) + "\n");
-  EXPECT_NE(result.out.find(lines({"", "./x.html", "--------"})), std::string::npos);
-  EXPECT_NE(result.out.find("Take note: " + lowered(outside) + " not found\n"), std::string::npos)
+  // A root-relative link leads from the start folder, never from the root of the disk.
+  const std::string under_start = lowered(outside).substr(1);
+  EXPECT_EQ(processing(result.out), "index.html\nx.html\n" + under_start + "\n");
+  EXPECT_NE(result.out.find(lines({"", "x.html", "------"})), std::string::npos);
+  EXPECT_NE(result.out.find("Take note: " + under_start + " not found\n"), std::string::npos)
       << result.out;
   EXPECT_EQ(dir_.read("outside.html"), "<head></head>\n");
   EXPECT_NE(dir_.read("site/x.html").find(metaLine("author", "webmaster")), std::string::npos);

@@ -345,7 +345,7 @@ TEST_F(HeadwriterFaults, HostileNamesAreTakenAsNames) {
   const Result result = headwriter({"-q", "./index.html"});
   EXPECT_EQ(result.status, 0) << result.out;
   for (const std::string& name : names) EXPECT_TRUE(rewritten(dir_.read("site/" + name))) << name;
-  EXPECT_NE(result.out.find("\nTake note: /dev/null.html not found\n"), std::string::npos)
+  EXPECT_NE(result.out.find("\nTake note: dev/null.html not found\n"), std::string::npos)
       << result.out;
   EXPECT_NE(result.out.find("\n6 pages\n"), std::string::npos);
 }

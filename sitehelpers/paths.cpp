@@ -83,7 +83,17 @@ text normalizePath(const text& name) {
 }
 
 bool isRemote(const text& value) {
-  return text_in("http://", value) || text_in("ftp://", value);
+  const std::string_view v = value.view();
+  if (v.starts_with("//") || text_in("http://", value) || text_in("ftp://", value)) return true;
+  // A scheme: a letter, then letters, digits, "+", "-" or ".", then ":". One letter alone is a
+  // Windows drive (c:/site/a.html), which stays a local name.
+  const auto is_letter = [](char c) { return lower_ascii(c) >= 'a' && lower_ascii(c) <= 'z'; };
+  if (v.empty() || !is_letter(v[0])) return false;
+  size_t i = 1;
+  while (i < v.size() && (is_letter(v[i]) || (v[i] >= '0' && v[i] <= '9') || v[i] == '+' ||
+                          v[i] == '-' || v[i] == '.'))
+    ++i;
+  return i >= 2 && i < v.size() && v[i] == ':';
 }
 
 const array& generatorPageTypes() {
@@ -122,7 +132,12 @@ bool isPageType(const text& name, const array& page_types, bool lower_case) {
 }
 
 text resolveLink(const text& page_directory, const text& value) {
-  return page_directory + value;
+  std::string_view v = value.view();
+  v = v.substr(0, v.find_first_of("#?"));
+  if (v.empty()) return text();
+  if (!isSeparator(v.front())) return page_directory + text(v);
+  while (!v.empty() && isSeparator(v.front())) v.remove_prefix(1);
+  return text(v);
 }
 
 text pathUnderStart(const text& start_directory, const text& name) {

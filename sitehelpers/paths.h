@@ -25,7 +25,9 @@ text joinPath(const text& directory, const text& name);
 // dropped and "dir/.." pairs resolved, all without looking at the disk. A ".." that climbs above
 // the start of the name stays.
 text normalizePath(const text& name);
-// True when the value holds "http://" or "ftp://" anywhere.
+// True when the value is an address of another site or of no file: it begins with a URI scheme
+// of two or more characters and ":" (https:, mailto:, tel:, javascript:, data:, file:...) or with
+// "//", or it holds "http://" or "ftp://" anywhere.
 bool isRemote(const text& value);
 
 // The extensions that each tool treats as pages.
@@ -35,7 +37,10 @@ const array& updaterPageTypes();    // the eight of updater, compared as written
 
 // Whether the extension of `name` (lowered when `lower_case`) is one of `page_types`.
 bool isPageType(const text& name, const array& page_types, bool lower_case);
-// The linked page's name: the linking page's directory followed directly by the link value.
+// The linked page's name, relative to the start directory: the link value without its fragment
+// ("#...") or query ("?..."), after the linking page's directory, or, for a value that begins with
+// "/" or "\" (root-relative), without those separators, from the start directory itself. The
+// empty text for a value that is only a fragment or a query.
 text resolveLink(const text& page_directory, const text& value);
 // The path of a page name under the start directory. With an empty start directory, a name that
 // begins with "/" or "\" (or, on Windows, with a drive such as "c:") is taken from the current

@@ -142,7 +142,7 @@ TEST(Paths, NormalizePathResolvesDotsAndSeparatorsLexically) {
   EXPECT_EQ(normalizePath("news\\sub\\..\\a.html").str(), normalizePath(" news/./a.html").str());
 }
 
-TEST(Paths, IsRemoteLooksForHttpOrFtpAnywhere) {
+TEST(Paths, IsRemoteKnowsSchemesAndOtherSites) {
   struct Case {
     const char* value;
     bool remote;
@@ -151,9 +151,18 @@ TEST(Paths, IsRemoteLooksForHttpOrFtpAnywhere) {
       {"http://example.com/", true},
       {"ftp://files/x", true},
       {"redirect.php?to=http://x", true},
-      {"https://example.com/", false},
-      {"mailto:ann@example.com", false},
-      {"HTTP://EXAMPLE.COM", false},  // case-sensitive
+      {"https://example.com/", true},
+      {"mailto:ann@example.com", true},
+      {"HTTP://EXAMPLE.COM", true},
+      {"tel:+441234", true},
+      {"javascript:void(0)", true},
+      {"data:text/html,x", true},
+      {"file:///home/ann/a.html", true},
+      {"svn+ssh://host/x", true},
+      {"//cdn.example.org/x.js", true},
+      {"c:/site/a.html", false},  // a Windows drive, not a scheme
+      {"1x:a.html", false},
+      {"page.html?at=10:30", false},
       {"news/a.html", false},
       {"", false},
   };
@@ -220,9 +229,13 @@ TEST(Paths, ResolveLinkAndPathUnderStart) {
       {"news/", "a.html", "news/a.html", "news/a.html"},
       {"news/", "../b.html", "news/../b.html", "news/../b.html"},
       {"", "a.html", "a.html", "a.html"},
-      {"", "/etc/passwd", "/etc/passwd", "./etc/passwd"},  // a link never reaches the root
-      {"", "\\etc\\passwd", "\\etc\\passwd", ".\\etc\\passwd"},
-      {"site/", "/a.html", "site//a.html", "site//a.html"},
+      {"", "/etc/passwd", "etc/passwd", "./etc/passwd"},  // a link never reaches the root
+      {"", "\\etc\\passwd", "etc\\passwd", ".\\etc\\passwd"},
+      {"site/", "/a.html", "a.html", "site//a.html"},  // root-relative: from the start folder
+      {"news/", "//a.html", "a.html", "news///a.html"},
+      {"news/", "a.html#part", "news/a.html", "news/a.html#part"},
+      {"news/", "a.html?x=1#y", "news/a.html", "news/a.html?x=1#y"},
+      {"news/", "?x=1", "", "news/?x=1"},
       {"", "", "", ""},
   };
   for (const Case& c : cases) {
