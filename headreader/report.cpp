@@ -128,7 +128,7 @@ void Report::listLinks(const text& page_directory, std::string_view page_text,
         isPageType(name, reportPageTypes(), true) ? pathUnderStart(start_directory_, name) : text();
     if (!known_links_.contains(compared, path)) {
       known_links_.add(compared, path);
-      new_links.push_back({name, name.lower()});
+      new_links.push_back({name, compared});
     }
   });
 }

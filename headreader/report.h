@@ -49,7 +49,7 @@ class Report {
 
  private:
   // A page to report: the name that opens its file, as the page argument or a link writes it,
-  // and the name that the report shows (a link's in lower case).
+  // and the name that the report shows (a link's lowered, its "." and ".." parts resolved).
   struct PageName {
     text written;
     text shown;
