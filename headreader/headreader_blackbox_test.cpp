@@ -204,21 +204,26 @@ TEST_F(SmallSite, HelpAndVersionAnywhereOnTheCommandLine) {
   }
   EXPECT_EQ(fixedLog(), "earlier run\n");
 
-  // Other spellings keep their meaning: the last argument is the page, an option before it is
-  // read by its second letter.
-  EXPECT_EQ(run({"--HELP"}).out,
-            std::string(kBanner) + settingsFile() + " file not loaded\n" + "--HELP not found\n");
+  // Other spellings that begin with "--" are refused, usage on standard error; "-help" before the
+  // page is read by its second letter.
+  for (const char* option : {"--HELP", "--json"}) {
+    const blackbox::Result refused = run({option, "site/index.html"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, usage);
+  }
+  EXPECT_EQ(fixedLog(), "earlier run\n");
   EXPECT_EQ(run({"-help", "site/index.html"}).status, 1);
 }
 
 TEST_F(Headreader, MissingStartPage) {
   const blackbox::Result alone = run({"-m"});
   EXPECT_EQ(alone.out, std::string(kBanner) + "-m not found\n");
-  EXPECT_EQ(alone.status, 0);
+  EXPECT_EQ(alone.status, 2);
 
   const blackbox::Result logged = run({"-g", "nothing.html"});
   EXPECT_EQ(logged.out, "");
-  EXPECT_EQ(logged.status, 0);
+  EXPECT_EQ(logged.status, 2);
   EXPECT_EQ(fixedLog(), std::string(kBanner) + "nothing.html not found\n");
 }
 

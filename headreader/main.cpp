@@ -4,6 +4,12 @@
 #include "standard_options.h"
 
 int main(int argc, char** argv) {
-  if (answerStandardOption(argc, argv, printUsage, kHeadreaderTitle)) return kExitDone;
+  if (answerStandardOption(
+          argc, argv, [] { printUsage(); }, kHeadreaderTitle))
+    return kExitDone;
+  if (findUnknownLongOption(argc, argv)) {
+    printUsage(stderr);
+    return kExitUsage;
+  }
   return runHeadreader(array(argv));
 }

@@ -40,15 +40,15 @@ bool readOptions(const array& arguments, ReportOptions& options) {
   return true;
 }
 
-void printUsage() {
-  Output console{text()};
-  console.print(text(kHeadreaderTitle) + " - " + kWebAddress);
-  console.print("Display metas inside head section of html files and links");
-  console.print("usage:  headreader [option] filename");
-  console.print("options:");
-  console.print("   -m   displays meta tags only");
-  console.print("   -l   displays links only");
-  console.print("   -g   output a log file rather than screen");
+void printUsage(std::FILE* to) {
+  const std::string title = std::string(kHeadreaderTitle) + " - " + kWebAddress;
+  for (const char* line :
+       {title.c_str(), "Display metas inside head section of html files and links",
+        "usage:  headreader [option] filename", "options:", "   -m   displays meta tags only",
+        "   -l   displays links only", "   -g   output a log file rather than screen"}) {
+    std::fputs(line, to);
+    std::fputc('\n', to);
+  }
 }
 
 int32_t Report::run(const text& page_argument) {
@@ -148,14 +148,17 @@ ExitStatus runHeadreader(const array& arguments) {
   out.setLogSwitch(options.log);
   out.print("Headreader. A Talvane program.");
   readSettings(program_path(arguments.value_at(0).to_text()), out, SettingsSeparator::equalsOnly);
-  if (file_exists(options.page.chars()))
+  ExitStatus status = kExitDone;
+  if (file_exists(options.page.chars())) {
     Report(out, options.metas, options.links).run(options.page);
-  else
+  } else {
     out.print(options.page + " not found");
+    status = kExitFailed;
+  }
 
   if (options.log && !out.writeLog()) {
     std::fprintf(stderr, "Log file %s not written\n", out.logFile().chars());
-    return kExitNotWritten;
+    return kExitFailed;
   }
-  return kExitDone;
+  return status;
 }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string_view>
 #include <vector>
 
@@ -34,8 +35,8 @@ struct ReportOptions {
 // when the usage text is due (no argument, or a bad or unknown option).
 bool readOptions(const array& arguments, ReportOptions& options);
 
-// The seven lines of the usage text, on standard output.
-void printUsage();
+// The seven lines of the usage text, on standard output, or on `to`.
+void printUsage(std::FILE* to = stdout);
 
 // One report from a start page: the page blocks, depth first, then the closing list.
 class Report {
@@ -73,6 +74,6 @@ class Report {
 };
 
 // The whole run from the command line (entry 0 is the program's path): returns the exit status,
-// kExitUsage after the usage text, kExitNotWritten when the log file could not be written,
+// kExitUsage after the usage text, kExitFailed when the log file could not be written,
 // otherwise kExitDone.
 ExitStatus runHeadreader(const array& arguments);

@@ -31,13 +31,13 @@ const char* const kUsage[] = {
 
 Generator::Generator(const array& args) : args_(args), output_(log_file_path("headwriter")) {}
 
-void printHeadwriterUsage() {
+void printHeadwriterUsage(std::FILE* to) {
   for (size_t i = 0; i < std::size(kUsage); ++i) {
     text line = kUsage[i];
     if (i == 1) line = text(kHeadwriterTitle) + " - " + kWebAddress;
     if (i == 2) line = text("-=").repeat(32) + "-";
-    std::fputs(line.chars(), stdout);
-    std::fputc('\n', stdout);
+    std::fputs(line.chars(), to);
+    std::fputc('\n', to);
   }
 }
 
@@ -91,6 +91,7 @@ ExitStatus Generator::run() {
 
   if (!file_exists(page_name_.chars())) {
     output_.print(page_name_.lower() + " not found");
+    failures_ = true;  // a run that did nothing it was asked to is no success
   } else {
     const array parts = splitPath(page_name_);
     start_directory_ = parts.get(0).to_text();
@@ -101,10 +102,10 @@ ExitStatus Generator::run() {
     printSummary();
   }
 
-  ExitStatus status = failures_ ? kExitNotWritten : kExitDone;
+  ExitStatus status = failures_ ? kExitFailed : kExitDone;
   if (output_.logSwitch() && !output_.writeLog()) {
     std::fprintf(stderr, "Log file %s not written\n", output_.logFile().chars());
-    status = kExitNotWritten;
+    status = kExitFailed;
   }
   return status;
 }

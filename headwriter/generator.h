@@ -2,6 +2,7 @@
 // and the closing summary. One Generator serves one run.
 #pragma once
 
+#include <cstdio>
 #include <vector>
 
 #include "array.h"
@@ -12,8 +13,8 @@
 #include "text.h"
 #include "visited_pages.h"
 
-// The usage text, on standard output (never into the log).
-void printHeadwriterUsage();
+// The usage text, on standard output (never into the log), or on `to`.
+void printHeadwriterUsage(std::FILE* to = stdout);
 
 class Generator {
  public:

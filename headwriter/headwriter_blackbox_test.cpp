@@ -187,10 +187,18 @@ TEST_F(HeadwriterTest, HelpAndVersionAnywhereOnTheCommandLine) {
 // Only the exact long forms are new: any other spelling is read by its second letter, as before.
 TEST_F(HeadwriterTest, OtherSpellingsOfHelpAndVersionKeepTheirMeaning) {
   page("index.html", "<head></head>\n");
-  for (const char* option : {"--HELP", "--Version", "-help"}) {
-    const Result result = headwriter({option});
-    EXPECT_EQ(result.status, 0) << option;
-    EXPECT_EQ(result.out, opening() + " not found\n") << option;
+  {
+    const Result result = headwriter({"-help"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, opening() + " not found\n");
+  }
+  // Any other option that begins with "--" is refused before anything is read or written.
+  for (const char* option : {"--HELP", "--Version", "--dry-run", "--check", "--"}) {
+    const Result result = headwriter({option, "-r", "index.html"});
+    EXPECT_EQ(result.status, 1) << option;
+    EXPECT_EQ(result.out, "") << option;
+    EXPECT_NE(result.err.find("Usage:   headwriter [options] page\n"), std::string::npos) << option;
+    EXPECT_EQ(dir_.read("index.html"), "<head></head>\n");
   }
   // -version is -v: the page is shown as it would be, and left as it is.
   const Result result = headwriter({"-version", "-r", "index.html"});
@@ -202,7 +210,7 @@ TEST_F(HeadwriterTest, OtherSpellingsOfHelpAndVersionKeepTheirMeaning) {
 TEST_F(HeadwriterTest, MissingPageEndsTheRunWithoutSummary) {
   writeFixedLog("old log\n");
   Result result = headwriter({"missing.html"});
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.out, opening() + "missing.html not found\n");
   EXPECT_FALSE(fixedLogExists());
 
@@ -212,7 +220,7 @@ TEST_F(HeadwriterTest, MissingPageEndsTheRunWithoutSummary) {
 
   // With -g the same lines go to the log only.
   result = headwriter({"-G", "Missing.HTML"});
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(fixedLog(), opening() + "missing.html not found\n");
 }

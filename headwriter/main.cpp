@@ -5,7 +5,13 @@
 #include "standard_options.h"
 
 int main(int argc, char** argv) {
-  if (answerStandardOption(argc, argv, printHeadwriterUsage, kHeadwriterTitle)) return kExitDone;
+  if (answerStandardOption(
+          argc, argv, [] { printHeadwriterUsage(); }, kHeadwriterTitle))
+    return kExitDone;
+  if (findUnknownLongOption(argc, argv)) {
+    printHeadwriterUsage(stderr);
+    return kExitUsage;
+  }
   Generator generator{array(static_cast<const char* const*>(argv))};
   return generator.run();
 }

@@ -19,7 +19,7 @@ DirList::~DirList() {
 bool DirList::open(const text& path) {
   path_ = path;
   handle_ = dir_open(path.chars());
-  return true;
+  return handle_.as_dir_handle() != nullptr;
 }
 
 void DirList::rewind() {

@@ -27,8 +27,8 @@ class DirList : public Path, public Collected {
   DirList& operator=(const DirList&) = delete;
   ~DirList() override;
 
-  // Opens the listing of `path` and yields true, even when it is not a directory: there is then
-  // no handle and the listing is empty.
+  // Opens the listing of `path`; false when it is not a directory: there is then no handle and
+  // the listing is empty.
   bool open(const text& path);
   // Starts the listing over.
   void rewind();

@@ -34,12 +34,12 @@ TEST(DirList, ListsBareNamesAndStartsOver) {
   delete dir;
 }
 
-TEST(DirList, MissingDirectoryListsNothingAndCannotBeClosed) {
+TEST(DirList, MissingDirectoryIsNotOpenedListsNothingAndCannotBeClosed) {
   blackbox::ScratchDir scratch;
   scratch.write("page.html", "x");
   for (const std::string& path : {scratch / "missing", scratch / "page.html"}) {
     DirList dir;
-    EXPECT_TRUE(dir.open(path));
+    EXPECT_FALSE(dir.open(path));
     dir.rewind();
     EXPECT_EQ(dir.next().str(), "");
     testing::internal::CaptureStdout();

@@ -44,10 +44,13 @@ void printLinkpagerUsage() {
   output.print("example:  linkpager c:\\site sitelist.htm");
 }
 
-void scanDirectory(const text& directory, LinkList& list, Output& output) {
+bool scanDirectory(const text& directory, LinkList& list, Output& output) {
   // Allocated from the collector, where there is one.
   DirList* dir = new DirList;
-  dir->open(directory);
+  if (!dir->open(directory)) {
+    delete dir;
+    return false;
+  }
   dir->rewind();
   for (text name = dir->next(); !name.is_empty(); name = dir->next()) {
     if (name.str() == "." || name.str() == "..") continue;
@@ -61,6 +64,7 @@ void scanDirectory(const text& directory, LinkList& list, Output& output) {
   }
   dir->close();
   delete dir;
+  return true;
 }
 
 ExitStatus runLinkpager(const std::vector<text>& args) {
@@ -76,10 +80,14 @@ ExitStatus runLinkpager(const std::vector<text>& args) {
   const text list_name = args.back();
   Output output{text()};
   LinkList list;
-  scanDirectory(directory, list, output);
+  // A folder that cannot be listed leaves the list file as it was.
+  if (!scanDirectory(directory, list, output)) {
+    output.print(directory + " cannot be listed");
+    return kExitFailed;
+  }
   bool damaged = false;
   const bool written = list.lines.save(list_name.chars(), &damaged);
   if (!written) output.print(notWrittenLine(list_name, damaged));
   output.print(text(static_cast<int32_t>(list.count)) + " files found");
-  return written ? kExitDone : kExitNotWritten;
+  return written ? kExitDone : kExitFailed;
 }

@@ -4,7 +4,7 @@
 // A page is a file whose extension, in lower case, is one of the ten page types of the report
 // tool; the pages' contents are never read. Exit status (see exit_status.h) kExitDone, also after
 // the usage text for a wrong number of arguments; kExitUsage after the usage text for an argument
-// that begins with "-", when no directory is read and no file written; kExitNotWritten when the
+// that begins with "-", when no directory is read and no file written; kExitFailed when the
 // list file cannot be written.
 #pragma once
 
@@ -27,8 +27,8 @@ void printLinkpagerUsage();
 // Adds to `list` one line `<a href="path">` for every page of `directory`, in the order of the
 // directory listing, printing each page's path. A double quote or a line break in the path is
 // written in the line as a character reference (&quot;, &#10;, &#13;). Subdirectories are skipped,
-// whatever their names.
-void scanDirectory(const text& directory, LinkList& list, Output& output);
+// whatever their names. False, with nothing added, when `directory` is no folder.
+bool scanDirectory(const text& directory, LinkList& list, Output& output);
 
 // One run with the arguments that follow the program name; returns the exit status.
 ExitStatus runLinkpager(const std::vector<text>& args);

@@ -173,12 +173,14 @@ TEST_F(LinkpagerRun, MissingOrEmptyDirectory) {
   EXPECT_EQ(dir_.read("work/links.txt"), "");
   EXPECT_TRUE(dir_.exists("work/links.txt"));
 
+  // A folder that cannot be listed leaves the list file as it was.
+  dir_.write("work/kept.txt", "<a href=\"old.html\">\n");
   for (const std::string directory : {"../missing", "../site/index.html"}) {
-    const blackbox::Result result = run({directory, "none.txt"});
-    EXPECT_EQ(result.out, "Unable to close directory\n0 files found\n");
-    EXPECT_EQ(result.status, 0);
-    EXPECT_TRUE(dir_.exists("work/none.txt"));
-    EXPECT_EQ(dir_.read("work/none.txt"), "");
+    const blackbox::Result result = run({directory, "kept.txt"});
+    EXPECT_EQ(result.out, directory + " cannot be listed\n");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(dir_.read("work/kept.txt"), "<a href=\"old.html\">\n");
+    EXPECT_FALSE(dir_.exists("work/none.txt"));
   }
 }
 

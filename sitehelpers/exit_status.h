@@ -8,8 +8,10 @@ enum ExitStatus : int {
   kExitDone = 0,
   // The usage text was printed for a command line that the program refuses: headwriter for no
   // argument or more than six, headreader for no argument or a bad option, updater and linkpager
-  // for an argument that begins with "-". Nothing was read or written.
+  // for an argument that begins with "-", headwriter and headreader for one that begins with "--"
+  // (other than --help and --version). Nothing was read or written.
   kExitUsage = 1,
-  // A page, target, list or log file could not be written; the run went on with the rest.
-  kExitNotWritten = 2,
+  // A page, target, list or log file could not be written (the run went on with the rest), or
+  // the run could not do what it was asked: its start page or its folder is not there.
+  kExitFailed = 2,
 };

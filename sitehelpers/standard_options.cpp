@@ -12,6 +12,15 @@ StandardOption findStandardOption(int argc, const char* const* argv) {
   return StandardOption::none;
 }
 
+const char* findUnknownLongOption(int argc, const char* const* argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument.starts_with("--") && argument != "--help" && argument != "--version")
+      return argv[i];
+  }
+  return nullptr;
+}
+
 bool answerStandardOption(int argc, const char* const* argv, void (*print_usage)(),
                           const char* version_line) {
   switch (findStandardOption(argc, argv)) {

@@ -20,6 +20,12 @@ StandardOption findStandardOption(int argc, const char* const* argv);
 bool answerStandardOption(int argc, const char* const* argv, void (*print_usage)(),
                           const char* version_line);
 
+// The first argument after the program name that begins with "--" and is neither "--help" nor
+// "--version"; nullptr when there is none. headwriter and headreader take no such option: they
+// answer it with their usage text on standard error and the status 1, before reading or writing
+// anything, so that "--dry-run" never becomes a run that rewrites the site.
+const char* findUnknownLongOption(int argc, const char* const* argv);
+
 // Whether one of the arguments begins with "-". updater and linkpager have no options of that
 // form; they answer such an argument with their usage text and the status 1, so that a mistyped
 // option never becomes the name of a file that they create or replace.

@@ -69,7 +69,7 @@ bool readSourceBlock(const text& source, const BlockTags& tags, Output& output, 
 }
 
 UpdateResult updateTargets(const array& targets, const BlockTags& tags, const array& block,
-                           Output& output) {
+                           Output& output, bool listed_from_folder) {
   UpdateResult result;
   for (int32_t i = 0; i < targets.size(); ++i) {
     const text name = targets.value_at(i).to_text().trim();
@@ -88,7 +88,9 @@ UpdateResult updateTargets(const array& targets, const BlockTags& tags, const ar
       output.print(name + " target empty");
       // A target that is there and could not be read is a failure, not an empty page; one that
       // another program removed since it was listed is as missing as one never there.
-      if (!rewritable && file_exists(disk_name.chars())) result.write_failed = true;
+      if (!rewritable && file_exists(disk_name.chars()) &&
+          !(listed_from_folder && file_kind(disk_name.chars()).str() == "dir"))
+        result.write_failed = true;
       continue;
     }
     if (!rewritable) {

@@ -34,6 +34,8 @@ struct UpdateResult {
 
 // Puts `block` into every target, printing one line per target (an empty name is skipped
 // silently) and then the count of updated files. Each target is read once and written once.
+// A folder among the targets is reported "target empty"; it is a failure only when it was named
+// (not `listed_from_folder`, where a sub-folder may just have a page's name).
 // REQUIRES: `block` is not empty.
 UpdateResult updateTargets(const array& targets, const BlockTags& tags, const array& block,
-                           Output& output);
+                           Output& output, bool listed_from_folder = false);

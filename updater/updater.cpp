@@ -43,6 +43,6 @@ ExitStatus runUpdater(const std::vector<text>& args) {
   }
   array block;
   if (!readSourceBlock(command.source, tags, output, block)) return kExitDone;
-  const UpdateResult result = updateTargets(targets, tags, block, output);
-  return result.write_failed ? kExitNotWritten : kExitDone;
+  const UpdateResult result = updateTargets(targets, tags, block, output, !command.from_list);
+  return result.write_failed ? kExitFailed : kExitDone;
 }

@@ -3,7 +3,7 @@
 //
 // Exit status (see exit_status.h) kExitDone, also after the usage text for a wrong number of
 // arguments; kExitUsage after the usage text for an argument that begins with "-", when no file is
-// read or written; kExitNotWritten when some target could not be written.
+// read or written; kExitFailed when some target could not be written.
 #pragma once
 
 #include <vector>

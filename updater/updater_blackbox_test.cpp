@@ -207,6 +207,19 @@ TEST_F(UpdaterRun, ReportsEveryTargetOfAListInItsOrder) {
   EXPECT_EQ(dir_.read("site/reversed.html"), reversed);
 }
 
+// A sub-folder named like a page is reported, and fails the run only when it was named.
+TEST_F(UpdaterRun, AFolderNamedLikeAPageFailsTheRunOnlyWhenNamed) {
+  dir_.write("site/a.html", page("A", kOldBlock));
+  std::filesystem::create_directories(dir_.path() / "site/old.html");
+  dir_.write("site/list.txt", "old.html\n");
+  const blackbox::Result scanned = run({"menu.html", "."});
+  EXPECT_NE(scanned.out.find("old.html target empty\n"), std::string::npos) << scanned.out;
+  EXPECT_EQ(scanned.status, 0);
+  const blackbox::Result named = run({"menu.html", "@list.txt"});
+  EXPECT_EQ(named.out, "old.html target empty\n0 files updated\n");
+  EXPECT_EQ(named.status, 2);
+}
+
 TEST_F(UpdaterRun, RefusesAnUnusableSourceAndTouchesNoTarget) {
   dir_.write("site/a.html", page("A", kOldBlock));
   dir_.write("site/list.txt", "a.html\n");
