@@ -45,13 +45,17 @@ clean:
 
 # Installs for the current user: the programs and their data in $(PREFIX)/lib/headwriter, commands
 # in $(PREFIX)/bin, man pages, and the desktop entry of headbench (see install/CMakeLists.txt).
+# What it put in place is added to $(INSTALLED), which nothing else writes (make deb rewrites
+# CMake's own install_manifest.txt with the package's paths).
+INSTALLED = $(BUILD)/installed-by-make-install.txt
 install: build
 	cmake --install $(BUILD) --prefix "$(PREFIX)"
+	{ cat $(BUILD)/install_manifest.txt; echo; } >> $(INSTALLED)
 
-# Removes exactly what the last install from $(BUILD) put in place, but settings that the user
-# edited.
+# Removes exactly what every make install from $(BUILD) put in place, whatever make deb or another
+# install did since, but settings that the user edited.
 uninstall:
-	sh install/uninstall.sh $(BUILD)/install_manifest.txt data/headwriter.ini
+	sh install/uninstall.sh $(INSTALLED) data/headwriter.ini && rm -f $(INSTALLED)
 
 # The Debian package of the programs, in $(BUILD) (see install/package.cmake).
 deb: build

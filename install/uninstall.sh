@@ -1,6 +1,6 @@
 #!/bin/sh
-# Removes what an install of the suite put in place: exactly the files that its install
-# manifest lists (under DESTDIR when set), then the program folder lib/headwriter once empty.
+# Removes what installs of the suite put in place: exactly the files that their install
+# manifest lists (under DESTDIR when set), then each program folder lib/headwriter once empty.
 # The settings file lib/headwriter/headwriter.ini is removed only while it still holds the
 # default settings that the suite ships: one that the user edited is kept, as an install keeps it.
 # Usage: uninstall.sh MANIFEST DEFAULT_SETTINGS
@@ -12,11 +12,13 @@ if [ ! -f "$manifest" ]; then
   exit 1
 fi
 status=0
+folders=$(mktemp)
+trap 'rm -f -- "$folders"' EXIT
 while IFS= read -r file || [ -n "$file" ]; do
   [ -n "$file" ] || continue
   path="${DESTDIR:-}$file"
   case "$file" in
-    */lib/headwriter/*) folder=$(dirname -- "$path") ;;
+    */lib/headwriter/*) dirname -- "$path" >>"$folders" ;;
   esac
   case "$file" in
     */lib/headwriter/headwriter.ini)
@@ -31,7 +33,9 @@ while IFS= read -r file || [ -n "$file" ]; do
     rm -f -- "$path" || status=1
   fi
 done <"$manifest"
-if [ -n "${folder:-}" ] && [ -d "$folder" ]; then
-  rmdir -- "$folder" 2>/dev/null || echo "Keeping $folder: it holds files of your own"
-fi
+sort -u "$folders" | while IFS= read -r folder; do
+  if [ -d "$folder" ]; then
+    rmdir -- "$folder" 2>/dev/null || echo "Keeping $folder: it holds files of your own"
+  fi
+done
 exit "$status"
