@@ -121,9 +121,10 @@ void Report::listLinks(const text& page_directory, std::string_view page_text,
     if (links_) out_.print("Link:" + value);
     // The linked page, from the folder of the page that holds the link; a link that cannot be a
     // page is never read, so it needs no look at the disk.
-    const text name = resolveLink(page_directory, text(written));
+    // Its "." and ".." parts are resolved, so that a chain of links never makes a long path.
+    const text name = normalizePath(resolveLink(page_directory, text(written)));
     if (name.is_empty()) return;
-    const text compared = normalizePath(name.lower());
+    const text compared = name.lower();
     const text path =
         isPageType(name, reportPageTypes(), true) ? pathUnderStart(start_directory_, name) : text();
     if (!known_links_.contains(compared, path)) {
