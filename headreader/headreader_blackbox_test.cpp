@@ -424,6 +424,22 @@ TEST_F(Headreader, LinksResolveAgainstTheFolderOfTheirPage) {
                                           "4 pages"}));
 }
 
+// A chain of links between two folders ("../b/p2.html", "../a/p3.html", ...) reaches every
+// page, however long: names are resolved, so they never grow past what a path may hold.
+TEST_F(Headreader, ALongChainAcrossFoldersReachesEveryPage) {
+  const int pages = 1000;
+  dir_.write("site/index.html", "<a href='a/p1.html'>1</a>");
+  for (int i = 1; i <= pages; ++i) {
+    const std::string next =
+        std::string(i % 2 ? "b" : "a") + "/p" + std::to_string(i + 1) + ".html";
+    dir_.write(std::string("site/") + (i % 2 ? "a" : "b") + "/p" + std::to_string(i) + ".html",
+               i < pages ? "<a href='../" + next + "'>n</a>" : std::string("end"));
+  }
+  const blackbox::Result result = run({"-m", "site/index.html"});
+  EXPECT_EQ(result.out.find("no found"), std::string::npos) << result.out.substr(0, 2000);
+  EXPECT_NE(result.out.find("\n" + std::to_string(pages + 1) + " pages\n"), std::string::npos);
+}
+
 // A page that names an absolute path reaches nothing outside the start directory (or, without
 // one, the current directory).
 TEST_F(Headreader, LinkNeverReachesAnAbsolutePath) {

@@ -147,7 +147,9 @@ std::vector<Generator::FoundLink> Generator::localLinks(const text& page_name,
     // The value opens the linked page as the page writes it; it is compared in lower case.
     const text written(value);
     if (isRemote(written.lower())) return;
-    const text name = resolveLink(page_directory, written);
+    // Its "." and ".." parts are resolved as a browser resolves them, so that a chain of links
+    // ("a/../b/../c.html", one part for each page on the way) never makes a name too long to open.
+    const text name = normalizePath(resolveLink(page_directory, written));
     if (!name.is_empty()) links.push_back(linkTo(name));
   });
   return links;

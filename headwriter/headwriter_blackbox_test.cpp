@@ -356,12 +356,13 @@ TEST_F(HeadwriterTest, CrawlIsBreadthFirstAndProcessesEachPageOnce) {
 
   const Result result = headwriter({"-q", "-r9", "site/index.html"});
   EXPECT_EQ(result.status, 0);
+  // A linked page goes by its name with "." and ".." resolved.
   const std::string order =
-      "index.html\na.html\nb.html\nnews/n.html\n./f.html\nc.html\nd.html\n"
+      "index.html\na.html\nb.html\nnews/n.html\nf.html\nc.html\nd.html\n"
       "news/e.html\n";
   EXPECT_EQ(processing(result.out), order);
   EXPECT_EQ(parsed(result.out), order);
-  EXPECT_NE(result.out.find(lines({"", "site/./f.html", "-------------"})), std::string::npos);
+  EXPECT_NE(result.out.find(lines({"", "site/f.html", "-----------"})), std::string::npos);
   EXPECT_NE(result.out.find("\n8 pages\n"), std::string::npos);
 }
 
