@@ -30,6 +30,10 @@ text DirList::next() {
   return dir_next(handle_);
 }
 
+bool DirList::unreadable() const {
+  return dir_unreadable(handle_);
+}
+
 void DirList::close() {
   dir_close(handle_);
   handle_ = dyn();

@@ -34,6 +34,8 @@ class DirList : public Path, public Collected {
   void rewind();
   // The next entry name (a bare name), or the empty text at the end or without a handle.
   text next();
+  // Whether the listing ended because the directory could not be read.
+  bool unreadable() const;
   // Ends the listing; "Unable to close directory" on standard output when there is no handle or
   // the system fails to close it.
   void close();

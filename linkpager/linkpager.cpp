@@ -62,9 +62,10 @@ bool scanDirectory(const text& directory, LinkList& list, Output& output) {
     list.count += 1;
     list.lines.push("<a href=\"" + hrefForBrowser(path) + "\">\n");
   }
+  const bool listed = !dir->unreadable();
   dir->close();
   delete dir;
-  return true;
+  return listed;
 }
 
 ExitStatus runLinkpager(const std::vector<text>& args) {

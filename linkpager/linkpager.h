@@ -27,7 +27,8 @@ void printLinkpagerUsage();
 // Adds to `list` one line `<a href="path">` for every page of `directory`, in the order of the
 // directory listing, printing each page's path. A double quote or a line break in the path is
 // written in the line as a character reference (&quot;, &#10;, &#13;). Subdirectories are skipped,
-// whatever their names. False, with nothing added, when `directory` is no folder.
+// whatever their names. False, with nothing added, when `directory` is no folder or cannot be
+// listed.
 bool scanDirectory(const text& directory, LinkList& list, Output& output);
 
 // One run with the arguments that follow the program name; returns the exit status.

@@ -2,6 +2,9 @@
 // writes and the lines it prints. The order of the pages is the directory listing's, so most
 // checks compare sorted lines.
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -183,6 +186,20 @@ TEST_F(LinkpagerRun, MissingOrEmptyDirectory) {
     EXPECT_FALSE(dir_.exists("work/none.txt"));
   }
 }
+
+#ifndef _WIN32
+TEST_F(LinkpagerRun, AFolderThatCannotBeReadLeavesTheListAsItWas) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root lists a folder whatever its permissions";
+  dir_.write("locked/a.html", "x");
+  dir_.write("work/kept.txt", "old\n");
+  std::filesystem::permissions(dir_.path() / "locked", std::filesystem::perms::owner_exec);
+  const blackbox::Result result = run({"../locked", "kept.txt"});
+  std::filesystem::permissions(dir_.path() / "locked", std::filesystem::perms::owner_all);
+  EXPECT_EQ(result.out, "../locked cannot be listed\n");
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(dir_.read("work/kept.txt"), "old\n");
+}
+#endif
 
 TEST_F(LinkpagerRun, ListFileThatCannotBeWritten) {
   std::filesystem::create_directories(dir_.path() / "work/folder.txt");

@@ -153,6 +153,7 @@ text dir_next(const dyn& handle) {
     h->search = platform::listing_open(h->path.chars());
     if (!h->search) {
       h->position = -1;
+      h->unreadable = true;
       return text();
     }
   }
@@ -166,6 +167,11 @@ text dir_next(const dyn& handle) {
   h->position += 1;
   h->current = text(name);
   return h->current;
+}
+
+bool dir_unreadable(const dyn& handle) {
+  const dir_handle* h = handle.is(kind::dir_handle) ? handle.as_dir_handle() : nullptr;
+  return h && h->unreadable;
 }
 
 void dir_rewind(const dyn& handle) {

@@ -118,12 +118,16 @@ struct dir_handle {
   platform::listing* search = nullptr;  // the system's listing, while one is open
   int32_t position = 0;                 // 0 before the first entry, then 1, 2, …; -1 at the end
   text current;                         // the entry last returned
+  bool unreadable = false;              // the system refused to list the directory
 };
 
 // A handle for the directory at `path`; a dyn holding a null handle when it is not a directory.
 dyn dir_open(const char* path);
 // The next entry name, or the empty text once the listing has ended (and ever after).
 text dir_next(const dyn& handle);
+// Whether the listing ended because the system refused to list the directory (no right to read
+// it), rather than at its last entry.
+bool dir_unreadable(const dyn& handle);
 // Starts the listing over.
 void dir_rewind(const dyn& handle);
 // Ends the listing and frees the handle; prints "Unable to close directory" when there is none
