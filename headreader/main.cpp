@@ -4,12 +4,7 @@
 #include "standard_options.h"
 
 int main(int argc, char** argv) {
-  if (answerStandardOption(
-          argc, argv, [] { printUsage(); }, kHeadreaderTitle))
-    return kExitDone;
-  if (findUnknownLongOption(argc, argv)) {
-    printUsage(stderr);
-    return kExitUsage;
-  }
+  ExitStatus status = kExitDone;
+  if (answerLongOptions(argc, argv, printUsage, kHeadreaderTitle, &status)) return status;
   return runHeadreader(array(argv));
 }

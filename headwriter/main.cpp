@@ -5,13 +5,8 @@
 #include "standard_options.h"
 
 int main(int argc, char** argv) {
-  if (answerStandardOption(
-          argc, argv, [] { printHeadwriterUsage(); }, kHeadwriterTitle))
-    return kExitDone;
-  if (findUnknownLongOption(argc, argv)) {
-    printHeadwriterUsage(stderr);
-    return kExitUsage;
-  }
+  ExitStatus status = kExitDone;
+  if (answerLongOptions(argc, argv, printHeadwriterUsage, kHeadwriterTitle, &status)) return status;
   Generator generator{array(static_cast<const char* const*>(argv))};
   return generator.run();
 }

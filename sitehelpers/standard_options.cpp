@@ -3,15 +3,10 @@
 #include <cstdio>
 #include <string_view>
 
-StandardOption findStandardOption(int argc, const char* const* argv) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    if (argument == "--help") return StandardOption::help;
-    if (argument == "--version") return StandardOption::version;
-  }
-  return StandardOption::none;
-}
+namespace {
 
+// The first argument after the program name that begins with "--" and is neither "--help" nor
+// "--version"; nullptr when there is none.
 const char* findUnknownLongOption(int argc, const char* const* argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
@@ -19,6 +14,17 @@ const char* findUnknownLongOption(int argc, const char* const* argv) {
       return argv[i];
   }
   return nullptr;
+}
+
+}  // namespace
+
+StandardOption findStandardOption(int argc, const char* const* argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--help") return StandardOption::help;
+    if (argument == "--version") return StandardOption::version;
+  }
+  return StandardOption::none;
 }
 
 bool answerStandardOption(int argc, const char* const* argv, void (*print_usage)(),
@@ -34,6 +40,27 @@ bool answerStandardOption(int argc, const char* const* argv, void (*print_usage)
       break;
   }
   return false;
+}
+
+bool answerLongOptions(int argc, const char* const* argv, void (*print_usage)(std::FILE* to),
+                       const char* version_line, ExitStatus* status) {
+  // The standard options win wherever they stand, as answerStandardOption lets them.
+  switch (findStandardOption(argc, argv)) {
+    case StandardOption::help:
+      print_usage(stdout);
+      *status = kExitDone;
+      return true;
+    case StandardOption::version:
+      std::printf("%s\n", version_line);
+      *status = kExitDone;
+      return true;
+    case StandardOption::none:
+      break;
+  }
+  if (!findUnknownLongOption(argc, argv)) return false;
+  print_usage(stderr);
+  *status = kExitUsage;
+  return true;
 }
 
 bool holdsDashArgument(const std::vector<text>& args) {

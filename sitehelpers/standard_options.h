@@ -4,8 +4,10 @@
 // "-help"); every other argument keeps the meaning that its tool gives it.
 #pragma once
 
+#include <cstdio>
 #include <vector>
 
+#include "exit_status.h"
 #include "text.h"
 
 enum class StandardOption { none, help, version };
@@ -20,11 +22,12 @@ StandardOption findStandardOption(int argc, const char* const* argv);
 bool answerStandardOption(int argc, const char* const* argv, void (*print_usage)(),
                           const char* version_line);
 
-// The first argument after the program name that begins with "--" and is neither "--help" nor
-// "--version"; nullptr when there is none. headwriter and headreader take no such option: they
-// answer it with their usage text on standard error and the status 1, before reading or writing
-// anything, so that "--dry-run" never becomes a run that rewrites the site.
-const char* findUnknownLongOption(int argc, const char* const* argv);
+// answerStandardOption for a tool that takes no other option beginning with "--" (headwriter,
+// headreader): such an option is answered with the usage text on standard error and the status 1,
+// before anything is read or written, so that "--dry-run" never becomes a run that rewrites the
+// site. True, with the status in `status`, when the command line was answered either way.
+bool answerLongOptions(int argc, const char* const* argv, void (*print_usage)(std::FILE* to),
+                       const char* version_line, ExitStatus* status);
 
 // Whether one of the arguments begins with "-". updater and linkpager have no options of that
 // form; they answer such an argument with their usage text and the status 1, so that a mistyped
