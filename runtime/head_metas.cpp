@@ -80,13 +80,6 @@ std::string cut_at_nul(std::string_view bytes) {
   return page;
 }
 
-// Where the last "</head>" of the page starts (any letter case), or npos.
-size_t last_head_end(std::string_view page) {
-  for (size_t i = page.size(); i >= 7; --i)
-    if (page[i - 7] == '<' && holds_nocase(page, i - 7, "</head>")) return i - 7;
-  return std::string_view::npos;
-}
-
 }  // namespace
 
 array head_metas_of_lines(const array& lines) {
@@ -154,15 +147,30 @@ bool markup_scan::enter_unmarked(std::string_view s, size_t& at) {
 
 size_t markup_scan::closing_quote(std::string_view s, size_t at) {
   const char quote = s[at];
-  if (value_limit_ == kNotLookedFor) value_limit_ = last_head_end(page_);
-  const size_t limit = value_limit_ == std::string_view::npos ? page_.size() : value_limit_;
   const size_t close = page_.find(quote, at + 1);
-  if (close < limit && (close + 1 == page_.size() || is_tag_space(page_[close + 1]) ||
-                        page_[close + 1] == '>' || page_[close + 1] == '/'))
+  if (close != npos &&
+      (close + 1 == page_.size() || is_tag_space(page_[close + 1]) || page_[close + 1] == '>' ||
+       page_[close + 1] == '/') &&
+      head_ends_after(close))
     return close;
   const size_t on_line = s.find_first_of(quote == '"' ? "\"<\n" : "'<\n", at + 1);
   return on_line != std::string_view::npos && s[on_line] == quote ? on_line
                                                                   : std::string_view::npos;
+}
+
+bool markup_scan::head_ends_after(size_t at) {
+  if (head_only_ || (head_end_ != npos && head_end_ > at)) return true;
+  if (no_head_end_from_ > at) {
+    const size_t found = find_nocase(page_, "</head>", at + 1);
+    if (found != npos) {
+      head_end_ = found;
+      return true;
+    }
+    no_head_end_from_ = at;
+  }
+  if (page_has_head_end_ == unknown)
+    page_has_head_end_ = head_end_ != npos || find_nocase(page_, "</head>") != npos ? yes : no;
+  return page_has_head_end_ == no;
 }
 
 markup_scan::found markup_scan::next(size_t from, size_t end) {

@@ -52,7 +52,7 @@ class markup_scan {
   // A scan of `page`, which must outlive it. With `head_only`, `page` is the text of a head (the
   // bytes between "<head>" and "</head>"): a quoted value runs to the same quote anywhere in it.
   explicit markup_scan(std::string_view page, bool head_only = false)
-      : page_(page), value_limit_(head_only ? page.size() : kNotLookedFor) {}
+      : page_(page), head_only_(head_only) {}
 
   // The next mark of the page at or after `from` and before `end`: "<head>", "</head>" or
   // "<meta" (in any letter case) at its "<", or the ">" that ends the meta tag last found. When
@@ -69,11 +69,15 @@ class markup_scan {
 
  private:
   enum class where { text, comment, raw_text, tag, value, quoted, unquoted };
-  static constexpr size_t kNotLookedFor = std::string_view::npos - 1;
+  static constexpr size_t npos = std::string_view::npos;
 
   // Where a quote opened at `at` in a meta tag's value closes: the same quote before the
   // page's last "</head>", or else on its own line before any "<"; npos when it stays open.
   size_t closing_quote(std::string_view s, size_t at);
+  // Whether a "</head>" stands after `at`, or the page has none at all (always, for a head).
+  // The page is searched forward only, from the quote, and what was found is kept: in a head
+  // the search stops at its end, whatever the length of the body.
+  bool head_ends_after(size_t at);
   // Steps into the comment or raw text element that the "<" at `at` opens; false when it opens
   // neither.
   bool enter_unmarked(std::string_view s, size_t& at);
@@ -82,5 +86,8 @@ class markup_scan {
   where where_ = where::text;
   const char* raw_end_ = "";  // the end tag of the raw text element the scan is in
   size_t quote_end_ = 0;      // where the quoted value the scan is in closes
-  size_t value_limit_;        // the page's last "</head>", once looked for (npos: none)
+  bool head_only_;
+  size_t head_end_ = npos;          // a "</head>" found, once looked for
+  size_t no_head_end_from_ = npos;  // no "</head>" stands at or after this position
+  enum { unknown, yes, no } page_has_head_end_ = unknown;
 };
