@@ -31,6 +31,7 @@
 #include "page_header.h"
 #include "paths.h"
 #include "progress_line.h"
+#include "unified_diff.h"
 
 void Generator::crawl() {
   const unsigned workers = OrderedWork<ProcessedPage>::workersForThisMachine();
@@ -86,7 +87,24 @@ void Generator::finishPage(const ProcessedPage& page) {
   if (page.processed) parsed_pages_.push(page.name.lower().trim());
   page_count_ += page.processed;
   if (page.not_written) failures_ = true;
+  if (settings_.mode != RunMode::write) reportChange(page);
   followLinks(page.links, page.links_depth);
+}
+
+void Generator::reportChange(const ProcessedPage& page) {
+  if (page.not_written) {
+    // The lines that say why, which a run would print.
+    const array& lines = page.output.logLines();
+    for (int32_t i = 0; i < lines.size(); ++i)
+      if (lines.value_at(i).as_text().view().starts_with("Take note: "))
+        std::fputs(lines.value_at(i).as_text().chars(), stderr);
+  }
+  if (!page.would_change) return;
+  changes_ = true;
+  if (settings_.mode == RunMode::check)
+    std::printf("%s\n", page.patch_name.chars());
+  else
+    std::fwrite(page.diff.data(), 1, page.diff.size(), stdout);
 }
 
 void Generator::processPage(const text& page_name, int32_t depth, ProcessedPage& result) const {
@@ -124,6 +142,12 @@ void Generator::processPage(const text& page_name, int32_t depth, ProcessedPage&
     page.buildMetas(existing_metas, settings_.display, refusal);
     result.not_written = page.notWritten();
     written = page.written();
+    if (settings_.mode != RunMode::write && page.wouldChange()) {
+      result.would_change = true;
+      result.patch_name = patchName(disk_path, current_folder_);
+      if (settings_.mode == RunMode::diff)
+        result.diff = unifiedDiff(result.patch_name.view(), bytes, page.newBytes());
+    }
     if (depth > 0 && written) on_disk = page.takeWrittenBytes();
   }
   if (depth <= 0) return;

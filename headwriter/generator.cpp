@@ -73,7 +73,21 @@ void Generator::readOptions() {
   }
 }
 
+void Generator::readLongOptions() {
+  array long_options, rest;
+  splitLongOptions(args_, kHeadwriterLongOptions, long_options, rest);  // checked by main
+  args_ = rest;
+  if (long_options.has_key("--check")) settings_.mode = RunMode::check;
+  if (long_options.has_key("--diff")) settings_.mode = RunMode::diff;
+  settings_file_ = long_options.get("--settings").to_text();
+}
+
 ExitStatus Generator::run() {
+  readLongOptions();
+  const bool writes = settings_.mode == RunMode::write;
+  if (!writes) current_folder_ = current_dir();
+  // --check and --diff print only what they are asked for, and write nothing: no page, no log.
+  output_.setSilent(!writes);
   const int32_t argument_count = args_.size() - 1;
   if (argument_count < 1 || argument_count > 6) {
     printHeadwriterUsage();
@@ -83,7 +97,7 @@ ExitStatus Generator::run() {
   applySettings(readSettings(program, output_, SettingsSeparator::colonOrEquals),
                 settings_.defaults);
   settings_.stop_words.load(program, settings_.defaults.language);
-  remove_file(log_file_path("headwriter").chars());
+  if (writes) remove_file(log_file_path("headwriter").chars());
   readOptions();
 
   output_.print(text(kHeadwriterBannerTitle) + " - " + kWebAddress);
@@ -91,6 +105,7 @@ ExitStatus Generator::run() {
 
   if (!file_exists(page_name_.chars())) {
     output_.print(page_name_.lower() + " not found");
+    if (!writes) std::fprintf(stderr, "%s not found\n", page_name_.chars());
     failures_ = true;  // a run that did nothing it was asked to is no success
   } else {
     const array parts = splitPath(page_name_);
@@ -102,6 +117,7 @@ ExitStatus Generator::run() {
     printSummary();
   }
 
+  if (!writes) return failures_ ? kExitFailed : changes_ ? kExitChanges : kExitDone;
   ExitStatus status = failures_ ? kExitFailed : kExitDone;
   if (output_.logSwitch() && !output_.writeLog()) {
     std::fprintf(stderr, "Log file %s not written\n", output_.logFile().chars());

@@ -10,8 +10,13 @@
 #include "files.h"
 #include "meta_page.h"
 #include "output.h"
+#include "standard_options.h"
 #include "text.h"
 #include "visited_pages.h"
+
+// The options of headwriter that begin with "--", besides --help and --version.
+inline constexpr std::initializer_list<LongOption> kHeadwriterLongOptions = {
+    {"--check"}, {"--diff"}, {"--settings", true}};
 
 // The usage text, on standard output (never into the log), or on `to`.
 void printHeadwriterUsage(std::FILE* to = stdout);
@@ -39,6 +44,11 @@ class Generator {
     // thread, so that the crawl's thread only looks it up among the pages met and queues it.
     std::vector<FoundLink> links;
     int32_t links_depth = 0;  // the depth of the pages it links to
+    // What --check and --diff report: whether a run would change the page, its name for a
+    // patch (relative to the current folder) and, for --diff, how.
+    bool would_change = false;
+    text patch_name;
+    std::string diff;
   };
 
   // Processes one queued page into `page`. It reads only the run's settings, so several pages
@@ -60,6 +70,11 @@ class Generator {
   // Appends the page to the queues and marks it visited.
   void enqueue(const FoundLink& link, int32_t depth);
   void printSummary();
+  // Reads the long options (--check, --diff, --settings) out of the arguments.
+  void readLongOptions();
+  // What --check or --diff prints of a processed page, on standard output, and the lines that
+  // say why a page could not be worked out, on standard error.
+  void reportChange(const ProcessedPage& page);
 
   array args_;
   GeneratorSettings settings_;
@@ -73,4 +88,7 @@ class Generator {
   array parsed_pages_;
   int32_t page_count_ = 0;
   bool failures_ = false;
+  bool changes_ = false;  // --check and --diff: some page would change
+  text settings_file_;    // --settings: the settings file named outright
+  text current_folder_;   // where the run started, for the names of a patch
 };

@@ -193,7 +193,7 @@ TEST_F(HeadwriterTest, OtherSpellingsOfHelpAndVersionKeepTheirMeaning) {
     EXPECT_EQ(result.out, opening() + " not found\n");
   }
   // Any other option that begins with "--" is refused before anything is read or written.
-  for (const char* option : {"--HELP", "--Version", "--dry-run", "--check", "--"}) {
+  for (const char* option : {"--HELP", "--Version", "--dry-run", "--checks", "--"}) {
     const Result result = headwriter({option, "-r", "index.html"});
     EXPECT_EQ(result.status, 1) << option;
     EXPECT_EQ(result.out, "") << option;
@@ -904,6 +904,78 @@ TEST_F(HeadwriterTest, LinkNeverReachesAnAbsolutePathAlone) {
       << result.out;
   EXPECT_EQ(dir_.read("outside.html"), "<head></head>\n");
   EXPECT_NE(dir_.read("site/x.html").find(metaLine("author", "webmaster")), std::string::npos);
+}
+
+// --check and --diff work every page out as a run would, with the same options, and write
+// nothing: no page (same bytes, same modification time), no log.
+TEST_F(HeadwriterTest, CheckNamesThePagesARunWouldChangeAndWritesNothing) {
+  page("site/index.html", "<head></head>\n<a href='sub/a.html'>a</a>\n");
+  page("site/sub/a.html", "<head></head>\n<p>Hills and walks</p>\n");
+  writeFixedLog("old log\n");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--check", "-r9", "site/index.html"},
+        {"-r9", "-g", "site/index.html", "--check"}}) {
+    const Result result = headwriter(args);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "site/index.html\nsite/sub/a.html\n");
+    EXPECT_EQ(result.err, "");
+  }
+  EXPECT_EQ(fixedLog(), "old log\n");
+  struct stat after {};
+  ASSERT_EQ(::stat((dir_ / "site/index.html").c_str(), &after), 0);
+  EXPECT_EQ(after.st_mtime, kPageTime);
+  EXPECT_EQ(dir_.read("site/index.html"), "<head></head>\n<a href='sub/a.html'>a</a>\n");
+  // The depth counts: the start page alone.
+  EXPECT_EQ(headwriter({"--check", "-r", "site/index.html"}).out, "site/index.html\n");
+
+  // After a run, nothing would change, also a day later.
+  ASSERT_EQ(headwriter({"-q", "-r9", "site/index.html"}).status, 0);
+  for (const char* page_name : {"site/index.html", "site/sub/a.html"}) {
+    utimbuf day_back{kPageTime - 86400, kPageTime - 86400};
+    ASSERT_EQ(::utime((dir_ / page_name).c_str(), &day_back), 0);
+  }
+  const Result settled = headwriter({"--check", "-r9", "site/index.html"});
+  EXPECT_EQ(settled.status, 0);
+  EXPECT_EQ(settled.out, "");
+}
+
+TEST_F(HeadwriterTest, CheckAndDiffFailWhenAPageCannotBeWorkedOut) {
+  page("index.html", std::string("<head></head>\n<p>a\0b</p>\n", 24));
+  for (const char* mode : {"--check", "--diff"}) {
+    Result result = headwriter({mode, "index.html"});
+    EXPECT_EQ(result.status, 2) << mode;
+    EXPECT_EQ(result.out, "") << mode;
+    EXPECT_NE(result.err.find("index.html not rewritten"), std::string::npos) << result.err;
+    result = headwriter({mode, "missing.html"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "missing.html not found\n");
+  }
+}
+
+// The diff applied with patch -p1 (or git apply) gives exactly the bytes of a real run.
+TEST_F(HeadwriterTest, DiffAppliedGivesTheBytesOfARun) {
+  const std::string patch_program = "/usr/bin/patch";
+  if (!fs::exists(patch_program)) GTEST_SKIP() << "patch is not installed";
+  const std::string index =
+      "<!DOCTYPE html><html><head><meta name=\"generator\" content=\"G\" />"
+      "<title>T</title></head><body>\n<p>Caf\xE9 \xFF walks</p><a href='sub/a.html'>a</a>\n"
+      "</body></html>";
+  const std::string a = "<html>\r\n<head>\r\n</head>\r\n<body><p>Hills</p></body>\r\n</html>\r\n";
+  for (const char* copy : {"run", "patched"}) {
+    page(std::string(copy) + "/index.html", index);
+    page(std::string(copy) + "/sub/a.html", a);
+  }
+  const Result diff = headwriter({"--diff", "-r9", "index.html"}, "patched");
+  EXPECT_EQ(diff.status, 1);
+  EXPECT_EQ(diff.out.rfind("--- a/index.html\n+++ b/index.html\n@@ ", 0), 0u) << diff.out;
+  EXPECT_EQ(dir_.read("patched/index.html"), index);
+  dir_.write("d.patch", diff.out);
+  const Result applied =
+      blackbox::run(patch_program, {"-p1", "-s", "-i", dir_ / "d.patch"}, dir_ / "patched");
+  EXPECT_EQ(applied.status, 0) << applied.out << applied.err;
+  ASSERT_EQ(headwriter({"-q", "-r9", "index.html"}, "run").status, 0);
+  EXPECT_EQ(dir_.read("patched/index.html"), dir_.read("run/index.html"));
+  EXPECT_EQ(dir_.read("patched/sub/a.html"), dir_.read("run/sub/a.html"));
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 
 int main(int argc, char** argv) {
   ExitStatus status = kExitDone;
-  if (answerLongOptions(argc, argv, printHeadwriterUsage, kHeadwriterTitle, &status)) return status;
+  if (answerLongOptions(argc, argv, printHeadwriterUsage, kHeadwriterTitle, kHeadwriterLongOptions,
+                        &status))
+    return status;
   Generator generator{array(static_cast<const char* const*>(argv))};
   return generator.run();
 }

@@ -231,13 +231,15 @@ void MetaPage::buildMetas(const array& existing_metas, bool display, const text&
     if (unchanged) new_metas = std::move(kept);
   }
   if (display || settings_.view) printNow(new_metas);
-  if (settings_.view) return;
+  if (settings_.view && settings_.mode == RunMode::write) return;
   if (!refusal.is_empty()) {
     output_.print("Take note: " + shown_path_ + " not rewritten, " + refusal);
     not_written_ = true;
     return;
   }
   if (!unchanged) output_bytes_ = rewriteMetas(bytes_, std::move(new_metas), existing_metas);
+  would_change_ = output_bytes_ != bytes_;
+  if (settings_.mode != RunMode::write) return;
   bool damaged = false;
   written_ = save_bytes(path_.chars(), output_bytes_, &damaged);
   if (!written_) {

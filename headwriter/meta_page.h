@@ -18,11 +18,16 @@
 #include "text.h"
 #include "word_table.h"
 
+// What a run does with the pages it works out: rewrite them, or only tell which it would change
+// (--check) or how (--diff), writing nothing.
+enum class RunMode { write, check, diff };
+
 // The run-wide values that the page processing reads.
 struct GeneratorSettings {
   bool display = true;  // print the "Before:" and "Now:" blocks
   bool force = false;   // replace existing metas by generated or configured values
   bool view = false;    // print the "Now:" block, write nothing
+  RunMode mode = RunMode::write;
   MetaDefaults defaults;
   StopWords stop_words;
 };
@@ -54,6 +59,11 @@ class MetaPage {
   bool notWritten() const { return not_written_; }
   // Whether buildMetas wrote the page.
   bool written() const { return written_; }
+  // Whether a run that writes would change the page (known after buildMetas in every mode but a
+  // view that writes).
+  bool wouldChange() const { return would_change_; }
+  // The bytes that a run would write (or wrote), when they differ from the page's.
+  const std::string& newBytes() const { return output_bytes_; }
   // The bytes that buildMetas wrote, handed over: what the file now holds.
   // REQUIRES: written().
   std::string takeWrittenBytes() { return std::move(output_bytes_); }
@@ -89,4 +99,5 @@ class MetaPage {
   Output& output_;
   bool written_ = false;
   bool not_written_ = false;
+  bool would_change_ = false;
 };

@@ -11,6 +11,9 @@ enum ExitStatus : int {
   // for an argument that begins with "-", headwriter and headreader for one that begins with "--"
   // (other than --help and --version). Nothing was read or written.
   kExitUsage = 1,
+  // headwriter --check and --diff, updater --check and --diff: some page would change;
+  // headreader --check: some local link leads to no page.
+  kExitChanges = 1,
   // A page, target, list or log file could not be written (the run went on with the rest), or
   // the run could not do what it was asked: its start page or its folder is not there.
   kExitFailed = 2,

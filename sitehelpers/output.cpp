@@ -5,6 +5,7 @@
 #include "progress_line.h"
 
 void Output::print(const text& line) {
+  if (silent_) return;
   if (log_switch_) {
     log_lines_.push(line + "\n");
   } else {

@@ -13,6 +13,8 @@ class Output {
   explicit Output(const text& log_file) : log_file_(log_file) {}
 
   void setLogSwitch(bool on) { log_switch_ = on; }
+  // Silent, print does nothing: for a run whose output is something else (headwriter --check).
+  void setSilent(bool on) { silent_ = on; }
   bool logSwitch() const { return log_switch_; }
   void setLogFile(const text& name) { log_file_ = name; }
   const text& logFile() const { return log_file_; }
@@ -28,6 +30,7 @@ class Output {
 
  private:
   bool log_switch_ = false;
+  bool silent_ = false;
   text log_file_;
   array log_lines_;
   ProgressLine* progress_line_ = nullptr;

@@ -1,5 +1,6 @@
 #include "paths.h"
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -138,6 +139,13 @@ text resolveLink(const text& page_directory, const text& value) {
   if (!isSeparator(v.front())) return page_directory + text(v);
   while (!v.empty() && isSeparator(v.front())) v.remove_prefix(1);
   return text(v);
+}
+
+text patchName(const text& path, const text& current_folder) {
+  std::filesystem::path name(path.str());
+  if (name.is_absolute())
+    name = name.lexically_relative(std::filesystem::path(current_folder.str()));
+  return text(name.lexically_normal().generic_string());
 }
 
 text pathUnderStart(const text& start_directory, const text& name) {

@@ -3,21 +3,6 @@
 #include <cstdio>
 #include <string_view>
 
-namespace {
-
-// The first argument after the program name that begins with "--" and is neither "--help" nor
-// "--version"; nullptr when there is none.
-const char* findUnknownLongOption(int argc, const char* const* argv) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    if (argument.starts_with("--") && argument != "--help" && argument != "--version")
-      return argv[i];
-  }
-  return nullptr;
-}
-
-}  // namespace
-
 StandardOption findStandardOption(int argc, const char* const* argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
@@ -42,8 +27,37 @@ bool answerStandardOption(int argc, const char* const* argv, void (*print_usage)
   return false;
 }
 
+bool splitLongOptions(const array& args, std::initializer_list<LongOption> accepted, array& options,
+                      array& rest) {
+  for (int32_t i = 0; i < args.size(); ++i) {
+    const text argument = args.value_at(i).to_text();
+    const std::string_view written = argument.view();
+    if (i == 0 || !written.starts_with("--")) {
+      rest.push(argument);
+      continue;
+    }
+    if (written == "--help" || written == "--version") continue;
+    const size_t equals = written.find('=');
+    const std::string_view name = written.substr(0, equals);
+    const LongOption* option = nullptr;
+    for (const LongOption& candidate : accepted)
+      if (name == candidate.name) option = &candidate;
+    if (!option || (equals != std::string_view::npos && !option->takes_value)) return false;
+    text value;
+    if (equals != std::string_view::npos) {
+      value = text(written.substr(equals + 1));
+    } else if (option->takes_value) {
+      if (++i == args.size()) return false;
+      value = args.value_at(i).to_text();
+    }
+    options.set(text(name), value);
+  }
+  return true;
+}
+
 bool answerLongOptions(int argc, const char* const* argv, void (*print_usage)(std::FILE* to),
-                       const char* version_line, ExitStatus* status) {
+                       const char* version_line, std::initializer_list<LongOption> accepted,
+                       ExitStatus* status) {
   // The standard options win wherever they stand, as answerStandardOption lets them.
   switch (findStandardOption(argc, argv)) {
     case StandardOption::help:
@@ -57,7 +71,8 @@ bool answerLongOptions(int argc, const char* const* argv, void (*print_usage)(st
     case StandardOption::none:
       break;
   }
-  if (!findUnknownLongOption(argc, argv)) return false;
+  array options, rest;
+  if (splitLongOptions(array(argv), accepted, options, rest)) return false;
   print_usage(stderr);
   *status = kExitUsage;
   return true;

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdio>
+#include <initializer_list>
 #include <vector>
 
+#include "array.h"
 #include "exit_status.h"
 #include "text.h"
 
@@ -22,12 +24,28 @@ StandardOption findStandardOption(int argc, const char* const* argv);
 bool answerStandardOption(int argc, const char* const* argv, void (*print_usage)(),
                           const char* version_line);
 
-// answerStandardOption for a tool that takes no other option beginning with "--" (headwriter,
-// headreader): such an option is answered with the usage text on standard error and the status 1,
-// before anything is read or written, so that "--dry-run" never becomes a run that rewrites the
-// site. True, with the status in `status`, when the command line was answered either way.
+// A long option that a tool takes besides --help and --version: its name, such as "--check", and
+// whether a value follows it, in the next argument or after "=" ("--settings=site.ini").
+struct LongOption {
+  const char* name;
+  bool takes_value = false;
+};
+
+// Splits `args` (the program name first) into the long options of `accepted`, in `options` by name
+// with their values ("" for an option without one; of an option given twice, the last value),
+// and the other arguments, in their order and the program name first, in `rest`. False when an
+// argument begins with "--" and is none of them (nor --help or --version), or lacks its value.
+bool splitLongOptions(const array& args, std::initializer_list<LongOption> accepted, array& options,
+                      array& rest);
+
+// answerStandardOption for a tool whose only options beginning with "--" are `accepted`
+// (headwriter, headreader, updater): any other is answered with the usage text on standard error
+// and the status 1, before anything is read or written, so that a mistyped "--dry-run" never
+// becomes a run that rewrites the site. True, with the status in `status`, when the command line
+// was answered either way.
 bool answerLongOptions(int argc, const char* const* argv, void (*print_usage)(std::FILE* to),
-                       const char* version_line, ExitStatus* status);
+                       const char* version_line, std::initializer_list<LongOption> accepted,
+                       ExitStatus* status);
 
 // Whether one of the arguments begins with "-". updater and linkpager have no options of that
 // form; they answer such an argument with their usage text and the status 1, so that a mistyped
