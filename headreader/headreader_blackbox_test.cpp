@@ -451,8 +451,10 @@ TEST_F(Headreader, LinkNeverReachesAnAbsolutePath) {
   for (const auto& [cwd, page] :
        {std::pair<std::string, std::string>{"site", "index.html"}, {"", "site/index.html"}}) {
     const blackbox::Result result = run({"-l", page}, cwd);
-    // Root-relative: looked for under the start folder, where it is not.
-    EXPECT_NE(result.out.find(target.substr(1) + " no found\n"), std::string::npos) << result.out;
+    // Looked for under the start folder, where it is not: a root-relative name from there, a
+    // Windows drive name as a name in it.
+    EXPECT_NE(result.out.find(blackbox::underStart(target) + " no found\n"), std::string::npos)
+        << result.out;
     EXPECT_NE(result.out.find("1 pages\n"), std::string::npos) << result.out;
   }
 }

@@ -896,8 +896,9 @@ TEST_F(HeadwriterTest, LinkNeverReachesAnAbsolutePathAlone) {
   page("site/index.html", "<a href='/x.html'></a><a href='" + outside + "'></a>\n");
   page("site/x.html", "<head></head>\n");
   const Result result = headwriter({"-q", "index.html"}, "site");
-  // A root-relative link leads from the start folder, never from the root of the disk.
-  const std::string under_start = lowered(outside).substr(1);
+  // A root-relative link leads from the start folder, never from the root of the disk (and a
+  // Windows drive name is a name in the start folder).
+  const std::string under_start = blackbox::underStart(lowered(outside));
   EXPECT_EQ(processing(result.out), "index.html\nx.html\n" + under_start + "\n");
   EXPECT_NE(result.out.find(lines({"", "x.html", "------"})), std::string::npos);
   EXPECT_NE(result.out.find("Take note: " + under_start + " not found\n"), std::string::npos)

@@ -63,6 +63,14 @@ std::filesystem::path binDir();
 Result run(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
            const std::string& home = "");
 
+// The name under which the tools look for an absolute path that a link names: under the start
+// folder, with "/" between its parts ("/tmp/a.html" is "tmp/a.html", "c:\a.html" "c:/a.html").
+inline std::string underStart(std::string path) {
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  return path.empty() || path[0] != '/' ? path : path.substr(1);
+}
+
 #ifndef _WIN32
 // How runOnTerminal connects a program: each of its standard output and standard error goes to
 // one pseudo-terminal or to a pipe of its own.
