@@ -10,8 +10,9 @@ void Output::print(const text& line) {
     log_lines_.push(line + "\n");
   } else {
     if (progress_line_) progress_line_->makeRoomForOutput();
-    std::fwrite(line.chars(), 1, static_cast<size_t>(line.length()), stdout);
-    std::fputc('\n', stdout);
+    std::FILE* to = to_standard_error_ ? stderr : stdout;
+    std::fwrite(line.chars(), 1, static_cast<size_t>(line.length()), to);
+    std::fputc('\n', to);
   }
 }
 

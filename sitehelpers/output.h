@@ -15,6 +15,9 @@ class Output {
   void setLogSwitch(bool on) { log_switch_ = on; }
   // Silent, print does nothing: for a run whose output is something else (headwriter --check).
   void setSilent(bool on) { silent_ = on; }
+  // Lines go to standard error instead of standard output: for a run whose standard output
+  // holds something else, whose report lines are then messages (updater --check).
+  void setToStandardError(bool on) { to_standard_error_ = on; }
   bool logSwitch() const { return log_switch_; }
   void setLogFile(const text& name) { log_file_ = name; }
   const text& logFile() const { return log_file_; }
@@ -31,6 +34,7 @@ class Output {
  private:
   bool log_switch_ = false;
   bool silent_ = false;
+  bool to_standard_error_ = false;
   text log_file_;
   array log_lines_;
   ProgressLine* progress_line_ = nullptr;

@@ -1,9 +1,13 @@
 #include "block.h"
 
+#include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "files.h"
 #include "page_file.h"
+#include "paths.h"
+#include "unified_diff.h"
 
 namespace {
 
@@ -68,8 +72,27 @@ bool readSourceBlock(const text& source, const BlockTags& tags, Output& output, 
   return true;
 }
 
+namespace {
+
+// What --check or --diff prints of a target whose block was replaced in memory: its name, or
+// the diff from `before` to `after`, when they differ. Whether they do.
+bool reportChange(const text& name, std::string_view before, const std::string& after,
+                  UpdateMode mode) {
+  if (before == after) return false;
+  const text patch_name = patchName(name, current_dir());
+  if (mode == UpdateMode::check) {
+    std::printf("%s\n", patch_name.chars());
+  } else {
+    const std::string diff = unifiedDiff(patch_name.view(), before, after);
+    std::fwrite(diff.data(), 1, diff.size(), stdout);
+  }
+  return true;
+}
+
+}  // namespace
+
 UpdateResult updateTargets(const array& targets, const BlockTags& tags, const array& block,
-                           Output& output, bool listed_from_folder) {
+                           Output& output, const UpdateOptions& options) {
   UpdateResult result;
   for (int32_t i = 0; i < targets.size(); ++i) {
     const text name = targets.value_at(i).to_text().trim();
@@ -89,7 +112,7 @@ UpdateResult updateTargets(const array& targets, const BlockTags& tags, const ar
       // A target that is there and could not be read is a failure, not an empty page; one that
       // another program removed since it was listed is as missing as one never there.
       if (!rewritable && file_exists(disk_name.chars()) &&
-          !(listed_from_folder && file_kind(disk_name.chars()).str() == "dir"))
+          !(options.listed_from_folder && file_kind(disk_name.chars()).str() == "dir"))
         result.write_failed = true;
       continue;
     }
@@ -102,6 +125,10 @@ UpdateResult updateTargets(const array& targets, const BlockTags& tags, const ar
       output.print("nothing to replace in " + name + ", skipped");
       continue;
     }
+    if (options.mode != UpdateMode::write) {
+      if (reportChange(disk_name, bytes, lines.join("").str(), options.mode)) result.updated += 1;
+      continue;
+    }
     bool damaged = false;
     if (!lines.save(disk_name.chars(), &damaged)) {
       output.print(notWrittenLine(name, damaged));
@@ -111,6 +138,6 @@ UpdateResult updateTargets(const array& targets, const BlockTags& tags, const ar
     output.print(name + " updated");
     result.updated += 1;
   }
-  output.print(text(result.updated) + " files updated");
+  if (options.mode == UpdateMode::write) output.print(text(result.updated) + " files updated");
   return result;
 }

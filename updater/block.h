@@ -28,14 +28,26 @@ bool readSourceBlock(const text& source, const BlockTags& tags, Output& output, 
 
 // How the update of all targets went.
 struct UpdateResult {
-  int32_t updated = 0;        // targets written with the new block
+  int32_t updated = 0;        // targets written with the new block (or, checking, that would be)
   bool write_failed = false;  // some target could not be read or written
+};
+
+// What a run does with the targets: write them, or only tell which it would change (--check) or
+// how (--diff), on standard output, writing nothing.
+enum class UpdateMode { write, check, diff };
+
+// How updateTargets goes about the targets.
+struct UpdateOptions {
+  // The targets are the pages of a folder, where a sub-folder may just have a page's name: one
+  // is reported "target empty" but is no failure (a named one is).
+  bool listed_from_folder = false;
+  UpdateMode mode = UpdateMode::write;
 };
 
 // Puts `block` into every target, printing one line per target (an empty name is skipped
 // silently) and then the count of updated files. Each target is read once and written once.
-// A folder among the targets is reported "target empty"; it is a failure only when it was named
-// (not `listed_from_folder`, where a sub-folder may just have a page's name).
+// Checking (--check, --diff), the lines "updated" and "files updated" are left out, and each
+// target that a run would change is named on standard output, or its diff printed there.
 // REQUIRES: `block` is not empty.
 UpdateResult updateTargets(const array& targets, const BlockTags& tags, const array& block,
-                           Output& output, bool listed_from_folder = false);
+                           Output& output, const UpdateOptions& options = {});

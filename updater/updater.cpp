@@ -23,7 +23,18 @@ void printUpdaterUsage() {
   output.print("Alternate tags may be specified into updater.ini.");
 }
 
-ExitStatus runUpdater(const std::vector<text>& args) {
+ExitStatus runUpdater(const std::vector<text>& given) {
+  // --check and --diff may stand anywhere; every other argument that begins with "-" is refused.
+  UpdateOptions options;
+  std::vector<text> args;
+  for (const text& argument : given) {
+    if (argument.str() == "--check")
+      options.mode = UpdateMode::check;
+    else if (argument.str() == "--diff")
+      options.mode = UpdateMode::diff;
+    else
+      args.push_back(argument);
+  }
   if (holdsDashArgument(args)) {
     printUpdaterUsage();
     return kExitUsage;
@@ -34,6 +45,8 @@ ExitStatus runUpdater(const std::vector<text>& args) {
     return kExitDone;
   }
   Output output{text()};
+  // Checking, standard output holds the names or the diff; the report's lines are messages.
+  output.setToStandardError(options.mode != UpdateMode::write);
   const BlockTags tags = readTags(command.letter, output);
   const array targets = gatherTargets(command);
   // Without a target there is nothing to do, whatever the source holds.
@@ -42,7 +55,11 @@ ExitStatus runUpdater(const std::vector<text>& args) {
     return kExitDone;
   }
   array block;
-  if (!readSourceBlock(command.source, tags, output, block)) return kExitDone;
-  const UpdateResult result = updateTargets(targets, tags, block, output, !command.from_list);
-  return result.write_failed ? kExitFailed : kExitDone;
+  // Without a usable source a run changes nothing; a check has failed to tell what it would do.
+  if (!readSourceBlock(command.source, tags, output, block))
+    return options.mode == UpdateMode::write ? kExitDone : kExitFailed;
+  options.listed_from_folder = !command.from_list;
+  const UpdateResult result = updateTargets(targets, tags, block, output, options);
+  if (result.write_failed) return kExitFailed;
+  return options.mode != UpdateMode::write && result.updated > 0 ? kExitChanges : kExitDone;
 }

@@ -207,6 +207,37 @@ TEST_F(UpdaterRun, ReportsEveryTargetOfAListInItsOrder) {
   EXPECT_EQ(dir_.read("site/reversed.html"), reversed);
 }
 
+// --check names the targets that a run would change and --diff shows how; neither writes.
+TEST_F(UpdaterRun, CheckAndDiffTellWhatARunWouldChange) {
+  dir_.write("site/a.html", page("A", kOldBlock));
+  dir_.write("site/b.html", page("B", kNewBlock));
+  dir_.write("site/c.html", "<p>no block</p>\r\n");
+  const blackbox::Result check = run({"--check", "menu.html", "."});
+  EXPECT_EQ(check.status, 1);
+  EXPECT_EQ(check.out, "a.html\n");
+  EXPECT_EQ(check.err, "nothing to replace in c.html, skipped\n");
+  EXPECT_EQ(dir_.read("site/a.html"), page("A", kOldBlock));
+
+  dir_.write("site/list.txt", "a.html\nb.html\n");
+  const blackbox::Result listed = run({"menu.html", "@list.txt", "--diff"});
+  EXPECT_EQ(listed.status, 1);
+  EXPECT_EQ(listed.out.rfind("--- a/a.html\n+++ b/a.html\n@@ -2,7 +2,10 @@\n", 0), 0u)
+      << listed.out;
+  EXPECT_EQ(listed.out.find("b.html"), std::string::npos);
+  EXPECT_EQ(dir_.read("site/a.html"), page("A", kOldBlock));
+  if (std::filesystem::exists("/usr/bin/patch")) {
+    dir_.write("d.patch", listed.out);
+    EXPECT_EQ(blackbox::run("/usr/bin/patch", {"-p1", "-s", "-i", dir_ / "d.patch"}, dir_ / "site")
+                  .status,
+              0);
+    EXPECT_EQ(dir_.read("site/a.html"), page("A", kNewBlock));
+  }
+  // Nothing left to change; a source without its block is a failure to tell.
+  EXPECT_EQ(run({"--check", "menu.html", "@list.txt"}).status, 0);
+  EXPECT_EQ(run({"--check", "c.html", "@list.txt"}).status, 2);
+  EXPECT_EQ(run({"--checks", "menu.html", "@list.txt"}).status, 1);  // refused: usage
+}
+
 // A sub-folder named like a page is reported, and fails the run only when it was named.
 TEST_F(UpdaterRun, AFolderNamedLikeAPageFailsTheRunOnlyWhenNamed) {
   dir_.write("site/a.html", page("A", kOldBlock));
