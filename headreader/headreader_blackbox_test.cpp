@@ -10,11 +10,15 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "blackbox.h"
+#ifdef HAVE_JSON_PARSER
+#include <nlohmann/json.hpp>
+#endif
 
 namespace {
 
@@ -206,7 +210,7 @@ TEST_F(SmallSite, HelpAndVersionAnywhereOnTheCommandLine) {
 
   // Other spellings that begin with "--" are refused, usage on standard error; "-help" before the
   // page is read by its second letter.
-  for (const char* option : {"--HELP", "--json"}) {
+  for (const char* option : {"--HELP", "--jsonl"}) {
     const blackbox::Result refused = run({option, "site/index.html"});
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.out, "");
@@ -438,6 +442,59 @@ TEST_F(Headreader, ALongChainAcrossFoldersReachesEveryPage) {
   const blackbox::Result result = run({"-m", "site/index.html"});
   EXPECT_EQ(result.out.find("no found"), std::string::npos) << result.out.substr(0, 2000);
   EXPECT_NE(result.out.find("\n" + std::to_string(pages + 1) + " pages\n"), std::string::npos);
+}
+
+// --json: one object per page, one per line, in report order, that a real parser reads back;
+// bytes that are not UTF-8 come as the replacement character.
+TEST_F(Headreader, JsonGivesOneObjectPerPageInReportOrder) {
+  dir_.write("site/index.html",
+             "<html><head><meta name=\"Description\" content=\"Caf\xE9 \\ \"quoted\"\">"
+             "</head><body><a href='sub/a.html'>a</a><a href='https://x.org/'>x</a>"
+             "<img src='gone.png'></body></html>");
+  dir_.write("site/sub/a.html", "<a href='../index.html'>i</a><a href='b.html'>b</a>");
+  const blackbox::Result result = run({"--json", "site/index.html"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
+#ifdef HAVE_JSON_PARSER
+  std::vector<nlohmann::json> pages;
+  std::istringstream lines_read(result.out);
+  for (std::string line; std::getline(lines_read, line);)
+    pages.push_back(nlohmann::json::parse(line));
+  ASSERT_EQ(pages.size(), 2u) << result.out;
+  EXPECT_EQ(pages[0]["page"], "site/index.html");
+  EXPECT_EQ(pages[0]["metas"][0]["name"], "Description");
+  EXPECT_EQ(pages[0]["metas"][0]["content"], "Caf\xEF\xBF\xBD \\ ");
+  EXPECT_EQ(
+      pages[0]["links"][0],
+      nlohmann::json::parse(R"({"value":"sub/a.html","kind":"local","path":"site/sub/a.html",)"
+                            R"("exists":true})"));
+  EXPECT_EQ(pages[0]["links"][1],
+            nlohmann::json::parse(R"({"value":"https://x.org/","kind":"external"})"));
+  EXPECT_EQ(pages[0]["links"][2]["exists"], false);
+  EXPECT_EQ(pages[1]["page"], "site/sub/a.html");
+  EXPECT_EQ(pages[1]["links"][1]["path"], "site/sub/b.html");
+  EXPECT_EQ(pages[1]["links"][1]["exists"], false);
+#endif
+}
+
+// --check: only the local links that lead nowhere, as "page: link", and the status 1.
+TEST_F(Headreader, CheckNamesTheLinksThatLeadNowhere) {
+  dir_.write("site/index.html", "<a href='sub/a.html'>a</a><a href='http://x.org/'>x</a>");
+  dir_.write("site/sub/a.html", "<a href='../index.html#top'>i</a><img src='logo.png'>");
+  dir_.write("site/sub/logo.png", "png");
+  writeFixedLog("earlier run\n");
+  blackbox::Result result = run({"site/index.html", "--check"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "");
+  dir_.write("site/sub/a.html",
+             "<a href='../gone.html'>g</a><img src='logo.png'><a href='b.htm'>b</a>");
+  result = run({"-g", "--check", "site/index.html"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "site/sub/a.html: ../gone.html\nsite/sub/a.html: b.htm\n");
+  EXPECT_EQ(fixedLog(), "earlier run\n");
+  result = run({"--check", "site/missing.html"});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err, "site/missing.html not found\n");
 }
 
 // A page that names an absolute path reaches nothing outside the start directory (or, without

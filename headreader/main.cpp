@@ -5,6 +5,7 @@
 
 int main(int argc, char** argv) {
   ExitStatus status = kExitDone;
-  if (answerLongOptions(argc, argv, printUsage, kHeadreaderTitle, {}, &status)) return status;
+  if (answerLongOptions(argc, argv, printUsage, kHeadreaderTitle, kHeadreaderLongOptions, &status))
+    return status;
   return runHeadreader(array(argv));
 }

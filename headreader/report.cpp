@@ -7,6 +7,7 @@
 
 #include "files.h"
 #include "head_metas.h"
+#include "json_text.h"
 #include "links.h"
 #include "page_header.h"
 #include "paths.h"
@@ -15,7 +16,11 @@
 #include "settings.h"
 #include "sitehelpers/project.h"
 
-bool readOptions(const array& arguments, ReportOptions& options) {
+bool readOptions(const array& given, ReportOptions& options) {
+  array long_options, arguments;
+  if (!splitLongOptions(given, kHeadreaderLongOptions, long_options, arguments)) return false;
+  if (long_options.has_key("--json")) options.format = ReportFormat::json;
+  if (long_options.has_key("--check")) options.format = ReportFormat::check;
   const int32_t last = arguments.size() - 1;
   if (last < 1) return false;
   for (int32_t i = 1; i < last; ++i) {
@@ -99,14 +104,49 @@ bool Report::reportPage(const PageName& name, std::vector<PageName>& new_links) 
   // memory of the bytes, once the metas are read.
   std::string bytes = load_bytes(path.chars());
   const array metas = metas_ ? head_metas_of_bytes(bytes) : array();
-  printPageHeader(out_, pathUnderStart(start_directory_, name.shown), metas_ ? &metas : nullptr);
+  const text shown_path = pathUnderStart(start_directory_, name.shown);
+  printPageHeader(out_, shown_path, metas_ ? &metas : nullptr);
   parsed_pages_.push(name.shown.lower().trim());
-  listLinks(splitPath(name.written).get(0).to_text(), pageTextOfBytes(std::move(bytes)), new_links);
+  std::vector<FoundLink> found;
+  listLinks(splitPath(name.written).get(0).to_text(), pageTextOfBytes(std::move(bytes)), new_links,
+            found);
+  if (format_ != ReportFormat::text) printFound(shown_path, metas, found);
   return true;
 }
 
+void Report::printFound(const text& page_path, const array& metas,
+                        const std::vector<FoundLink>& found) {
+  std::string out;
+  if (format_ == ReportFormat::check) {
+    for (const FoundLink& link : found)
+      if (!link.external && !link.exists) out += page_path.str() + ": " + link.value.str() + "\n";
+  } else {
+    out = "{\"page\":";
+    appendJsonString(out, page_path.view());
+    out += ",\"metas\":[";
+    for (int32_t i = 0; i < metas.size(); ++i) {
+      out += i ? ",{\"name\":" : "{\"name\":";
+      appendJsonString(out, metas.key_at(i).view());
+      out += ",\"content\":";
+      appendJsonString(out, metas.value_at(i).to_text().view());
+      out += "}";
+    }
+    out += "],\"links\":[";
+    for (size_t i = 0; i < found.size(); ++i) {
+      out += i ? ",{\"value\":" : "{\"value\":";
+      appendJsonString(out, found[i].value.view());
+      out += found[i].external ? ",\"kind\":\"external\"}" : ",\"kind\":\"local\",\"path\":";
+      if (found[i].external) continue;
+      appendJsonString(out, found[i].path.view());
+      out += found[i].exists ? ",\"exists\":true}" : ",\"exists\":false}";
+    }
+    out += "]}\n";
+  }
+  std::fwrite(out.data(), 1, out.size(), stdout);
+}
+
 void Report::listLinks(const text& page_directory, std::string_view page_text,
-                       std::vector<PageName>& new_links) {
+                       std::vector<PageName>& new_links, std::vector<FoundLink>& found) {
   NameSet links_met;
   forEachLink(page_text, [&](std::string_view written) {
     // The value as written opens the linked page; the report shows and compares it lowered.
@@ -116,6 +156,7 @@ void Report::listLinks(const text& page_directory, std::string_view page_text,
     // External links are listed but never followed.
     if (isRemote(value)) {
       if (links_) out_.print("External link:" + value);
+      if (format_ == ReportFormat::json) found.push_back({text(written), true, text(), false});
       return;
     }
     if (links_) out_.print("Link:" + value);
@@ -124,6 +165,14 @@ void Report::listLinks(const text& page_directory, std::string_view page_text,
     // Its "." and ".." parts are resolved, so that a chain of links never makes a long path.
     const text name = normalizePath(resolveLink(page_directory, text(written)));
     if (name.is_empty()) return;
+    if (format_ != ReportFormat::text) {
+      // Every local link is looked up here, a page or not: an image that is not there is as
+      // broken as a page.
+      const text target = pathUnderStart(start_directory_, name);
+      const bool exists = file_exists(target.chars());
+      missing_links_ += !exists;
+      found.push_back({text(written), false, target, exists});
+    }
     const text compared = name.lower();
     const text path =
         isPageType(name, reportPageTypes(), true) ? pathUnderStart(start_directory_, name) : text();
@@ -140,20 +189,27 @@ ExitStatus runHeadreader(const array& arguments) {
     printUsage();
     return kExitUsage;
   }
+  // --json and --check print only what they are asked for, and touch no log.
+  const bool reports = options.format == ReportFormat::text;
+  if (!reports) options.log = false;
   // The fixed log file goes whatever the settings say, so that a front end reading it never
   // shows the log of an earlier run.
   const text fixed_log = log_file_path("headreader");
-  remove_file(fixed_log.chars());
+  if (reports) remove_file(fixed_log.chars());
 
   Output out(fixed_log);
   out.setLogSwitch(options.log);
+  out.setSilent(!reports);
   out.print("Headreader. A Talvane program.");
   readSettings(program_path(arguments.value_at(0).to_text()), out, SettingsSeparator::equalsOnly);
   ExitStatus status = kExitDone;
   if (file_exists(options.page.chars())) {
-    Report(out, options.metas, options.links).run(options.page);
+    Report report(out, options);
+    report.run(options.page);
+    if (options.format == ReportFormat::check && report.missingLinks() > 0) status = kExitChanges;
   } else {
     out.print(options.page + " not found");
+    if (!reports) std::fprintf(stderr, "%s not found\n", options.page.chars());
     status = kExitFailed;
   }
 

@@ -19,20 +19,31 @@
 #include "exit_status.h"
 #include "name_set.h"
 #include "output.h"
+#include "standard_options.h"
 #include "text.h"
 #include "visited_pages.h"
+
+// What the report prints: the report itself, one JSON object per page (--json), or only the
+// local links that lead nowhere (--check).
+enum class ReportFormat { text, json, check };
+
+// The options of headreader that begin with "--", besides --help and --version.
+inline constexpr std::initializer_list<LongOption> kHeadreaderLongOptions = {{"--json"},
+                                                                             {"--check"}};
 
 // The switches and the page argument of one run.
 struct ReportOptions {
   bool metas = true;  // -l turns it off
   bool links = true;  // -m turns it off
   bool log = false;   // -g turns it on
-  text page;          // the last argument
+  ReportFormat format = ReportFormat::text;
+  text page;  // the last argument
 };
 
-// Reads the command line (entry 0 is the program's path): every argument before the last is an
-// option whose second character, in either case, is m, l or g; the last one is the page. False
-// when the usage text is due (no argument, or a bad or unknown option).
+// Reads the command line (entry 0 is the program's path): --json and --check anywhere; every other
+// argument before the last is an option whose second character, in either case, is m, l or g;
+// the last one is the page. False when the usage text is due (no argument, or a bad or unknown
+// option).
 bool readOptions(const array& arguments, ReportOptions& options);
 
 // The seven lines of the usage text, on standard output, or on `to`.
@@ -41,12 +52,17 @@ void printUsage(std::FILE* to = stdout);
 // One report from a start page: the page blocks, depth first, then the closing list.
 class Report {
  public:
-  Report(Output& output, bool metas, bool links) : out_(output), metas_(metas), links_(links) {}
+  // With a format other than text, `output` is silent, and the JSON lines or the missing links
+  // go to standard output.
+  Report(Output& output, const ReportOptions& options)
+      : out_(output), metas_(options.metas), links_(options.links), format_(options.format) {}
 
   // Reports the page argument and the pages it leads to, then prints an empty line, "List of
   // parsed files:", the reported names in ascending order, and their number. Returns that number.
   // REQUIRES: a file exists under page_argument.
   int32_t run(const text& page_argument);
+  // How many local links led nowhere (counted with --json and --check only).
+  int32_t missingLinks() const { return missing_links_; }
 
  private:
   // A page to report: the name that opens its file, as the page argument or a link writes it,
@@ -54,6 +70,13 @@ class Report {
   struct PageName {
     text written;
     text shown;
+  };
+  // A link of a page, as --json and --check tell it.
+  struct FoundLink {
+    text value;  // as the page writes it
+    bool external = false;
+    text path;  // a local link's file: where it was looked for
+    bool exists = false;
   };
 
   // The block of one page; its local links not yet known are appended to `new_links`. False,
@@ -63,11 +86,15 @@ class Report {
   // Prints the link lines of a page text and appends its new local links, resolved from
   // `page_directory` (the page's own, relative to the start directory), to `new_links`.
   void listLinks(const text& page_directory, std::string_view page_text,
-                 std::vector<PageName>& new_links);
+                 std::vector<PageName>& new_links, std::vector<FoundLink>& found);
+  // The page's JSON line (--json), or its links that lead nowhere (--check), on standard output.
+  void printFound(const text& page_path, const array& metas, const std::vector<FoundLink>& found);
 
   Output& out_;
   const bool metas_;
   const bool links_;
+  const ReportFormat format_;
+  int32_t missing_links_ = 0;
   text start_directory_;
   VisitedPages known_links_;  // the local links met, by value and by the place they lead to
   array parsed_pages_;
