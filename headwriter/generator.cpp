@@ -94,14 +94,23 @@ ExitStatus Generator::run() {
     return kExitUsage;
   }
   const text program = program_path(args_.value_at(0).to_text());
-  applySettings(readSettings(program, output_, SettingsSeparator::colonOrEquals),
-                settings_.defaults);
-  settings_.stop_words.load(program, settings_.defaults.language);
+  array settings = readSettings(program, output_, SettingsSeparator::colonOrEquals);
   if (writes) remove_file(log_file_path("headwriter").chars());
   readOptions();
+  const bool site_settings_read = readSiteSettings(program, settings);
+  applySettings(settings, settings_.defaults);
+  settings_.stop_words.load(program, settings_.defaults.language);
 
   output_.print(text(kHeadwriterBannerTitle) + " - " + kWebAddress);
   output_.print("using " + settings_.stop_words.fileName());
+  if (!site_settings_used_.is_empty()) {
+    output_.print("using " + site_settings_used_);
+    if (!writes) std::fprintf(stderr, "using %s\n", site_settings_used_.chars());
+  }
+  if (!site_settings_read) {
+    std::fprintf(stderr, "Settings file %s not found\n", settings_file_.chars());
+    return kExitFailed;
+  }
 
   if (!file_exists(page_name_.chars())) {
     output_.print(page_name_.lower() + " not found");
@@ -124,6 +133,23 @@ ExitStatus Generator::run() {
     status = kExitFailed;
   }
   return status;
+}
+
+bool Generator::readSiteSettings(const text& program, array& settings) {
+  const text folder = splitPath(page_name_).get(0).to_text();
+  const text file = !settings_file_.is_empty()
+                        ? settings_file_
+                        : siteSettingsFile(folder, current_dir(), "headwriter.ini");
+  if (file.is_empty()) return true;
+  if (!file_exists(file.chars())) return false;
+  // The file beside the program is the default one, read already.
+  if (file_identity(file.chars()) == file_identity(changeExtension(program, "ini").chars()))
+    return true;
+  const array site =
+      readSettingsFile(file, output_, SettingsSeparator::colonOrEquals, !settings_file_.is_empty());
+  for (int32_t i = 0; i < site.size(); ++i) settings.set(site.key_at(i), site.value_at(i));
+  site_settings_used_ = file;
+  return true;
 }
 
 void Generator::printSummary() {

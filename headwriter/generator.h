@@ -72,6 +72,10 @@ class Generator {
   void printSummary();
   // Reads the long options (--check, --diff, --settings) out of the arguments.
   void readLongOptions();
+  // Sets in `settings` (those of the file beside the program) the keys of the site's own
+  // settings file: the one --settings names, or else headwriter.ini in the start page's folder or
+  // the nearest one above. False when --settings names no file.
+  bool readSiteSettings(const text& program, array& settings);
   // What --check or --diff prints of a processed page, on standard output, and the lines that
   // say why a page could not be worked out, on standard error.
   void reportChange(const ProcessedPage& page);
@@ -88,7 +92,8 @@ class Generator {
   array parsed_pages_;
   int32_t page_count_ = 0;
   bool failures_ = false;
-  bool changes_ = false;  // --check and --diff: some page would change
-  text settings_file_;    // --settings: the settings file named outright
-  text current_folder_;   // where the run started, for the names of a patch
+  bool changes_ = false;     // --check and --diff: some page would change
+  text settings_file_;       // --settings: the settings file named outright
+  text current_folder_;      // where the run started, for the names of a patch
+  text site_settings_used_;  // the site's settings file that was read, if any
 };

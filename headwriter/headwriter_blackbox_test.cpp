@@ -979,4 +979,41 @@ TEST_F(HeadwriterTest, DiffAppliedGivesTheBytesOfARun) {
   EXPECT_EQ(dir_.read("patched/sub/a.html"), dir_.read("run/sub/a.html"));
 }
 
+// A site's own headwriter.ini, in the start page's folder or the nearest one above, sets the
+// keys it holds over those of the file beside the program; --settings names one outright.
+TEST_F(HeadwriterTest, SiteSettingsAreFoundFromTheStartPageUp) {
+  dir_.write("bin/headwriter.ini", "author=Program\nrobots=noindex\n");
+  dir_.write("site/headwriter.ini", "author=Site\nlogfile=" + (dir_ / "site/stolen.txt") + "\n");
+  dir_.write("other.ini", "author=Named\n");
+  const auto author = [&](const std::vector<std::string>& args) {
+    page("site/sub/index.html", "<head></head>\n");
+    const Result result = headwriter(args);
+    EXPECT_EQ(result.status, 0) << result.out;
+    const std::string bytes = dir_.read("site/sub/index.html");
+    const size_t at = bytes.find("name=\"author\" content=\"");
+    return at == std::string::npos ? std::string()
+                                   : bytes.substr(at + 23, bytes.find('"', at + 23) - at - 23);
+  };
+  EXPECT_EQ(author({"-q", "-r", "site/sub/index.html"}), "Site");
+  EXPECT_NE(dir_.read("site/sub/index.html").find(metaLine("robots", "noindex")),
+            std::string::npos);
+  // -v says which file was read, by its full path.
+  const Result view = headwriter({"-v", "-r", "site/sub/index.html"});
+  EXPECT_NE(view.out.find("\nusing " + (dir_ / "site/headwriter.ini") + "\n"), std::string::npos)
+      << view.out;
+  // The nearest one wins; a logfile key of a found file never decides where the log goes.
+  dir_.write("site/sub/headwriter.ini", "author=Sub\n");
+  EXPECT_EQ(author({"-q", "-g", "-r", "site/sub/index.html"}), "Sub");
+  fs::remove(dir_ / "site/sub/headwriter.ini");
+  EXPECT_EQ(author({"-q", "-g", "-r", "site/sub/index.html"}), "Site");
+  EXPECT_FALSE(dir_.exists("site/stolen.txt"));
+  // --settings names the file outright.
+  EXPECT_EQ(author({"-q", "-r", "--settings", dir_ / "other.ini", "site/sub/index.html"}), "Named");
+  EXPECT_EQ(author({"-q", "-r", "--settings=" + (dir_ / "other.ini"), "site/sub/index.html"}),
+            "Named");
+  const Result missing = headwriter({"--settings", "nothing.ini", "site/sub/index.html"});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find("Settings file nothing.ini not found"), std::string::npos);
+}
+
 }  // namespace

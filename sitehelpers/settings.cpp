@@ -1,5 +1,7 @@
 #include "settings.h"
 
+#include <filesystem>
+
 #include "files.h"
 #include "paths.h"
 
@@ -14,8 +16,26 @@ text programName(const text& program_path) {
 }  // namespace
 
 array readSettings(const text& program_name, Output& output, SettingsSeparator separator) {
+  return readSettingsFile(changeExtension(program_name, "ini"), output, separator, true);
+}
+
+text siteSettingsFile(const text& folder, const text& current_folder, const text& name) {
+  std::filesystem::path at(folder.is_empty() ? "." : folder.str());
+  if (at.is_relative()) at = std::filesystem::path(current_folder.str()) / at;
+  at = at.lexically_normal();
+  for (;;) {
+    const text candidate(joinPath(text(at.generic_string()), name));
+    if (file_exists(candidate.chars()) && file_kind(candidate.chars()).str() == "file")
+      return candidate;
+    if (!at.has_relative_path() || at == at.parent_path()) return text();
+    at = at.parent_path();
+  }
+}
+
+array readSettingsFile(const text& file, Output& output, SettingsSeparator separator,
+                       bool log_file_allowed) {
   array settings;
-  const text file = changeExtension(program_name, "ini");
+  const text program_name = file;
   if (!file_exists(file.chars())) return settings;
   const array lines = load_lines(file.chars());
   if (lines.size() == 0) {
@@ -29,9 +49,10 @@ array readSettings(const text& program_name, Output& output, SettingsSeparator s
     if (at == -1) continue;
     const text key = line.slice(0, at, false).trim();
     const text value = line.slice(at + 1, -1, true).trim();
-    if (key.str() == "logfile")
-      output.setLogFile(log_file_path(programName(program_name).view(), value));
-    else
+    if (key.str() == "logfile") {
+      if (log_file_allowed)
+        output.setLogFile(log_file_path(programName(program_name).view(), value));
+    } else
       settings.set(key, value);
   }
   return settings;

@@ -1,5 +1,6 @@
 // The settings file: an optional file beside the program, named after it with the extension
-// "ini", of key and value lines (white space around both ignored, lines without a separator
+// "ini" (for headwriter also one of the site's own, which sets the keys it holds), of key and value
+// lines (white space around both ignored, lines without a separator
 // skipped). The key `logfile` names the log file; the generator takes its meta defaults from the
 // keys `author`, `robots`, `language` and `revisit` (case-sensitive).
 #pragma once
@@ -18,6 +19,17 @@ enum class SettingsSeparator { colonOrEquals, equalsOnly };
 // settings file is reported through `output` as its name and " file not loaded" (the tools'
 // message, printed here by design); a missing one is silent.
 array readSettings(const text& program_name, Output& output, SettingsSeparator separator);
+
+// The settings of the file `file`, read as readSettings reads them. A `logfile` line is taken only
+// with `log_file_allowed` (a file found in a site's folders may come from anyone who wrote the
+// site, so it never decides where the tool writes); otherwise it is left out.
+array readSettingsFile(const text& file, Output& output, SettingsSeparator separator,
+                       bool log_file_allowed);
+
+// The site's own settings file: `name` in `folder` or in the nearest folder above it that has one
+// (as .editorconfig is found); the empty text when none has one. `folder` is taken from
+// `current_folder` when it is relative.
+text siteSettingsFile(const text& folder, const text& current_folder, const text& name);
 
 // The meta tag defaults of the generator.
 struct MetaDefaults {
