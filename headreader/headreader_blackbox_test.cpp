@@ -160,6 +160,8 @@ TEST_F(SmallSite, UsageText) {
       "   -m   displays meta tags only",
       "   -l   displays links only",
       "   -g   output a log file rather than screen",
+      "   --json   one JSON object per page, one per line",
+      "   --check  list only the local links that lead nowhere",
   });
   writeFixedLog("earlier run\n");
   const std::vector<std::vector<std::string>> cases = {

@@ -50,7 +50,9 @@ void printUsage(std::FILE* to) {
   for (const char* line :
        {title.c_str(), "Display metas inside head section of html files and links",
         "usage:  headreader [option] filename", "options:", "   -m   displays meta tags only",
-        "   -l   displays links only", "   -g   output a log file rather than screen"}) {
+        "   -l   displays links only", "   -g   output a log file rather than screen",
+        "   --json   one JSON object per page, one per line",
+        "   --check  list only the local links that lead nowhere"}) {
     std::fputs(line, to);
     std::fputc('\n', to);
   }

@@ -25,6 +25,9 @@ const char* const kUsage[] = {
     " -f        force replacement for all meta-tags",
     " -v        display results only, don't change pages",
     " -g        output to a log file rather than on screen",
+    " --check   list the pages a run would change, change nothing",
+    " --diff    show how a run would change the pages, change nothing",
+    " --settings FILE  read FILE instead of the site's headwriter.ini",
 };
 
 }  // namespace

@@ -144,7 +144,10 @@ TEST_F(HeadwriterTest, UsageTextForNoneOrTooManyArguments) {
              " -r1..n    depth of links (-r to parse the page only)",
              " -f        force replacement for all meta-tags",
              " -v        display results only, don't change pages",
-             " -g        output to a log file rather than on screen"});
+             " -g        output to a log file rather than on screen",
+             " --check   list the pages a run would change, change nothing",
+             " --diff    show how a run would change the pages, change nothing",
+             " --settings FILE  read FILE instead of the site's headwriter.ini"});
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{}, {"-q", "-r", "-f", "-v", "-g", "-x", "index.html"}}) {
     const Result result = headwriter(args);

@@ -16,6 +16,7 @@ void printUpdaterUsage() {
   output.print("   updater sourcefile #n");
   output.print("or updater sourcefile targetdir  (all htm/html/php files in dir updated)");
   output.print("or updater sourcefile @targetlist");
+  output.print("--check or --diff: list or show what would change, change nothing");
   output.print("");
   output.print("The code to replace is recognized according to tagstart and tagend.");
   output.print("A letter may be given as parameter (following #) to select a tagstart.");

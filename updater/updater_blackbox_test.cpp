@@ -31,6 +31,7 @@ const std::string kUsage =
     "   updater sourcefile #n\n"
     "or updater sourcefile targetdir  (all htm/html/php files in dir updated)\n"
     "or updater sourcefile @targetlist\n"
+    "--check or --diff: list or show what would change, change nothing\n"
     "\n"
     "The code to replace is recognized according to tagstart and tagend.\n"
     "A letter may be given as parameter (following #) to select a tagstart.\n"
