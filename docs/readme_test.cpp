@@ -136,6 +136,13 @@ class Readme : public ::testing::Test {
     fs::create_directories(dir_.path() / "home");
     fs::copy_file(source / "README.md", dir_.path() / "src/README.md");
     fs::copy(source / "examples", dir_.path() / "src/examples", fs::copy_options::recursive);
+    // As make install leaves them: the git hook beside the programs' data, and a user that git
+    // knows by name.
+    const fs::path hooks = dir_.path() / "home/.local/lib/headwriter";
+    fs::create_directories(hooks);
+    fs::copy_file(source / "install/pre-commit", hooks / "pre-commit");
+    dir_.write("home/.gitconfig", "[user]\n\tname = Ann Lee\n\temail = ann@example.org\n"
+                                  "[init]\n\tdefaultBranch = main\n");
     for (const char* program : kPrograms) {
       const std::string installed = dir_.install(program, "lib", kDataFiles);
       dir_.write(std::string("bin/") + program,
