@@ -958,6 +958,9 @@ TEST_F(HeadwriterTest, CheckAndDiffFailWhenAPageCannotBeWorkedOut) {
 
 // The diff applied with patch -p1 (or git apply) gives exactly the bytes of a real run.
 TEST_F(HeadwriterTest, DiffAppliedGivesTheBytesOfARun) {
+#ifdef _WIN32
+  GTEST_SKIP() << "patch is a program of the POSIX host";
+#endif
   const std::string patch_program = "/usr/bin/patch";
   if (!fs::exists(patch_program)) GTEST_SKIP() << "patch is not installed";
   const std::string index =

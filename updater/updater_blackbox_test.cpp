@@ -226,13 +226,19 @@ TEST_F(UpdaterRun, CheckAndDiffTellWhatARunWouldChange) {
       << listed.out;
   EXPECT_EQ(listed.out.find("b.html"), std::string::npos);
   EXPECT_EQ(dir_.read("site/a.html"), page("A", kOldBlock));
+  // The diff applied gives what a run writes (patch is a program of the POSIX host).
+  bool patched = false;
+#ifndef _WIN32
   if (std::filesystem::exists("/usr/bin/patch")) {
     dir_.write("d.patch", listed.out);
     EXPECT_EQ(blackbox::run("/usr/bin/patch", {"-p1", "-s", "-i", dir_ / "d.patch"}, dir_ / "site")
                   .status,
               0);
     EXPECT_EQ(dir_.read("site/a.html"), page("A", kNewBlock));
+    patched = true;
   }
+#endif
+  if (!patched) run({"menu.html", "@list.txt"});
   // Nothing left to change; a source without its block is a failure to tell.
   EXPECT_EQ(run({"--check", "menu.html", "@list.txt"}).status, 0);
   EXPECT_EQ(run({"--check", "c.html", "@list.txt"}).status, 2);
