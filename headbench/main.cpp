@@ -7,9 +7,37 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <cstdio>
 #include <exception>
+#include <string_view>
+
+namespace {
+
+// --help and --version, answered before Qt starts, so that they work where there is no display
+// (a server, a CI job). True when one was answered.
+bool answerStandardOption(int argc, char* argv[]) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--help") {
+      std::puts(
+          "Headbench 1.7 - http://headwriter.example.org/\n"
+          "A desktop window that runs headwriter and headreader on a web page\n"
+          "and shows their results.\n"
+          "usage:  headbench");
+      return true;
+    }
+    if (argument == "--version") {
+      std::puts("Headbench 1.7");
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
+  if (answerStandardOption(argc, argv)) return 0;
   QApplication app(argc, argv);
   try {
     const ProgramFiles files = ProgramFiles::ofThisProgram();

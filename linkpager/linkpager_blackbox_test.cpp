@@ -90,9 +90,9 @@ TEST_F(LinkpagerRun, HelpAndVersion) {
   };
   const std::vector<Case> cases = {
       {{"--help"}, kUsage},
-      {{"--version"}, "Linkpager\n"},
+      {{"--version"}, "Linkpager 1.7\n"},
       {{"../site", "--help"}, kUsage},
-      {{"--version", "--help"}, "Linkpager\n"},
+      {{"--version", "--help"}, "Linkpager 1.7\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.back());

@@ -9,7 +9,7 @@
 
 int main(int argc, char* argv[]) {
   startCollector();
-  if (answerStandardOption(argc, argv, printLinkpagerUsage, kLinkpagerTitle)) return kExitDone;
+  if (answerStandardOption(argc, argv, printLinkpagerUsage, kLinkpagerVersion)) return kExitDone;
   std::vector<text> args(argv + 1, argv + argc);
   return runLinkpager(args);
 }

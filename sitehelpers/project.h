@@ -10,8 +10,9 @@ inline constexpr const char* kWebAddress = "http://headwriter.example.org/";
 inline constexpr const char* kHeadwriterTitle = "Headwriter v.1.7";
 inline constexpr const char* kHeadreaderTitle = "Headreader 1.7";
 inline constexpr const char* kUpdaterTitle = "Updater 1.6";
-// linkpager's usage text names no version.
+// linkpager's usage text names no version; its --version line names the suite's.
 inline constexpr const char* kLinkpagerTitle = "Linkpager";
+inline constexpr const char* kLinkpagerVersion = "Linkpager 1.7";
 
 // headwriter's run banner, which carries a version of its own, followed by " - " and the address.
 inline constexpr const char* kHeadwriterBannerTitle = "Headwriter 1.4";
