@@ -4,7 +4,8 @@
 #   - PREFIX/share/man/man1/<program>.1.gz for each program: its man page, compressed, with the
 #     folder that it names (@PREFIX@ in the page) set to the real prefix;
 #   - PREFIX/share/applications/headbench.desktop, when headbench is installed;
-#   - PREFIX/lib/headwriter/headwriter.ini, unless the user already has one there.
+#   - PREFIX/lib/headwriter/headwriter.ini, unless the user already has one there (when
+#     HEADWRITER_SETTINGS_FILE is not empty).
 # Everything lands under DESTDIR when it is set, but names the final prefix in its content. Each
 # file is recorded in the install manifest, so that uninstalling removes it.
 #
@@ -90,7 +91,9 @@ endif()
 
 # headbench rewrites the settings file and the user edits it: a new install keeps it.
 set(settings "${program_dir}/headwriter.ini")
-if(EXISTS "$ENV{DESTDIR}${settings}")
+if(NOT HEADWRITER_SETTINGS_FILE)
+  # The install of a component that has no settings file.
+elseif(EXISTS "$ENV{DESTDIR}${settings}")
   message(STATUS "Keeping: $ENV{DESTDIR}${settings}")
   list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${settings}")
 else()
