@@ -73,6 +73,28 @@ TEST_F(HeadwriterFaults, FailedWritesLeaveEveryPageAsItWasAndNoFileBehind) {
   }
 }
 
+// A page whose name is 255 bytes long is rewritten on both paths of a new file: unnamed, and
+// named where the file system takes no unnamed file.
+TEST_F(HeadwriterFaults, APageWithTheLongestNameIsRewrittenOnBothPaths) {
+  std::string name;
+  while (name.size() < 250) name += "\xD0\xB6";  // U+0436, two bytes
+  name += ".html";
+  ASSERT_EQ(name.size(), 255u);
+  for (const char* refused : {"", "no-unnamed"}) {
+    SCOPED_TRACE(refused);
+    dir_.write("site/" + name, kB);
+    Result result;
+    {
+      const FailingIo failing("FAILING_IO_FAIL", refused);
+      result = headwriter({"-q", "-r", name});
+    }
+    EXPECT_EQ(result.status, 0) << result.out;
+    EXPECT_NE(dir_.read("site/" + name).find("<meta name=\"author\""), std::string::npos);
+    EXPECT_EQ(entryNames(dir_.path() / "site"), std::vector<std::string>{name});
+    std::filesystem::remove(dir_.path() / "site" / name);
+  }
+}
+
 TEST_F(HeadwriterFaults, LogThatCannotBeWrittenOnAFullDisk) {
   twoPages();
   Result result;

@@ -51,15 +51,27 @@ class pending_temporary {
   pending_slot* slot_ = nullptr;
 };
 
+// The part of a file's name that its hidden temporary name repeats: the whole name, or, for a
+// name so long that "." + name + "." + six characters would pass the 255 bytes a name may have,
+// its first 247 bytes, cut before a UTF-8 character rather than inside one. The random part stays
+// whole, so that every page, whatever its name, can be written.
+inline std::string_view temporary_name_part(std::string_view name) {
+  constexpr size_t kMost = 255 - 8;
+  if (name.size() <= kMost) return name;
+  size_t cut = kMost;
+  while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+  return name.substr(0, cut);
+}
+
 // A hidden name beside the target for its new content: "." + name + "." + six characters of
-// `letters`, drawn by a generator that each thread starts from `seed()`, called on the thread's
-// first draw only (the process, the time and the thread, so that two writers rarely draw the
-// same name; a name taken is drawn again).
+// `letters` (the name cut by temporary_name_part), drawn by a generator that each thread starts
+// from `seed()`, called on the thread's first draw only (the process, the time and the thread, so
+// that two writers rarely draw the same name; a name taken is drawn again).
 template <class Seed>
 std::string draw_temporary_name(const std::string& directory, const std::string& name, Seed seed,
                                 std::string_view letters) {
   thread_local uint64_t state = seed() | 1;
-  std::string result = directory + "." + name + ".";
+  std::string result = directory + "." + std::string(temporary_name_part(name)) + ".";
   for (int i = 0; i < 6; ++i) {
     state ^= state << 13, state ^= state >> 7, state ^= state << 17;
     result += letters[state % letters.size()];

@@ -427,7 +427,7 @@ new_file make_new_file(const std::string& directory, const std::string& name) {
     }
   }
 #endif
-  file.name = directory + "." + name + ".XXXXXX";
+  file.name = directory + "." + std::string(temporary_name_part(name)) + ".XXXXXX";
   file.fd = ::mkstemp(file.name.data());
   if (file.fd < 0)
     file.error = errno;

@@ -16,6 +16,7 @@
 
 #include "blackbox.h"
 #include "files.h"
+#include "pending_files.h"
 
 namespace {
 
@@ -200,6 +201,29 @@ TEST(Platform, SaveReplacesTheFileWholeAndKeepsItsPermissionBits) {
   EXPECT_TRUE((array{"x"}).save((dir / "created.html").c_str()));
   ::umask(old_mask);
   EXPECT_EQ(status_of(dir / "created.html").st_mode & 07777, 0644u);
+}
+
+// A page whose name is as long as a name may be (here 255 bytes, in two-byte characters cut
+// short) is written like any other: its temporary name is cut, its random part kept.
+TEST(Platform, SaveWorksWhateverTheLengthOfTheName) {
+  blackbox::ScratchDir dir;
+  std::string cyrillic;
+  while (cyrillic.size() < 250) cyrillic += "\xD0\xB6";  // U+0436
+  for (const std::string& name : {std::string(255 - 5, 'a') + ".html", cyrillic + ".html"}) {
+    SCOPED_TRACE(name.size());
+    dir.write(name, "old");
+    ASSERT_TRUE(save_bytes((dir / name).c_str(), "new"));
+    EXPECT_EQ(dir.read(name), "new");
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      (void)entry;
+      ++files;
+    }
+    EXPECT_EQ(files, 1u);
+    std::filesystem::remove(dir / name);
+  }
+  EXPECT_EQ(platform::temporary_name_part(std::string(300, 'a')).size(), 247u);
+  EXPECT_EQ(platform::temporary_name_part(std::string(246, 'a') + "\xD0\xB6x").size(), 246u);
 }
 
 TEST(Platform, SaveThroughASymbolicLinkReplacesItsTargetAndKeepsTheLink) {
