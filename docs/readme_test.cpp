@@ -141,8 +141,9 @@ class Readme : public ::testing::Test {
     const fs::path hooks = dir_.path() / "home/.local/lib/headwriter";
     fs::create_directories(hooks);
     fs::copy_file(source / "install/pre-commit", hooks / "pre-commit");
-    dir_.write("home/.gitconfig", "[user]\n\tname = Ann Lee\n\temail = ann@example.org\n"
-                                  "[init]\n\tdefaultBranch = main\n");
+    dir_.write("home/.gitconfig",
+               "[user]\n\tname = Ann Lee\n\temail = ann@example.org\n"
+               "[init]\n\tdefaultBranch = main\n");
     for (const char* program : kPrograms) {
       const std::string installed = dir_.install(program, "lib", kDataFiles);
       dir_.write(std::string("bin/") + program,
