@@ -71,16 +71,24 @@ int32_t Report::run(const text& page_argument) {
   std::vector<PageName> pending{{start_page, start_page}};
   int32_t count = 0;
   {
+    // The progress line counts pages, not the images and other names that links lead to.
+    const auto is_page = [](const PageName& name) {
+      return isPageType(name.written, reportPageTypes(), true);
+    };
+    int64_t pending_pages = is_page(pending.back());
     ProgressLine progress(out_);
-    for (int64_t done = 0; !pending.empty(); ++done) {
+    while (!pending.empty()) {
       const PageName name = std::move(pending.back());
       pending.pop_back();
-      progress.update(done, static_cast<int64_t>(pending.size()), name.shown);
+      pending_pages -= is_page(name);
+      progress.update(count, pending_pages, name.shown);
       std::vector<PageName> new_links;
       if (!reportPage(name, new_links)) continue;
       ++count;
-      for (auto link = new_links.rbegin(); link != new_links.rend(); ++link)
+      for (auto link = new_links.rbegin(); link != new_links.rend(); ++link) {
+        pending_pages += is_page(*link);
         pending.push_back(std::move(*link));
+      }
     }
   }
 

@@ -47,15 +47,20 @@ void Generator::crawl() {
   struct Started {
     text identity;  // of the page's file (see file_identity); empty for a name that is no page
     int64_t size = 0;
+    bool page = false;  // of a page type, which the progress line counts
   };
   std::deque<Started> started;  // in queue order
   int64_t started_bytes = 0;
   ProgressLine progress(output_);
-  for (int64_t done = 0; page_queue_.size() > 0 || !work.empty(); ++done) {
+  // The progress line counts pages, not the style sheets, images and other names that links lead
+  // to: the pages started and not finished, and those of page_queue_ (queued_pages_).
+  int64_t started_pages = 0;
+  while (page_queue_.size() > 0 || !work.empty()) {
     while (work.size() < most_started && page_queue_.size() > 0) {
       const text name = page_queue_.value_at(0).to_text();
       Started page;
-      if (isPageType(name, generatorPageTypes(), true))
+      page.page = isPageType(name, generatorPageTypes(), true);
+      if (page.page)
         page.identity = file_identity(pathUnderStart(start_directory_, name).chars(), &page.size);
       if (!page.identity.is_empty() &&
           std::any_of(started.begin(), started.end(),
@@ -65,14 +70,16 @@ void Generator::crawl() {
       page_queue_.shift();
       const int32_t depth = depth_queue_.shift().to_int();
       started_bytes += page.size;
+      queued_pages_ -= page.page;
+      started_pages += page.page;
       started.push_back(page);
       work.start([this, name, depth](ProcessedPage& page) { processPage(name, depth, page); });
     }
     const ProcessedPage page = work.takeOldest();
     started_bytes -= started.front().size;
+    started_pages -= started.front().page;
     started.pop_front();
-    progress.update(done, page_queue_.size() + static_cast<int64_t>(work.size()),
-                    page.name.lower());
+    progress.update(page_count_, queued_pages_ + started_pages, page.name.lower());
     finishPage(page);
   }
 }
@@ -193,6 +200,7 @@ Generator::FoundLink Generator::linkTo(const text& name) const {
 
 void Generator::enqueue(const FoundLink& link, int32_t depth) {
   visited_.add(link.compared, link.place);
+  queued_pages_ += !link.place.is_empty();
   page_queue_.push(link.name);
   depth_queue_.push(depth);
 }

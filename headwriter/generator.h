@@ -91,6 +91,7 @@ class Generator {
   VisitedPages visited_;  // every page ever queued, by its normalized lower-case name and place
   array parsed_pages_;
   int32_t page_count_ = 0;
+  int64_t queued_pages_ = 0;  // names of a page type among page_queue_
   bool failures_ = false;
   bool changes_ = false;     // --check and --diff: some page would change
   text settings_file_;       // --settings: the settings file named outright

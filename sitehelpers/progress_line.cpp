@@ -1,6 +1,7 @@
 #include "progress_line.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "output.h"
 #include "platform.h"
@@ -19,21 +20,73 @@ void toStandardError(const std::string& bytes) {
 
 }  // namespace
 
+// The code point of the UTF-8 character at `at` and its length in bytes; length 0 when the bytes
+// there are no valid UTF-8 character.
+std::pair<uint32_t, size_t> decodeUtf8(std::string_view s, size_t at) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+  const unsigned char first = byte(at);
+  if (first < 0x80) return {first, 1};
+  size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC2 ? 2 : 0;
+  if (length == 0 || first > 0xF4 || at + length > s.size()) return {0, 0};
+  uint32_t point = first & (0x7F >> length);
+  for (size_t i = 1; i < length; ++i) {
+    if ((byte(at + i) & 0xC0) != 0x80) return {0, 0};
+    point = point << 6 | (byte(at + i) & 0x3F);
+  }
+  const uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (point < least[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
+    return {0, 0};
+  return {point, length};
+}
+
+// The columns a code point takes: two for the wide characters of East Asian scripts and of
+// emoji, none for combining marks, one for the rest.
+int columnsOf(uint32_t point) {
+  if ((point >= 0x0300 && point <= 0x036F) || (point >= 0x1AB0 && point <= 0x1AFF) ||
+      (point >= 0x1DC0 && point <= 0x1DFF) || (point >= 0x20D0 && point <= 0x20FF) ||
+      (point >= 0xFE20 && point <= 0xFE2F) || point == 0x200B)
+    return 0;
+  if ((point >= 0x1100 && point <= 0x115F) || (point >= 0x2E80 && point <= 0x303E) ||
+      (point >= 0x3041 && point <= 0x33FF) || (point >= 0x3400 && point <= 0x4DBF) ||
+      (point >= 0x4E00 && point <= 0x9FFF) || (point >= 0xA000 && point <= 0xA4CF) ||
+      (point >= 0xAC00 && point <= 0xD7A3) || (point >= 0xF900 && point <= 0xFAFF) ||
+      (point >= 0xFE30 && point <= 0xFE4F) || (point >= 0xFF00 && point <= 0xFF60) ||
+      (point >= 0xFFE0 && point <= 0xFFE6) || (point >= 0x1F300 && point <= 0x1F64F) ||
+      (point >= 0x1F900 && point <= 0x1F9FF) || (point >= 0x20000 && point <= 0x3FFFD))
+    return 2;
+  return 1;
+}
+
 std::string progressText(int64_t done, int64_t queued, std::string_view page, int columns) {
   std::string line = std::to_string(done) + " done, " + std::to_string(queued) + " queued: ";
-  for (char c : page) {
-    const auto byte = static_cast<unsigned char>(c);
-    line += byte < 0x20 || byte == 0x7f ? '?' : c;
-  }
-  // One column stays free: a character in the last column makes some terminals wrap. A UTF-8
-  // character takes at least as many bytes as columns, so a cut by bytes always fits.
+  // One column stays free: a character in the last column makes some terminals wrap.
   const size_t limit = static_cast<size_t>((columns > 0 ? columns : kDefaultColumns) - 1);
-  if (line.size() > limit) {
-    size_t cut = limit;
-    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xc0) == 0x80) --cut;
-    line.resize(cut);
+  size_t used = line.size();
+  if (used > limit) return line.substr(0, limit);
+  for (size_t i = 0; i < page.size();) {
+    auto [point, length] = decodeUtf8(page, i);
+    const bool shown =
+        length > 0 && point >= 0x20 && point != 0x7F && !(point >= 0x80 && point <= 0x9F);
+    const int width = shown ? columnsOf(point) : 1;
+    if (used + static_cast<size_t>(width) > limit) break;
+    if (shown)
+      line.append(page.substr(i, length));
+    else
+      line += '?';
+    used += static_cast<size_t>(width);
+    i += length > 0 ? length : 1;
   }
   return line;
+}
+
+size_t displayColumns(std::string_view line) {
+  size_t columns = 0;
+  for (size_t i = 0; i < line.size();) {
+    auto [point, length] = decodeUtf8(line, i);
+    columns += length > 0 ? static_cast<size_t>(columnsOf(point)) : 1;
+    i += length > 0 ? length : 1;
+  }
+  return columns;
 }
 
 ProgressLine::ProgressLine(Output& output)
@@ -49,7 +102,7 @@ ProgressLine::ProgressLine(Output& output)
 ProgressLine::~ProgressLine() {
   if (!active_) return;
   output_.setProgressLine(nullptr);
-  if (shown_length_ > 0) erase();
+  if (shown_columns_ > 0) erase();
 }
 
 void ProgressLine::update(int64_t done, int64_t queued, const text& page) {
@@ -64,14 +117,15 @@ void ProgressLine::update(int64_t done, int64_t queued, const text& page) {
 void ProgressLine::draw(const std::string& line) {
   // Report lines already printed come first on a shared screen.
   if (output_on_terminal_) std::fflush(stdout);
-  // Blanks cover what is left of a longer line drawn before.
+  // Blanks cover what is left of a longer line drawn before, column for column.
   std::string bytes = "\r" + line;
-  if (shown_length_ > line.size()) bytes.append(shown_length_ - line.size(), ' ');
+  const size_t columns = displayColumns(line);
+  if (shown_columns_ > columns) bytes.append(shown_columns_ - columns, ' ');
   toStandardError(bytes);
-  shown_length_ = line.size();
+  shown_columns_ = columns;
 }
 
 void ProgressLine::erase() {
-  toStandardError("\r" + std::string(shown_length_, ' ') + "\r");
-  shown_length_ = 0;
+  toStandardError("\r" + std::string(shown_columns_, ' ') + "\r");
+  shown_columns_ = 0;
 }

@@ -32,7 +32,7 @@ class ProgressLine {
 
   // Takes the line off the screen before a line goes to standard output, when that is a terminal.
   void makeRoomForOutput() {
-    if (shown_length_ > 0 && output_on_terminal_) erase();
+    if (shown_columns_ > 0 && output_on_terminal_) erase();
   }
 
  private:
@@ -44,10 +44,15 @@ class ProgressLine {
   const bool output_on_terminal_;  // standard output is one too, so report lines share the screen
   int64_t start_ = 0;
   int64_t next_draw_ = 0;
-  size_t shown_length_ = 0;  // bytes of the line now on the screen; 0 when none is
+  size_t shown_columns_ = 0;  // columns of the line now on the screen; 0 when none is
 };
 
 // The text of the line: "<done> done, <queued> queued: <page>", each control character of the
-// page shown as "?", cut to at most `columns` - 1 bytes (80 columns when `columns` is 0) so that
-// it never wraps, and never inside a UTF-8 character.
+// page (C0, DEL and the C1 characters U+0080 to U+009F, which a terminal may take for commands)
+// and each byte that is no UTF-8 character shown as "?", cut to at most `columns` - 1 columns
+// (80 columns when `columns` is 0) so that it never wraps. A wide character (CJK, emoji) takes
+// two columns, a combining mark none.
 std::string progressText(int64_t done, int64_t queued, std::string_view page, int columns);
+
+// The columns that a line of progressText takes on a terminal.
+size_t displayColumns(std::string_view line);
