@@ -6,6 +6,6 @@
 int main(int argc, char** argv) {
   ExitStatus status = kExitDone;
   if (answerLongOptions(argc, argv, printUsage, kHeadreaderTitle, kHeadreaderLongOptions, &status))
-    return status;
-  return runHeadreader(array(argv));
+    return checkedOutput(status, "headreader");
+  return checkedOutput(runHeadreader(array(argv)), "headreader");
 }

@@ -1022,4 +1022,18 @@ TEST_F(HeadwriterTest, SiteSettingsAreFoundFromTheStartPageUp) {
   EXPECT_NE(missing.err.find("Settings file nothing.ini not found"), std::string::npos);
 }
 
+#ifndef _WIN32
+// Output that cannot be written is a failure: a message on standard error and the status 2.
+TEST_F(HeadwriterTest, StandardOutputThatCannotBeWrittenFailsTheRun) {
+  page("index.html", "<head></head>\n");
+  for (const char* args : {"--version", "--check index.html", "-r index.html"}) {
+    SCOPED_TRACE(args);
+    const Result result = blackbox::run(
+        "/bin/sh", {"-c", "'" + program_ + "' " + args + " > /dev/full"}, dir_.path().string());
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "headwriter: standard output not written: No space left on device\n");
+  }
+}
+#endif
+
 }  // namespace

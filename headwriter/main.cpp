@@ -8,7 +8,7 @@ int main(int argc, char** argv) {
   ExitStatus status = kExitDone;
   if (answerLongOptions(argc, argv, printHeadwriterUsage, kHeadwriterTitle, kHeadwriterLongOptions,
                         &status))
-    return status;
+    return checkedOutput(status, "headwriter");
   Generator generator{array(static_cast<const char* const*>(argv))};
-  return generator.run();
+  return checkedOutput(generator.run(), "headwriter");
 }

@@ -9,7 +9,8 @@
 
 int main(int argc, char* argv[]) {
   startCollector();
-  if (answerStandardOption(argc, argv, printLinkpagerUsage, kLinkpagerVersion)) return kExitDone;
+  if (answerStandardOption(argc, argv, printLinkpagerUsage, kLinkpagerVersion))
+    return checkedOutput(kExitDone, "linkpager");
   std::vector<text> args(argv + 1, argv + argc);
-  return runLinkpager(args);
+  return checkedOutput(runLinkpager(args), "linkpager");
 }

@@ -1,6 +1,8 @@
 #include "standard_options.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 StandardOption findStandardOption(int argc, const char* const* argv) {
@@ -76,6 +78,15 @@ bool answerLongOptions(int argc, const char* const* argv, void (*print_usage)(st
   print_usage(stderr);
   *status = kExitUsage;
   return true;
+}
+
+ExitStatus checkedOutput(ExitStatus status, const char* program) {
+  errno = 0;
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+  const int error = errno;
+  std::fprintf(stderr, "%s: standard output not written%s%s\n", program, error ? ": " : "",
+               error ? std::strerror(error) : "");
+  return kExitFailed;
 }
 
 bool holdsDashArgument(const std::vector<text>& args) {

@@ -47,6 +47,11 @@ bool answerLongOptions(int argc, const char* const* argv, void (*print_usage)(st
                        const char* version_line, std::initializer_list<LongOption> accepted,
                        ExitStatus* status);
 
+// The status a console tool ends with once its standard output is flushed: `status`, or, when
+// anything written there was lost (a full disk, a closed pipe), kExitFailed after the line
+// "PROGRAM: standard output not written: REASON" on standard error, as GNU tools do.
+ExitStatus checkedOutput(ExitStatus status, const char* program);
+
 // Whether one of the arguments begins with "-". updater and linkpager have no options of that
 // form; they answer such an argument with their usage text and the status 1, so that a mistyped
 // option never becomes the name of a file that they create or replace.

@@ -7,7 +7,8 @@
 #include "updater.h"
 
 int main(int argc, char* argv[]) {
-  if (answerStandardOption(argc, argv, printUpdaterUsage, kUpdaterTitle)) return kExitDone;
+  if (answerStandardOption(argc, argv, printUpdaterUsage, kUpdaterTitle))
+    return checkedOutput(kExitDone, "updater");
   std::vector<text> args(argv + 1, argv + argc);
-  return runUpdater(args);
+  return checkedOutput(runUpdater(args), "updater");
 }
