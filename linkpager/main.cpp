@@ -3,11 +3,13 @@
 
 #include "collector.h"
 #include "linkpager.h"
+#include "platform.h"
 #include "sitehelpers/project.h"
 #include "standard_options.h"
 #include "text.h"
 
 int main(int argc, char* argv[]) {
+  platform::init();  // before any thread starts
   startCollector();
   if (answerStandardOption(argc, argv, printLinkpagerUsage, kLinkpagerVersion))
     return checkedOutput(kExitDone, "linkpager");

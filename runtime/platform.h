@@ -20,6 +20,14 @@
 
 namespace platform {
 
+// Sets the process up, once, before it starts threads: reads the file-creation mask (which can
+// only be read by setting it, so never while other threads create files), installs the handlers
+// that remove pending temporary files when the program is interrupted, and (with glibc) fixes the
+// size from which freed buffers go back to the system. Each console tool's main calls it first;
+// the functions below call it themselves when no one did, for tests and other single-threaded
+// callers.
+void init();
+
 // The path under which the file system knows `path`: an exact match always wins; otherwise each
 // part that does not exist as written is matched without regard to case against the entries of
 // its directory (the first in byte order wins). A part that matches nothing stays as written.

@@ -31,15 +31,6 @@ namespace platform {
 
 namespace {
 
-#if defined(__GLIBC__)
-// The tools hold a page's bytes in a few large buffers and free them before the next page. The
-// C library raises its threshold for giving such buffers their own mapping each time one is
-// freed, after which later ones come from the heaps of the threads that worked on them and stay
-// there: four pages of 20 MB then kept 84 MB. A fixed threshold gives every buffer from 256 KiB
-// up back to the system when it is freed, so a run needs about twice its largest page.
-[[maybe_unused]] const bool kBigBuffersReturned = ::mallopt(M_MMAP_THRESHOLD, 256 * 1024) == 1;
-#endif
-
 std::string with_slashes(std::string_view path) {
   std::string result(path);
   std::replace(result.begin(), result.end(), '\\', '/');
@@ -347,10 +338,12 @@ bool holds(const std::string& path, const struct stat& status, std::string_view 
   return same && compared == bytes.size();
 }
 
+// The file-creation mask, read once by init.
+mode_t process_umask = 0;
+
 mode_t current_umask() {
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  return mask;
+  init();
+  return process_umask;
 }
 
 // Forgets the cached listings once the run itself has added or removed a file. Rewriting a file
@@ -370,22 +363,40 @@ extern "C" void remove_pending_and_end(int signal) {
   ::raise(signal);
 }
 
-// Installs the handler, once, for the signals whose action is still the default: a signal that
-// the user's shell ignores (nohup) stays ignored.
+// Installs the handler for the signals whose action is still the default: a signal that the
+// user's shell ignores (nohup) stays ignored.
 void install_cleanup_handler() {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction current {};
+    if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) continue;
+    struct sigaction action {};
+    action.sa_handler = remove_pending_and_end;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    ::sigaction(signal, &action, nullptr);
+  }
+}
+
+}  // namespace
+
+void init() {
   static std::once_flag once;
   std::call_once(once, [] {
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-      struct sigaction current {};
-      if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) continue;
-      struct sigaction action {};
-      action.sa_handler = remove_pending_and_end;
-      sigemptyset(&action.sa_mask);
-      action.sa_flags = SA_RESETHAND;
-      ::sigaction(signal, &action, nullptr);
-    }
+    process_umask = ::umask(0);
+    ::umask(process_umask);
+    install_cleanup_handler();
+#if defined(__GLIBC__)
+    // The tools hold a page's bytes in a few large buffers and free them before the next page.
+    // The C library raises its threshold for giving such buffers their own mapping each time one
+    // is freed, after which later ones come from the heaps of the threads that worked on them and
+    // stay there: four pages of 20 MB then kept 84 MB. A fixed threshold gives every buffer from
+    // 256 KiB up back to the system when it is freed, so a run needs about twice its largest page.
+    ::mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   });
 }
+
+namespace {
 
 // A hidden name beside the target for its new content.
 std::string temporary_name(const std::string& directory, const std::string& name) {
@@ -498,6 +509,7 @@ bool write_in_place(const std::string& path, std::string_view bytes, bool* damag
 }  // namespace
 
 bool write_file(std::string_view path, std::string_view bytes, bool* damaged) {
+  init();  // the interrupt handlers, before any temporary file is made
   if (damaged) *damaged = false;
   const found_path found = write_target(exact(path));
   const std::string& target = found.path;
@@ -523,7 +535,6 @@ bool write_file(std::string_view path, std::string_view bytes, bool* damaged) {
     return write_in_place(target, bytes, damaged);
   }
 
-  install_cleanup_handler();
   pending_temporary pending;
   if (!file.unnamed) pending.hold(file.name);
   // The new copy takes the old one's place by a rename, so a reader, a killed run or a full disk

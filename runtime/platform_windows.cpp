@@ -214,8 +214,7 @@ struct new_file {
 // Makes a hidden new file beside the target, named in `pending` before it exists.
 new_file make_new_file(const std::string& directory, const std::string& name,
                        pending_temporary& pending) {
-  static const bool handler_installed = ::SetConsoleCtrlHandler(remove_pending, TRUE) != 0;
-  (void)handler_installed;
+  init();  // the console handler, before any temporary file is made
   new_file file;
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string candidate = temporary_name(directory, name);
@@ -370,6 +369,12 @@ bool write_in_place(const std::string& path, const std::string& bytes, bool* dam
 }
 
 }  // namespace
+
+void init() {
+  // Ctrl-C, Ctrl-Break and closing the console remove the pending temporary files.
+  static const bool handler_installed = ::SetConsoleCtrlHandler(remove_pending, TRUE) != 0;
+  (void)handler_installed;
+}
 
 bool write_file(std::string_view path, std::string_view bytes, bool* damaged) {
   if (damaged) *damaged = false;

@@ -1,12 +1,14 @@
 // updater: copies the tagged block of a model page into the same block of other pages.
 #include <vector>
 
+#include "platform.h"
 #include "sitehelpers/project.h"
 #include "standard_options.h"
 #include "text.h"
 #include "updater.h"
 
 int main(int argc, char* argv[]) {
+  platform::init();  // before any thread starts
   if (answerStandardOption(argc, argv, printUpdaterUsage, kUpdaterTitle))
     return checkedOutput(kExitDone, "updater");
   std::vector<text> args(argv + 1, argv + argc);
