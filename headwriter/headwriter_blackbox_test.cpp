@@ -1024,7 +1024,7 @@ TEST_F(HeadwriterTest, SiteSettingsAreFoundFromTheStartPageUp) {
 
 #ifndef _WIN32
 // Output that cannot be written is a failure: a message on standard error and the status 2.
-TEST_F(HeadwriterTest, StandardOutputThatCannotBeWrittenFailsTheRun) {
+TEST_F(HeadwriterTest, StandardOutputThatCannotBeWrittenOrIsClosedFailsTheRun) {
   page("index.html", "<head></head>\n");
   for (const char* args : {"--version", "--check index.html", "-r index.html"}) {
     SCOPED_TRACE(args);
@@ -1033,6 +1033,23 @@ TEST_F(HeadwriterTest, StandardOutputThatCannotBeWrittenFailsTheRun) {
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.err, "headwriter: standard output not written: No space left on device\n");
   }
+  // A reader that goes away ends no page half way and leaves no file: the run goes on to its end
+  // and its status says that its output was lost.
+  // More output than a pipe holds, so that the run writes after its reader is gone.
+  for (int i = 0; i < 300; ++i) page("p" + std::to_string(i) + ".html", "<head></head>\n");
+  std::string links;
+  for (int i = 0; i < 300; ++i) links += "<a href='p" + std::to_string(i) + ".html'>p</a>\n";
+  page("index.html", "<head></head>\n" + links);
+  const Result piped = blackbox::run("/bin/bash",
+                                     {"-c", "'" + program_ +
+                                                "' -r9 index.html | head -c 10 >/dev/null; "
+                                                "echo \"${PIPESTATUS[0]}\""},
+                                     dir_.path().string());
+  EXPECT_EQ(piped.out, "2\n");
+  EXPECT_EQ(piped.err, "headwriter: standard output not written: Broken pipe\n");
+  for (const auto& entry : fs::directory_iterator(dir_.path()))
+    EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+  EXPECT_NE(dir_.read("p299.html").find("<meta name=\"author\""), std::string::npos);
 }
 #endif
 

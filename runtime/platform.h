@@ -22,7 +22,8 @@ namespace platform {
 
 // Sets the process up, once, before it starts threads: reads the file-creation mask (which can
 // only be read by setting it, so never while other threads create files), installs the handlers
-// that remove pending temporary files when the program is interrupted, and (with glibc) fixes the
+// that remove pending temporary files when the program is interrupted, ignores SIGPIPE (a closed
+// pipe then fails the write instead of ending the program), and (with glibc) fixes the
 // size from which freed buffers go back to the system. Each console tool's main calls it first;
 // the functions below call it themselves when no one did, for tests and other single-threaded
 // callers.

@@ -385,6 +385,10 @@ void init() {
     process_umask = ::umask(0);
     ::umask(process_umask);
     install_cleanup_handler();
+    // A reader that goes away (headwriter ... | head) makes writes to standard output fail
+    // instead of killing the program in the middle of a page: the run ends its writes, and the
+    // lost output makes its status 2 (see checkedOutput).
+    ::signal(SIGPIPE, SIG_IGN);
 #if defined(__GLIBC__)
     // The tools hold a page's bytes in a few large buffers and free them before the next page.
     // The C library raises its threshold for giving such buffers their own mapping each time one
