@@ -7,6 +7,7 @@
 #include <pwd.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -315,6 +316,28 @@ bool bits_allow_writing(const struct stat& status) {
   return status.st_mode & S_IWOTH;
 }
 
+// Whether this user may write the file at `path`: its permission bits, and, for a user other than
+// root, the system's own answer too, which also reads the file's access list (an entry of the list
+// may refuse a user whom the bits let in).
+bool may_write(const std::string& path, const struct stat& status) {
+  if (!bits_allow_writing(status)) return false;
+  return running_as_root() || ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+// The name under which Linux file systems keep a file's access list.
+constexpr char kAccessList[] = "system.posix_acl_access";
+
+// Gives the file open as `fd` the access list of the file at `from`, where it has one. True when
+// there is none to copy (or the file system keeps none).
+bool copy_access_list(const std::string& from, int fd) {
+  const ssize_t size = ::getxattr(from.c_str(), kAccessList, nullptr, 0);
+  if (size < 0) return errno == ENODATA || errno == ENOTSUP;
+  std::string list(static_cast<size_t>(size), '\0');
+  const ssize_t got = ::getxattr(from.c_str(), kAccessList, list.data(), list.size());
+  if (got < 0) return false;
+  return ::fsetxattr(fd, kAccessList, list.data(), static_cast<size_t>(got), 0) == 0;
+}
+
 // Whether the regular file at `path`, of `status`, holds exactly `bytes`; read in slices, so that
 // the comparison costs no copy of a large file.
 bool holds(const std::string& path, const struct stat& status, std::string_view bytes) {
@@ -470,7 +493,9 @@ bool link_name(new_file& file, const std::string& directory, const std::string& 
 
 // Gives the new file the old one's owner and group where this user may set them, then all of its
 // mode bits, in that order: a change of owner clears the set-user-ID and set-group-ID bits.
-bool take_rights(int fd, const struct stat& old_status) {
+// Then, where the file system keeps access lists, the old file's list: without it, the new file
+// would let in whoever the list kept out. A list that cannot be copied fails the write.
+bool take_rights(int fd, const std::string& old_path, const struct stat& old_status) {
   if (running_as_root()) {
     if (::fchown(fd, old_status.st_uid, old_status.st_gid) != 0) return false;
   } else {
@@ -479,7 +504,8 @@ bool take_rights(int fd, const struct stat& old_status) {
     if (::fstat(fd, &now) == 0 && now.st_gid != old_status.st_gid)
       (void)::fchown(fd, static_cast<uid_t>(-1), old_status.st_gid);
   }
-  return ::fchmod(fd, old_status.st_mode & 07777) == 0;
+  if (::fchmod(fd, old_status.st_mode & 07777) != 0) return false;
+  return copy_access_list(old_path, fd);
 }
 
 // Writes the file in place, for a directory that takes no new file. The new length is reserved
@@ -523,7 +549,7 @@ bool write_file(std::string_view path, std::string_view bytes, bool* damaged) {
   const struct stat& old_status = found.status;
   if (replacing) {
     // A directory is never replaced, and neither is a file whose permissions forbid writing.
-    if (!S_ISREG(old_status.st_mode) || !bits_allow_writing(old_status)) return false;
+    if (!S_ISREG(old_status.st_mode) || !may_write(target, old_status)) return false;
     // A file that holds these bytes already keeps its inode, its date and its links.
     if (holds(target, old_status, bytes)) return true;
   }
@@ -546,7 +572,7 @@ bool write_file(std::string_view path, std::string_view bytes, bool* damaged) {
   // btrfs) a rename over a file already makes the new data reach the disk first, and a sync per
   // file would make a crawl several times slower.
   bool ok =
-      write_all(file.fd, bytes) && (replacing ? take_rights(file.fd, old_status)
+      write_all(file.fd, bytes) && (replacing ? take_rights(file.fd, target, old_status)
                                               : ::fchmod(file.fd, 0666 & ~current_umask()) == 0);
   if (ok && file.unnamed) ok = link_name(file, directory, name, pending);
   ok = ::close(file.fd) == 0 && ok;

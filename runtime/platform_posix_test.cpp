@@ -5,10 +5,12 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <utime.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -325,6 +327,54 @@ TEST(Platform, AUserKeepsTheFilesGroupWhenHeBelongsToIt) {
   EXPECT_EQ(dir.read("site/page.html"), "new");
   EXPECT_EQ(status_of(path).st_gid, 1u);
   EXPECT_EQ(status_of(path).st_mode & 07777, 0664u);
+}
+
+// An access list that refuses a user is obeyed, also where the permission bits would let the user
+// in, and a replaced file keeps its list.
+TEST(Platform, AFilesAccessListIsObeyedAndKept) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the file to another user";
+  ScratchDir dir;
+  dir.write("site/page.html", "old");
+  const std::string folder = dir / "site";
+  const std::string path = dir / "site/page.html";
+  const passwd* nobody = ::getpwnam("nobody");
+  ASSERT_NE(nobody, nullptr);
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+  ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+  // user::rw- user:nobody:r-- group::rw- mask::rw- other::rw-, as the kernel keeps it.
+  const auto entry = [](uint16_t tag, uint16_t perm, uint32_t id) {
+    std::string bytes(8, '\0');
+    std::memcpy(&bytes[0], &tag, 2);
+    std::memcpy(&bytes[2], &perm, 2);
+    std::memcpy(&bytes[4], &id, 4);
+    return bytes;
+  };
+  const uint32_t version = 2;
+  std::string list(reinterpret_cast<const char*>(&version), 4);
+  list += entry(0x01, 6, 0xFFFFFFFF) + entry(0x02, 4, nobody->pw_uid) + entry(0x04, 6, 0xFFFFFFFF) +
+          entry(0x10, 6, 0xFFFFFFFF) + entry(0x20, 6, 0xFFFFFFFF);
+  if (::setxattr(path.c_str(), "system.posix_acl_access", list.data(), list.size(), 0) != 0)
+    GTEST_SKIP() << "this file system keeps no access list: " << std::strerror(errno);
+
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const bool saved = ::setgid(nobody->pw_gid) == 0 && ::setuid(nobody->pw_uid) == 0 &&
+                       (array{"new"}).save(path.c_str());
+    ::_exit(saved ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+  EXPECT_EQ(dir.read("site/page.html"), "old");
+
+  // Root replaces it; the new file has the old one's list.
+  ASSERT_TRUE((array{"new"}).save(path.c_str()));
+  EXPECT_EQ(dir.read("site/page.html"), "new");
+  std::string kept(list.size(), '\0');
+  ASSERT_EQ(::getxattr(path.c_str(), "system.posix_acl_access", kept.data(), kept.size()),
+            static_cast<ssize_t>(list.size()));
+  EXPECT_EQ(kept, list);
 }
 
 TEST(Platform, ADirectoryThatTakesNoNewFileIsWrittenInPlace) {
