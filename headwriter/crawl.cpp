@@ -131,7 +131,11 @@ void Generator::processPage(const text& page_name, int32_t depth, ProcessedPage&
   std::string bytes;
   int64_t page_time = 0;
   text refusal;
-  if (!readPageForRewrite(disk_path, bytes, &refusal, &page_time) &&
+  // A run that writes holds the page's lock until the page is replaced (below), so that another
+  // run of the suite does not replace it in between.
+  page_lock lock;
+  if (!readPageForRewrite(disk_path, bytes, &refusal, &page_time,
+                          settings_.mode == RunMode::write ? &lock : nullptr) &&
       !file_exists(disk_path.chars())) {
     output.print("Take note: " + page_name.lower() + " not found");
     return;

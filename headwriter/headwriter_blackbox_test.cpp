@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <utime.h>
 #ifndef _WIN32
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -1050,6 +1052,23 @@ TEST_F(HeadwriterTest, StandardOutputThatCannotBeWrittenOrIsClosedFailsTheRun) {
   for (const auto& entry : fs::directory_iterator(dir_.path()))
     EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
   EXPECT_NE(dir_.read("p299.html").find("<meta name=\"author\""), std::string::npos);
+}
+#endif
+
+#ifndef _WIN32
+// A page that another run of the suite holds locked longer than five seconds is not written.
+TEST_F(HeadwriterTest, APageLockedByAnotherRunIsNotWritten) {
+  page("index.html", "<head></head>\n");
+  const int fd = ::open((dir_ / "index.html").c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  const Result result = headwriter({"-q", "-r", "index.html"});
+  ::close(fd);
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.out.find("Take note: index.html not rewritten, it is locked by another run\n"),
+            std::string::npos)
+      << result.out;
+  EXPECT_EQ(dir_.read("index.html"), "<head></head>\n");
 }
 #endif
 

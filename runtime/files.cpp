@@ -55,6 +55,10 @@ bool save_bytes(const char* path, std::string_view bytes, bool* damaged) {
   return platform::write_file(path ? path : "", bytes, damaged);
 }
 
+bool lock_page(const char* path, page_lock& lock) {
+  return platform::lock_file(path ? path : "", 5, lock);
+}
+
 bool file_exists(const char* path) {
   return path && platform::exists(path);
 }

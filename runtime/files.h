@@ -14,6 +14,7 @@
 
 #include "array.h"
 #include "dyn.h"
+#include "platform.h"
 #include "text.h"
 
 // The lines of `bytes`, cut as reading them with a 65,536-byte line buffer cuts them: each line
@@ -67,6 +68,11 @@ bool read_bytes(const char* path, std::string& bytes, int64_t* modified = nullpt
 bool save_bytes(const char* path, std::string_view bytes, bool* damaged = nullptr);
 
 bool file_exists(const char* path);
+
+// The advisory lock that tools of this suite hold on a page from reading it to replacing it (see
+// platform::lock_file): false, after five seconds, when another run holds it.
+using page_lock = platform::file_lock;
+bool lock_page(const char* path, page_lock& lock);
 // "dir", "file" (it can be opened for reading) or "unknow".
 text file_kind(const char* path);
 // Modification time in seconds since 1970; 0 and "Cannot open <path>" on standard error when the

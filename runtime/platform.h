@@ -70,6 +70,27 @@ bool write_file(std::string_view path, std::string_view bytes, bool* damaged = n
 // Removes the file at exactly `path`.
 bool remove_file(std::string_view path);
 
+// An advisory lock that the tools of this suite hold on a file from reading it to replacing it, so
+// that two of them at once give both their changes, one after the other. Editors and other
+// programs do not ask for it. Released when destroyed.
+class file_lock {
+ public:
+  file_lock() = default;
+  ~file_lock();
+  file_lock(const file_lock&) = delete;
+  file_lock& operator=(const file_lock&) = delete;
+
+ private:
+  friend bool lock_file(std::string_view path, int seconds, file_lock& lock);
+  intptr_t handle_ = -1;  // the open file that holds the lock; -1 for none
+};
+
+// Takes the lock of the file at `path`, waiting up to `seconds` while another tool holds it; once
+// it has the lock, it checks that the name still leads to the file it locked (the other tool may
+// have replaced it) and else locks the new file. True with the lock held, or with none when there
+// is no file to lock; false when another tool held it all that time. On Windows no lock is taken.
+bool lock_file(std::string_view path, int seconds, file_lock& lock);
+
 // Last modification time in seconds since 1970, read from the opened file; false when it cannot
 // be opened for reading.
 bool modification_time(std::string_view path, int64_t& seconds);

@@ -5,6 +5,7 @@
 #include <malloc.h>
 #endif
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -580,6 +581,38 @@ bool write_file(std::string_view path, std::string_view bytes, bool* damaged) {
   if (!ok && !file.name.empty()) ::unlink(file.name.c_str());
   if (!replacing) forget_listings();
   return ok;
+}
+
+file_lock::~file_lock() {
+  if (handle_ >= 0) ::close(static_cast<int>(handle_));
+}
+
+bool lock_file(std::string_view path, int seconds, file_lock& lock) {
+  const std::string exact_path = with_slashes(path);
+  int64_t deadline = -1;  // the clock is read only once the lock has to be waited for
+  for (;;) {
+    const int fd = ::open(exact_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return true;  // nothing there to lock
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const int error = errno;
+      const int64_t now = milliseconds();
+      if (deadline < 0) deadline = now + int64_t{seconds} * 1000;
+      if ((error != EWOULDBLOCK && error != EINTR) || now >= deadline) {
+        ::close(fd);
+        return false;
+      }
+      ::usleep(5000);
+    }
+    // The lock is on the file that was opened: the name must still lead to it.
+    struct stat locked {
+    }, named{};
+    if (::fstat(fd, &locked) == 0 && ::stat(exact_path.c_str(), &named) == 0 &&
+        locked.st_dev == named.st_dev && locked.st_ino == named.st_ino) {
+      lock.handle_ = fd;
+      return true;
+    }
+    ::close(fd);
+  }
 }
 
 bool remove_file(std::string_view path) {

@@ -428,6 +428,13 @@ bool write_file(std::string_view path, std::string_view bytes, bool* damaged) {
   return ok;
 }
 
+// Windows takes no lock: the replaced file is opened with FILE_SHARE_DELETE by readers alone.
+file_lock::~file_lock() = default;
+
+bool lock_file(std::string_view /*path*/, int /*seconds*/, file_lock& /*lock*/) {
+  return true;
+}
+
 bool remove_file(std::string_view path) {
   std::string real = resolve(path);
   return !real.empty() && ::_unlink(real.c_str()) == 0;

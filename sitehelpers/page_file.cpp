@@ -2,7 +2,12 @@
 
 #include "files.h"
 
-bool readPageForRewrite(const text& path, std::string& bytes, text* why_not, int64_t* modified) {
+bool readPageForRewrite(const text& path, std::string& bytes, text* why_not, int64_t* modified,
+                        page_lock* lock) {
+  if (lock && !lock_page(path.chars(), *lock)) {
+    if (why_not) *why_not = "it is locked by another run";
+    return false;
+  }
   if (!read_bytes(path.chars(), bytes, modified)) {
     if (why_not) *why_not = "it cannot be read";
     return false;

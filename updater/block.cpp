@@ -105,7 +105,10 @@ UpdateResult updateTargets(const array& targets, const BlockTags& tags, const ar
     const text disk_name = existing_name(name.chars());
     std::string bytes;
     text refusal;
-    const bool rewritable = readPageForRewrite(disk_name, bytes, &refusal);
+    // The target's lock is held until it is replaced, at the end of this turn of the loop.
+    page_lock lock;
+    const bool rewritable = readPageForRewrite(disk_name, bytes, &refusal, nullptr,
+                                               options.mode == UpdateMode::write ? &lock : nullptr);
     array lines = lines_from_bytes(bytes);
     if (lines.size() == 0) {
       output.print(name + " target empty");

@@ -245,6 +245,40 @@ TEST_F(UpdaterRun, CheckAndDiffTellWhatARunWouldChange) {
   EXPECT_EQ(run({"--checks", "menu.html", "@list.txt"}).status, 1);  // refused: usage
 }
 
+#ifndef _WIN32
+// updater and headwriter at once over the same pages: each page gets both changes, the new block
+// and the meta tags, whichever tool comes first (each holds a page's lock from reading it to
+// replacing it).
+TEST_F(UpdaterRun, TwoToolsAtOnceGiveBothTheirChanges) {
+  const std::string headwriter = dir_.install("headwriter", "bin", {"small.en"});
+  const int pages = 150;
+  std::string links;
+  for (int i = 0; i < pages; ++i) links += "<a href='p" + std::to_string(i) + ".html'>p</a>\n";
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE(round);
+    for (int i = 0; i < pages; ++i)
+      dir_.write(
+          "site/p" + std::to_string(i) + ".html",
+          "<html>\n<head>\n</head>\n<body>\n" + kOldBlock + "<p>Walks</p>\n</body>\n</html>\n");
+    dir_.write("site/index.html",
+               "<html>\n<head>\n</head>\n<body>\n" + links + "</body>\n</html>\n");
+    const blackbox::Result both =
+        blackbox::run("/bin/sh",
+                      {"-c", "'" + program_ + "' menu.html . >/dev/null & '" + headwriter +
+                                 "' -q -r1 index.html >/dev/null & wait"},
+                      dir_ / "site");
+    EXPECT_EQ(both.status, 0);
+    int lost = 0;
+    for (int i = 0; i < pages; ++i) {
+      const std::string bytes = dir_.read("site/p" + std::to_string(i) + ".html");
+      lost += bytes.find(kNewBlock) == std::string::npos ||
+              bytes.find("<meta name=\"author\"") == std::string::npos;
+    }
+    EXPECT_EQ(lost, 0);
+  }
+}
+#endif
+
 // A sub-folder named like a page is reported, and fails the run only when it was named.
 TEST_F(UpdaterRun, AFolderNamedLikeAPageFailsTheRunOnlyWhenNamed) {
   dir_.write("site/a.html", page("A", kOldBlock));
