@@ -15,6 +15,7 @@
 #include <cstdlib>
 #endif
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <initializer_list>
@@ -1007,8 +1008,9 @@ TEST_F(HeadwriterTest, SiteSettingsAreFoundFromTheStartPageUp) {
             std::string::npos);
   // -v says which file was read, by its full path.
   const Result view = headwriter({"-v", "-r", "site/sub/index.html"});
-  EXPECT_NE(view.out.find("\nusing " + (dir_ / "site/headwriter.ini") + "\n"), std::string::npos)
-      << view.out;
+  std::string site_settings = dir_ / "site/headwriter.ini";
+  std::replace(site_settings.begin(), site_settings.end(), '\\', '/');  // as Windows names it too
+  EXPECT_NE(view.out.find("\nusing " + site_settings + "\n"), std::string::npos) << view.out;
   // The nearest one wins; a logfile key of a found file never decides where the log goes.
   dir_.write("site/sub/headwriter.ini", "author=Sub\n");
   EXPECT_EQ(author({"-q", "-g", "-r", "site/sub/index.html"}), "Sub");

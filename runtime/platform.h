@@ -80,9 +80,18 @@ class file_lock {
   file_lock(const file_lock&) = delete;
   file_lock& operator=(const file_lock&) = delete;
 
+  // Whether a lock is held (none on Windows, or when there was no file to lock).
+  bool held() const { return handle_ != -1; }
+
  private:
   friend bool lock_file(std::string_view path, int seconds, file_lock& lock);
+  // read_file of the file that `lock` holds, through the lock's own opening of it (which saves
+  // opening it again). REQUIRES: lock.held().
+  bool read_locked_file(const file_lock& lock, std::string& bytes, int64_t* modified = nullptr);
+  friend bool read_locked_file(const file_lock& lock, std::string& bytes, int64_t* modified);
   intptr_t handle_ = -1;  // the open file that holds the lock; -1 for none
+  int64_t size_ = 0;      // the locked file's size and modification time when it was locked
+  int64_t modified_ = 0;
 };
 
 // Takes the lock of the file at `path`, waiting up to `seconds` while another tool holds it; once
@@ -90,6 +99,9 @@ class file_lock {
 // have replaced it) and else locks the new file. True with the lock held, or with none when there
 // is no file to lock; false when another tool held it all that time. On Windows no lock is taken.
 bool lock_file(std::string_view path, int seconds, file_lock& lock);
+// read_file of the file that `lock` holds, through the lock's own opening of it (which saves
+// opening it again). REQUIRES: lock.held().
+bool read_locked_file(const file_lock& lock, std::string& bytes, int64_t* modified = nullptr);
 
 // Last modification time in seconds since 1970, read from the opened file; false when it cannot
 // be opened for reading.

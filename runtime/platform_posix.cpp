@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -198,18 +199,13 @@ bool file_identity(std::string_view path, std::string& identity, int64_t* size) 
   return true;
 }
 
-bool read_file(std::string_view path, std::string& bytes, int64_t* modified) {
-  int fd = on_resolved(path, open_for_reading);
-  if (fd < 0) return false;
-  struct stat status;
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    ::close(fd);
-    return false;
-  }
+namespace {
+
+// Reads the regular file open as `fd`, from its start, of `expected` bytes when it was looked at.
+bool read_open_file(int fd, size_t expected, std::string& bytes) {
   // One byte more than the file holds: a read of a regular file that gives fewer bytes than asked
   // has met the end, so a file that has not grown is read whole by one read. A file that has
   // grown fills the buffer and is read on until a read gives nothing.
-  const size_t expected = static_cast<size_t>(status.st_size);
   std::string content(expected + 1, '\0');
   size_t filled = 0;
   bool ok = true;
@@ -227,11 +223,30 @@ bool read_file(std::string_view path, std::string& bytes, int64_t* modified) {
     filled += static_cast<size_t>(n);
     if (static_cast<size_t>(n) < asked && filled >= expected) break;
   }
-  ::close(fd);
   if (!ok) return false;
   content.resize(filled);
   bytes = std::move(content);
-  if (modified) *modified = static_cast<int64_t>(status.st_mtime);
+  return true;
+}
+
+}  // namespace
+
+bool read_file(std::string_view path, std::string& bytes, int64_t* modified) {
+  int fd = on_resolved(path, open_for_reading);
+  if (fd < 0) return false;
+  struct stat status;
+  const bool ok = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+                  read_open_file(fd, static_cast<size_t>(status.st_size), bytes);
+  ::close(fd);
+  if (ok && modified) *modified = static_cast<int64_t>(status.st_mtime);
+  return ok;
+}
+
+bool read_locked_file(const file_lock& lock, std::string& bytes, int64_t* modified) {
+  assert(lock.held());
+  if (!read_open_file(static_cast<int>(lock.handle_), static_cast<size_t>(lock.size_), bytes))
+    return false;
+  if (modified) *modified = lock.modified_;
   return true;
 }
 
@@ -603,12 +618,19 @@ bool lock_file(std::string_view path, int seconds, file_lock& lock) {
       }
       ::usleep(5000);
     }
-    // The lock is on the file that was opened: the name must still lead to it.
-    struct stat locked {
-    }, named{};
-    if (::fstat(fd, &locked) == 0 && ::stat(exact_path.c_str(), &named) == 0 &&
-        locked.st_dev == named.st_dev && locked.st_ino == named.st_ino) {
+    // The lock is on the file that was opened: the name must still lead to it. Only a regular file
+    // is kept open for reading; anything else is left to the reading that refuses it.
+    struct stat locked {};
+    if (::fstat(fd, &locked) != 0 || !S_ISREG(locked.st_mode)) {
+      ::close(fd);
+      return true;
+    }
+    struct stat named {};
+    if (::stat(exact_path.c_str(), &named) == 0 && locked.st_dev == named.st_dev &&
+        locked.st_ino == named.st_ino) {
       lock.handle_ = fd;
+      lock.size_ = static_cast<int64_t>(locked.st_size);
+      lock.modified_ = static_cast<int64_t>(locked.st_mtime);
       return true;
     }
     ::close(fd);

@@ -435,6 +435,10 @@ bool lock_file(std::string_view /*path*/, int /*seconds*/, file_lock& /*lock*/) 
   return true;
 }
 
+bool read_locked_file(const file_lock& /*lock*/, std::string& /*bytes*/, int64_t* /*modified*/) {
+  return false;  // no lock is ever held
+}
+
 bool remove_file(std::string_view path) {
   std::string real = resolve(path);
   return !real.empty() && ::_unlink(real.c_str()) == 0;

@@ -8,7 +8,10 @@ bool readPageForRewrite(const text& path, std::string& bytes, text* why_not, int
     if (why_not) *why_not = "it is locked by another run";
     return false;
   }
-  if (!read_bytes(path.chars(), bytes, modified)) {
+  // The page is read through its lock's own opening of it, when a lock is held.
+  const bool read = lock && lock->held() ? platform::read_locked_file(*lock, bytes, modified)
+                                         : read_bytes(path.chars(), bytes, modified);
+  if (!read) {
     if (why_not) *why_not = "it cannot be read";
     return false;
   }
