@@ -14,8 +14,12 @@ StandardOption findStandardOption(int argc, const char* const* argv) {
   return StandardOption::none;
 }
 
-bool answerStandardOption(int argc, const char* const* argv, void (*print_usage)(),
-                          const char* version_line) {
+namespace {
+
+// Answers the standard option among the arguments: --help with `print_usage`(), --version with
+// `version_line`. False, with nothing printed, when there is neither.
+template <class PrintUsage>
+bool answer(int argc, const char* const* argv, PrintUsage print_usage, const char* version_line) {
   switch (findStandardOption(argc, argv)) {
     case StandardOption::help:
       print_usage();
@@ -27,6 +31,13 @@ bool answerStandardOption(int argc, const char* const* argv, void (*print_usage)
       break;
   }
   return false;
+}
+
+}  // namespace
+
+bool answerStandardOption(int argc, const char* const* argv, void (*print_usage)(),
+                          const char* version_line) {
+  return answer(argc, argv, print_usage, version_line);
 }
 
 bool splitLongOptions(const array& args, std::initializer_list<LongOption> accepted, array& options,
@@ -61,17 +72,10 @@ bool answerLongOptions(int argc, const char* const* argv, void (*print_usage)(st
                        const char* version_line, std::initializer_list<LongOption> accepted,
                        ExitStatus* status) {
   // The standard options win wherever they stand, as answerStandardOption lets them.
-  switch (findStandardOption(argc, argv)) {
-    case StandardOption::help:
-      print_usage(stdout);
-      *status = kExitDone;
-      return true;
-    case StandardOption::version:
-      std::printf("%s\n", version_line);
-      *status = kExitDone;
-      return true;
-    case StandardOption::none:
-      break;
+  if (answer(
+          argc, argv, [print_usage] { print_usage(stdout); }, version_line)) {
+    *status = kExitDone;
+    return true;
   }
   array options, rest;
   if (splitLongOptions(array(argv), accepted, options, rest)) return false;
