@@ -6,8 +6,11 @@
 
 int main(int argc, char** argv) {
   platform::init();  // before any thread starts
-  ExitStatus status = kExitDone;
-  if (answerLongOptions(argc, argv, printUsage, kHeadreaderTitle, kHeadreaderLongOptions, &status))
-    return checkedOutput(status, "headreader");
-  return checkedOutput(runHeadreader(array(argv)), "headreader");
+  ExitStatus answered = kExitDone;
+  if (answerLongOptions(argc, argv, printUsage, kHeadreaderTitle, kHeadreaderLongOptions,
+                        &answered))
+    return checkedOutput(answered, "headreader");
+  const ExitStatus status = runHeadreader(array(argv));
+  platform::end_if_stopped();  // an interrupted run ends as the signal ends it
+  return checkedOutput(status, "headreader");
 }

@@ -77,7 +77,7 @@ int32_t Report::run(const text& page_argument) {
     };
     int64_t pending_pages = is_page(pending.back());
     ProgressLine progress(out_);
-    while (!pending.empty()) {
+    while (!pending.empty() && !platform::stop_requested()) {
       const PageName name = std::move(pending.back());
       pending.pop_back();
       pending_pages -= is_page(name);

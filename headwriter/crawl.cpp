@@ -30,6 +30,7 @@
 #include "page_file.h"
 #include "page_header.h"
 #include "paths.h"
+#include "platform.h"
 #include "progress_line.h"
 #include "unified_diff.h"
 
@@ -55,8 +56,12 @@ void Generator::crawl() {
   // The progress line counts pages, not the style sheets, images and other names that links lead
   // to: the pages started and not finished, and those of page_queue_ (queued_pages_).
   int64_t started_pages = 0;
-  while (page_queue_.size() > 0 || !work.empty()) {
-    while (work.size() < most_started && page_queue_.size() > 0) {
+  // After an interrupt, no page is begun; those begun end, and the crawl stops.
+  const auto more_to_begin = [this] {
+    return page_queue_.size() > 0 && !platform::stop_requested();
+  };
+  while (more_to_begin() || !work.empty()) {
+    while (work.size() < most_started && more_to_begin()) {
       const text name = page_queue_.value_at(0).to_text();
       Started page;
       page.page = isPageType(name, generatorPageTypes(), true);

@@ -126,6 +126,8 @@ ExitStatus Generator::run() {
     enqueue(linkTo(start_page), depth_);
 
     crawl();
+    // An interrupted run ends as the signal ends it (see main), without its summary or log.
+    if (platform::stop_requested()) return kExitFailed;
     printSummary();
   }
 

@@ -135,10 +135,11 @@ TEST_F(HeadwriterFaults, KilledWhileWritingLeavesTheOldOrTheNewPageNeverAMix) {
   EXPECT_EQ(entryNames(dir_.path() / "site"), (std::vector<std::string>{"b.html", "index.html"}));
 }
 
-TEST_F(HeadwriterFaults, InterruptedAtTheRenameLeavesThePageAndNoTemporaryFile) {
+TEST_F(HeadwriterFaults, InterruptedAtTheRenameEndsThatWriteAndBeginsNoOther) {
   // Ctrl-C, a polite kill or a closed terminal at the worst moment: the new copy has a name and is
-  // about to replace the page. The program ends by the signal, and takes its new copy with it,
-  // whether the system made it unnamed first or not.
+  // about to replace the page. The write under way ends (the page is replaced), no other page is
+  // begun, and the program ends by the signal, leaving no file behind, whether the system made the
+  // new copy unnamed first or not.
   for (const char* unnamed : {"", "no-unnamed"}) {
     for (const char* signal : {"2", "15", "1"}) {
       SCOPED_TRACE(std::string(unnamed) + " signal " + signal);
@@ -150,11 +151,59 @@ TEST_F(HeadwriterFaults, InterruptedAtTheRenameLeavesThePageAndNoTemporaryFile) 
         result = headwriter({"-q", "index.html"});
       }
       EXPECT_EQ(result.status, -1);
-      EXPECT_EQ(dir_.read("site/index.html"), kIndex);
+      EXPECT_NE(dir_.read("site/index.html").find("<meta name=\"author\""), std::string::npos);
+      // b.html is as it was, or was already under way on another thread and ended whole.
+      const std::string b = dir_.read("site/b.html");
+      EXPECT_TRUE(b == kB || b.find("<meta name=\"author\"") != std::string::npos) << b;
       EXPECT_EQ(entryNames(dir_.path() / "site"),
                 (std::vector<std::string>{"b.html", "index.html"}));
     }
   }
+}
+
+// INT, TERM and HUP at random moments of a crawl of 150 pages, on both paths of a new file: every
+// page is as it was or whole and new, no file is left beside them, and the program ends by the
+// signal (or ends first).
+TEST_F(HeadwriterFaults, InterruptsAtRandomMomentsLeaveNoFileAndNoPartPage) {
+  const int pages = 150;
+  std::string links;
+  for (int i = 0; i < pages; ++i) links += "<a href='p" + std::to_string(i) + ".html'>p</a>\n";
+  const std::string index = "<html><head>\n</head>\n<body>\n" + links + "</body>\n";
+  int interrupted = 0;
+  for (const char* unnamed : {"", "no-unnamed"}) {
+    for (int round = 0; round < 20; ++round) {
+      SCOPED_TRACE(std::string(unnamed) + " round " + std::to_string(round));
+      dir_.write("site/index.html", index);
+      for (int i = 0; i < pages; ++i) dir_.write("site/p" + std::to_string(i) + ".html", kB);
+      const char* signal = round % 3 == 0 ? "INT" : round % 3 == 1 ? "TERM" : "HUP";
+      const std::string delay = "0.0" + std::to_string(round % 8);
+      Result result;
+      {
+        const FailingIo failing("FAILING_IO_FAIL", unnamed);
+        result = blackbox::run(
+            "/bin/sh",
+            {"-c", "'" + program_ + "' -q -r2 index.html >/dev/null & pid=$!; sleep " + delay +
+                       "; kill -" + signal + " $pid; wait $pid; echo $?"},
+            dir_ / "site");
+      }
+      interrupted += result.out != "0\n";
+      EXPECT_TRUE(result.out == "0\n" || result.out == "130\n" || result.out == "143\n" ||
+                  result.out == "129\n")
+          << result.out;
+      std::vector<std::string> expected{"index.html"};
+      for (int i = 0; i < pages; ++i) expected.push_back("p" + std::to_string(i) + ".html");
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(entryNames(dir_.path() / "site"), expected);
+      for (int i = 0; i < pages; ++i) {
+        const std::string bytes = dir_.read("site/p" + std::to_string(i) + ".html");
+        EXPECT_TRUE(bytes == kB ||
+                    (bytes.find("<meta name=\"date-creation\"") != std::string::npos &&
+                     bytes.ends_with("</body>\n")))
+            << i << ": " << bytes;
+      }
+    }
+  }
+  EXPECT_GT(interrupted, 0);  // the signals came while the runs were under way
 }
 
 // Several pages are worked out at once; what is printed and written must not show it.

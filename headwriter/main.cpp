@@ -7,10 +7,12 @@
 
 int main(int argc, char** argv) {
   platform::init();  // before any thread starts
-  ExitStatus status = kExitDone;
+  ExitStatus answered = kExitDone;
   if (answerLongOptions(argc, argv, printHeadwriterUsage, kHeadwriterTitle, kHeadwriterLongOptions,
-                        &status))
-    return checkedOutput(status, "headwriter");
+                        &answered))
+    return checkedOutput(answered, "headwriter");
   Generator generator{array(static_cast<const char* const*>(argv))};
-  return checkedOutput(generator.run(), "headwriter");
+  const ExitStatus status = generator.run();
+  platform::end_if_stopped();  // an interrupted run ends as the signal ends it
+  return checkedOutput(status, "headwriter");
 }

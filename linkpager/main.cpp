@@ -14,5 +14,7 @@ int main(int argc, char* argv[]) {
   if (answerStandardOption(argc, argv, printLinkpagerUsage, kLinkpagerVersion))
     return checkedOutput(kExitDone, "linkpager");
   std::vector<text> args(argv + 1, argv + argc);
-  return checkedOutput(runLinkpager(args), "linkpager");
+  const ExitStatus status = runLinkpager(args);
+  platform::end_if_stopped();  // an interrupted run ends as the signal ends it
+  return checkedOutput(status, "linkpager");
 }

@@ -70,6 +70,14 @@ bool write_file(std::string_view path, std::string_view bytes, bool* damaged = n
 // Removes the file at exactly `path`.
 bool remove_file(std::string_view path);
 
+// Whether an interrupt (INT, TERM or HUP, after init) asked the program to stop. From then on no
+// new file is made (write_file fails), and the tools begin no new page; the writes under way end.
+// A second interrupt ends the program at once. On Windows, Ctrl-C ends it at once.
+bool stop_requested();
+// Ends the program as the interrupt that asked it to stop would have ended it (standard output
+// flushed first); returns when none did.
+void end_if_stopped();
+
 // An advisory lock that the tools of this suite hold on a file from reading it to replacing it, so
 // that two of them at once give both their changes, one after the other. Editors and other
 // programs do not ask for it. Released when destroyed.

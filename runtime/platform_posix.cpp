@@ -392,13 +392,22 @@ void forget_listings() {
   listing_cache().clear();
 }
 
-// The temporary files being written under a name (pending_files.h) are removed by INT, TERM and
-// HUP before the program ends. The handler reads only slots in use, so it is safe whenever the
+// The interrupt (INT, TERM or HUP) that asked the program to stop; 0 while none has. Lock-free, so
+// that the handler may set it and every thread read it.
+std::atomic<int> stop_signal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+// The first INT, TERM or HUP asks for a clean stop: no new page is begun and no new file made, the
+// writes under way end, and then the program ends as the signal would have ended it
+// (end_if_stopped). A second one ends it at once, after removing the temporary files being written
+// under a name (pending_files.h); the handler reads only slots in use, so it is safe whenever the
 // signal comes, on whichever thread.
-extern "C" void remove_pending_and_end(int signal) {
+extern "C" void stop_on_signal(int signal) {
+  int none = 0;
+  if (stop_signal.compare_exchange_strong(none, signal)) return;
   for (pending_slot& slot : pending_slots)
     if (slot.state.load() == 2) ::unlink(slot.name);
-  // The handler was installed with SA_RESETHAND: the signal now ends the program as it would have.
+  ::signal(signal, SIG_DFL);
   ::raise(signal);
 }
 
@@ -409,14 +418,26 @@ void install_cleanup_handler() {
     struct sigaction current {};
     if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) continue;
     struct sigaction action {};
-    action.sa_handler = remove_pending_and_end;
+    action.sa_handler = stop_on_signal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND;
+    action.sa_flags = SA_RESTART;
     ::sigaction(signal, &action, nullptr);
   }
 }
 
 }  // namespace
+
+bool stop_requested() {
+  return stop_signal.load() != 0;
+}
+
+void end_if_stopped() {
+  const int signal = stop_signal.load();
+  if (signal == 0) return;
+  std::fflush(stdout);
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
 
 void init() {
   static std::once_flag once;
@@ -464,6 +485,11 @@ struct new_file {
 // system allows it, else under a hidden temporary name (mkstemp).
 new_file make_new_file(const std::string& directory, const std::string& name) {
   new_file file;
+  // Once a stop was asked for, no new file is made.
+  if (stop_requested()) {
+    file.error = EINTR;
+    return file;
+  }
 #ifdef O_TMPFILE
   // An unnamed file is named through /proc (see link_name), or, for root, by its descriptor alone.
   static const bool can_name = ::access("/proc/self/fd", X_OK) == 0 || running_as_root();

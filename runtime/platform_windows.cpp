@@ -428,6 +428,13 @@ bool write_file(std::string_view path, std::string_view bytes, bool* damaged) {
   return ok;
 }
 
+// Ctrl-C ends the program at once there (see remove_pending): no stop is ever pending.
+bool stop_requested() {
+  return false;
+}
+
+void end_if_stopped() {}
+
 // Windows takes no lock: the replaced file is opened with FILE_SHARE_DELETE by readers alone.
 file_lock::~file_lock() = default;
 

@@ -94,7 +94,8 @@ bool reportChange(const text& name, std::string_view before, const std::string& 
 UpdateResult updateTargets(const array& targets, const BlockTags& tags, const array& block,
                            Output& output, const UpdateOptions& options) {
   UpdateResult result;
-  for (int32_t i = 0; i < targets.size(); ++i) {
+  // After an interrupt, no target is begun (the one under way has ended).
+  for (int32_t i = 0; i < targets.size() && !platform::stop_requested(); ++i) {
     const text name = targets.value_at(i).to_text().trim();
     if (name.is_empty()) continue;
     if (!file_exists(name.chars())) {

@@ -12,5 +12,7 @@ int main(int argc, char* argv[]) {
   if (answerStandardOption(argc, argv, printUpdaterUsage, kUpdaterTitle))
     return checkedOutput(kExitDone, "updater");
   std::vector<text> args(argv + 1, argv + argc);
-  return checkedOutput(runUpdater(args), "updater");
+  const ExitStatus status = runUpdater(args);
+  platform::end_if_stopped();  // an interrupted run ends as the signal ends it
+  return checkedOutput(status, "updater");
 }
