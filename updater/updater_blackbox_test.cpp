@@ -2,6 +2,9 @@
 // every line it prints.
 #include <gtest/gtest.h>
 #ifndef _WIN32
+#include <unistd.h>
+#endif
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -276,6 +279,42 @@ TEST_F(UpdaterRun, TwoToolsAtOnceGiveBothTheirChanges) {
     }
     EXPECT_EQ(lost, 0);
   }
+}
+#endif
+
+#ifndef _WIN32
+// Two updaters at once in a folder that refuses new files, so that targets are written in place:
+// no target ends as a mix of the two (the short block followed by what is left of the long one).
+TEST_F(UpdaterRun, TwoUpdatersAtOnceInPlaceMixNoTarget) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root creates files whatever the folder's permissions";
+  std::string long_block = "<!--#START#-->\n";
+  for (int i = 0; i < 300; ++i) long_block += "<li>menu line " + std::to_string(i) + "</li>\n";
+  long_block += "<!--#END#-->\n";
+  dir_.write("long.html", page("Long", long_block));
+  dir_.write("short.html", page("Short", kNewBlock));
+  const int pages = 100;
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    std::filesystem::permissions(dir_.path() / "site", std::filesystem::perms::owner_all);
+    for (int i = 0; i < pages; ++i)
+      dir_.write("site/p" + std::to_string(i) + ".html", page("P", kOldBlock));
+    std::filesystem::permissions(dir_.path() / "site", std::filesystem::perms::owner_read |
+                                                           std::filesystem::perms::owner_exec);
+    const blackbox::Result both =
+        blackbox::run("/bin/sh",
+                      {"-c", "for k in 1 2 3; do '" + program_ +
+                                 "' ../long.html . >/dev/null; done & for k in 1 2 3; do '" +
+                                 program_ + "' ../short.html . >/dev/null; done; wait"},
+                      dir_ / "site");
+    EXPECT_EQ(both.status, 0);
+    int mixed = 0;
+    for (int i = 0; i < pages; ++i) {
+      const std::string bytes = dir_.read("site/p" + std::to_string(i) + ".html");
+      mixed += bytes != page("P", long_block) && bytes != page("P", kNewBlock);
+    }
+    EXPECT_EQ(mixed, 0);
+  }
+  std::filesystem::permissions(dir_.path() / "site", std::filesystem::perms::owner_all);
 }
 #endif
 
