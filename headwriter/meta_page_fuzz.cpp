@@ -3,7 +3,8 @@
 // and checks what the rewrite must keep:
 // - with every meta tag taken out of both (the tags that markup_scan finds, so that comments and
 //   scripts are text), the result is the page with only line ends added, all at one place: at
-//   the start of a line or where a tag stood, never inside a line of the page;
+//   the start of a line, where a tag stood, or right before "</head>" (where a head written on
+//   one line is split), never elsewhere inside a line of the page;
 // - a second rewrite over the result keeps every meta tag and adds none of a name that the
 //   result holds already: every tag the head reader reads is rewritten in place under its own
 //   name, or left as it stands. (It may add a tag of a new name: the description or keywords
@@ -77,6 +78,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // line in pieces.
   if (bytes.find('\0') != std::string::npos || size > 60000) return 0;
   const std::string result = rewritten(path, bytes);
+  // A page with a quote left open in a meta tag (a broken tag) is rewritten as well as it can be,
+  // but what it holds is not checked: the tags written after it may close that quote, so that it
+  // reads otherwise afterwards.
+  markup_scan scan(bytes);
+  for (markup_scan::found f = scan.next(0); f.what != markup_scan::mark::none;
+       f = scan.next(f.end)) {
+  }
+  if (scan.met_open_quote()) return 0;
 
   const WithoutTags page = withoutTags(bytes);
   const WithoutTags now = withoutTags(result);
@@ -89,7 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (added > 0 && at > 0 && now.bytes[at - 1] != '\n' && now.bytes[at - 1] != '\r') {
     bool after_a_tag = false;
     for (size_t cut : now.cuts) after_a_tag = after_a_tag || cut == at;
-    FUZZ_CHECK(after_a_tag);
+    const bool before_head_end = find_nocase(now.bytes, "</head>", at + added) == at + added;
+    FUZZ_CHECK(after_a_tag || before_head_end);
   }
 
   const WithoutTags again = withoutTags(rewritten(path, result));

@@ -219,6 +219,7 @@ markup_scan::found markup_scan::next(size_t from, size_t end) {
         } else if (c == '"' || c == '\'') {
           quote_end_ = closing_quote(s, i);
           where_ = quote_end_ == std::string_view::npos ? where::unquoted : where::quoted;
+          met_open_quote_ = met_open_quote_ || where_ == where::unquoted;
         } else if (!is_tag_space(c)) {
           where_ = where::unquoted;
         }

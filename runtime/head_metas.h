@@ -66,6 +66,9 @@ class markup_scan {
   // Puts the scan in the page's text, as it stands just after a tag's ">": for a caller that
   // reads on from the end of a tag that another scan found.
   void enter_text() { where_ = where::text; }
+  // Whether the scan has met a quote left open (a broken tag), whose value what comes later in
+  // the page may close.
+  bool met_open_quote() const { return met_open_quote_; }
 
  private:
   enum class where { text, comment, raw_text, tag, value, quoted, unquoted };
@@ -90,4 +93,5 @@ class markup_scan {
   size_t head_end_ = npos;          // a "</head>" found, once looked for
   size_t no_head_end_from_ = npos;  // no "</head>" stands at or after this position
   enum { unknown, yes, no } page_has_head_end_ = unknown;
+  bool met_open_quote_ = false;
 };
