@@ -50,18 +50,8 @@ bool isUtf8WithNonAscii(std::string_view bytes) {
       continue;
     }
     non_ascii = true;
-    size_t length = c >= 0xC2 && c <= 0xDF   ? 2
-                    : c >= 0xE0 && c <= 0xEF ? 3
-                    : c >= 0xF0 && c <= 0xF4 ? 4
-                                             : 0;
-    if (length == 0 || i + length > bytes.size()) return false;
-    unsigned char second = static_cast<unsigned char>(bytes[i + 1]);
-    // Overlong forms, surrogates and code points above U+10FFFF are not UTF-8.
-    if ((c == 0xE0 && second < 0xA0) || (c == 0xED && second > 0x9F) ||
-        (c == 0xF0 && second < 0x90) || (c == 0xF4 && second > 0x8F))
-      return false;
-    for (size_t k = 1; k < length; ++k)
-      if (!isUtf8Continuation(bytes[i + k])) return false;
+    const size_t length = utf8_length(bytes, i);
+    if (length == 0) return false;
     i += length;
   }
   return non_ascii;

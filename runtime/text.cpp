@@ -1,5 +1,7 @@
 #include "text.h"
 
+#include <cassert>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -311,4 +313,24 @@ bool text_in(const text& needle, const text& haystack) {
 
 text plural_suffix(int32_t n) {
   return n > 1 ? text("s") : text();
+}
+
+size_t utf8_length(std::string_view s, size_t at) {
+  assert(at < s.size());
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+  const unsigned char first = byte(at);
+  if (first < 0x80) return 1;
+  const size_t length = first >= 0xC2 && first <= 0xDF   ? 2
+                        : first >= 0xE0 && first <= 0xEF ? 3
+                        : first >= 0xF0 && first <= 0xF4 ? 4
+                                                         : 0;
+  if (length == 0 || at + length > s.size()) return 0;
+  // The range of the second byte, narrower after E0, ED, F0 and F4: overlong forms, surrogates
+  // and code points above U+10FFFF are not UTF-8.
+  const unsigned char low = first == 0xE0 ? 0xA0 : first == 0xF0 ? 0x90 : 0x80;
+  const unsigned char high = first == 0xED ? 0x9F : first == 0xF4 ? 0x8F : 0xBF;
+  if (byte(at + 1) < low || byte(at + 1) > high) return 0;
+  for (size_t i = 2; i < length; ++i)
+    if ((byte(at + i) & 0xC0) != 0x80) return 0;
+  return length;
 }

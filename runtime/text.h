@@ -99,6 +99,11 @@ bool operator==(const text& t, bool b);
 
 std::ostream& operator<<(std::ostream& out, const text& t);
 
+// The length of the well-formed UTF-8 character that starts at `at` in `s` (1 for an ASCII byte),
+// or 0 when the bytes there are none: a continuation byte, an overlong form, a surrogate, a code
+// point above U+10FFFF or a character cut short. REQUIRES: at < s.size().
+size_t utf8_length(std::string_view s, size_t at);
+
 // The first position at or after `start` where `needle` occurs in `haystack`, comparing ASCII
 // letters without regard to case; npos when there is none. Linear in the haystack.
 size_t find_nocase(std::string_view haystack, std::string_view needle, size_t start = 0);

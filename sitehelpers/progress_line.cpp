@@ -23,19 +23,11 @@ void toStandardError(const std::string& bytes) {
 // The code point of the UTF-8 character at `at` and its length in bytes; length 0 when the bytes
 // there are no valid UTF-8 character.
 std::pair<uint32_t, size_t> decodeUtf8(std::string_view s, size_t at) {
-  const auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
-  const unsigned char first = byte(at);
-  if (first < 0x80) return {first, 1};
-  size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC2 ? 2 : 0;
-  if (length == 0 || first > 0xF4 || at + length > s.size()) return {0, 0};
-  uint32_t point = first & (0x7F >> length);
-  for (size_t i = 1; i < length; ++i) {
-    if ((byte(at + i) & 0xC0) != 0x80) return {0, 0};
-    point = point << 6 | (byte(at + i) & 0x3F);
-  }
-  const uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (point < least[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
-    return {0, 0};
+  const size_t length = utf8_length(s, at);
+  if (length <= 1) return {static_cast<unsigned char>(s[at]), length};
+  uint32_t point = static_cast<unsigned char>(s[at]) & (0x7F >> length);
+  for (size_t i = 1; i < length; ++i)
+    point = point << 6 | (static_cast<unsigned char>(s[at + i]) & 0x3F);
   return {point, length};
 }
 
