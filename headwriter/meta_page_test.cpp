@@ -137,6 +137,14 @@ INSTANTIATE_TEST_SUITE_P(
                         metaLine("revisit-after", "5-days", "\r") +
                         metaLine("date-revision", " 5-Mar-2021", "\r") +
                         metaLine("date-creation", " 5-Mar-2021", "\r") + "</head>\r</html>\r"},
+        RewriteCase{"a bare-CR page whose </head> starts its line gets the tags before that line",
+                    "<html>\r<head>\r<title>T</title>\r</head>\r</html>\r",
+                    "<html>\r<head>\r<title>T</title>\r" + metaLine("author", "webmaster", "\r") +
+                        metaLine("robots", "index, follow", "\r") +
+                        metaLine("language", "english", "\r") +
+                        metaLine("revisit-after", "5-days", "\r") +
+                        metaLine("date-revision", " 5-Mar-2021", "\r") +
+                        metaLine("date-creation", " 5-Mar-2021", "\r") + "</head>\r</html>\r"},
         RewriteCase{"a quoted value holds <, > and line breaks",
                     "<head>\n<meta name=\"description\" content=\"Tips for <b>bold</b>\n"
                     "text\"></head>\n",

@@ -59,9 +59,10 @@ bool namesAMeta(std::string_view page, size_t at, size_t line_end) {
   return window.find("name") != std::string::npos;
 }
 
-// Where the line that starts at `from` ends: after its line feed, or at the end of the page.
-size_t lineEnd(std::string_view page, size_t from) {
-  const size_t newline = page.find('\n', from);
+// Where the line that starts at `from` ends: after its `newline_char` (a line feed, or a carriage
+// return in a page whose lines end with one alone), or at the end of the page.
+size_t lineEnd(std::string_view page, size_t from, char newline_char) {
+  const size_t newline = page.find(newline_char, from);
   return newline == std::string_view::npos ? page.size() : newline + 1;
 }
 
@@ -81,9 +82,10 @@ const char* tagCloser(std::string_view page) {
   return page.substr(0, head_end).find("/>") != std::string_view::npos ? " />" : ">";
 }
 
-// Whether the bytes from the start of the line that holds `at` up to `at` are blanks only.
-bool startsItsLine(std::string_view page, size_t at) {
-  const size_t newline = page.rfind('\n', at == 0 ? 0 : at - 1);
+// Whether the bytes from the start of the line that holds `at` up to `at` are blanks only; lines
+// end with `newline_char`.
+bool startsItsLine(std::string_view page, size_t at, char newline_char) {
+  const size_t newline = page.rfind(newline_char, at == 0 ? 0 : at - 1);
   const size_t line_start = newline == std::string_view::npos || at == 0 ? 0 : newline + 1;
   for (size_t i = line_start; i < at; ++i)
     if (page[i] != ' ' && page[i] != '\t') return false;
@@ -100,6 +102,7 @@ class MetaRewrite {
         new_metas_(new_metas),
         existing_metas_(existing_metas),
         line_end_style_(lineEndStyle(page)),
+        newline_(std::string_view(line_end_style_).back()),
         closer_(tagCloser(page)),
         scan_(page) {
     out_.reserve(page.size() + 1024);
@@ -115,7 +118,7 @@ class MetaRewrite {
   // Visits the line, or the rest of a line, that starts at pos_. False once the rest of the page
   // has been copied.
   bool visitLine() {
-    const size_t line_end = lineEnd(page_, pos_);
+    const size_t line_end = lineEnd(page_, pos_, newline_);
     if (scan_.in_text()) insert_at_ = out_.size();
     markup_scan ahead = scan_;
     const bool head_ends = readMarks(line_end, ahead);
@@ -170,7 +173,7 @@ class MetaRewrite {
   // otherwise the line is split right before "</head>" and the new tags stand between.
   void endHead() {
     const std::string inserted = missingMetaLines();
-    if (startsItsLine(page_, head_end_) || inserted.empty()) {
+    if (startsItsLine(page_, head_end_, newline_) || inserted.empty()) {
       out_.insert(insert_at_, inserted);
       out_ += page_.substr(pos_);
       return;
@@ -199,7 +202,7 @@ class MetaRewrite {
     if (k + 1 < marks_.size()) return marks_[k + 1].end;
     markup_scan rest = ahead;
     for (size_t from = line_end; from < page_.size();) {
-      const size_t next_end = lineEnd(page_, from);
+      const size_t next_end = lineEnd(page_, from, newline_);
       const markup_scan::found f = rest.next(from, next_end);
       if (f.what == mark::tag_end) return f.end;
       from = next_end;
@@ -250,6 +253,7 @@ class MetaRewrite {
   array& new_metas_;
   const array& existing_metas_;
   const char* const line_end_style_;  // inserted lines end as the page's first line does
+  const char newline_;                // the last byte of a line end: LF, or CR alone
   const char* const closer_;          // how a written tag ends
   std::string out_;
   markup_scan scan_;      // the scan, standing at pos_
