@@ -29,6 +29,7 @@
 
 #include "pending_files.h"
 #include "platform.h"
+#include "write_permission.h"
 
 namespace platform {
 
@@ -324,19 +325,18 @@ bool in_my_groups(gid_t group) {
   return got > 0 && std::find(groups.begin(), groups.begin() + got, group) != groups.begin() + got;
 }
 
-// Whether the permission bits let this user write the file. Root may write anything, so for root
-// a file is read-only when its owner has no write bit, as the owner sees it.
-bool bits_allow_writing(const struct stat& status) {
-  if (running_as_root() || status.st_uid == ::geteuid()) return status.st_mode & S_IWUSR;
-  if (in_my_groups(status.st_gid)) return status.st_mode & S_IWGRP;
-  return status.st_mode & S_IWOTH;
+// How this user stands to the file, for the rule of write_permission.h.
+writer_class writer_of(const struct stat& status) {
+  if (running_as_root()) return writer_class::root;
+  if (status.st_uid == ::geteuid()) return writer_class::owner;
+  return in_my_groups(status.st_gid) ? writer_class::group_member : writer_class::other;
 }
 
 // Whether this user may write the file at `path`: its permission bits, and, for a user other than
 // root, the system's own answer too, which also reads the file's access list (an entry of the list
 // may refuse a user whom the bits let in).
 bool may_write(const std::string& path, const struct stat& status) {
-  if (!bits_allow_writing(status)) return false;
+  if (!bits_allow_writing(status.st_mode, writer_of(status))) return false;
   return running_as_root() || ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <utime.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "blackbox.h"
 #include "files.h"
 #include "pending_files.h"
+#include "write_permission.h"
 
 namespace {
 
@@ -110,6 +112,24 @@ TEST(Platform, NamesAreMatchedWithoutRegardToCaseWhenTheyDoNotExistAsWritten) {
   EXPECT_FALSE(remove_file((d + "/sub/PAGE.HTM").c_str()));
   EXPECT_TRUE(dir.exists("sub/Page.htm"));
   EXPECT_EQ(existing_name((d + "/SUB/page.htm").c_str()).str(), d + "/sub/Page.htm");
+}
+
+// Which of several names that differ in letter case alone a lookup finds must not hang on the
+// order in which the file system lists them (ext4 by hash, tmpfs newest first): it is the first
+// in byte order, in folders of different names whose files were made in every order.
+TEST(Platform, OfSeveralCaseVariantsTheFirstInByteOrderIsFound) {
+  ScratchDir dir;
+  const std::vector<std::string> variants = {"a.HTML", "A.html", "a.Html", "A.hTmL", "A.HTML"};
+  for (size_t folder = 0; folder < 10; ++folder)
+    for (size_t i = 0; i < variants.size(); ++i) {
+      const std::string& name = variants[(i + folder) % variants.size()];
+      dir.write(std::to_string(folder) + "/" + name, name);
+    }
+  for (size_t folder = 0; folder < 10; ++folder) {
+    SCOPED_TRACE(folder);
+    const std::string d = dir / std::to_string(folder);
+    EXPECT_EQ(platform::resolve(d + "/a.html"), d + "/A.HTML");
+  }
 }
 
 TEST(Platform, SymbolicLinksAreJudgedByWhatTheyPointTo) {
@@ -284,6 +304,28 @@ TEST(Platform, FilesThatTheirBitsMakeReadOnlyAreNotReplaced) {
   }
 }
 
+// The rule itself, for root and for each class of other user, whoever runs the tests: root is
+// held back by the owner's write bit alone, everyone else by the bit of his class.
+TEST(Platform, PermissionBitsDecideWhoMayReplaceAFile) {
+  using platform::writer_class;
+  struct Case {
+    unsigned mode;
+    writer_class writer;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {0644, writer_class::root, true},          {0444, writer_class::root, false},
+      {0077, writer_class::root, false},         {0200, writer_class::root, true},
+      {0644, writer_class::owner, true},         {0466, writer_class::owner, false},
+      {0644, writer_class::group_member, false}, {0464, writer_class::group_member, true},
+      {0664, writer_class::other, false},        {0446, writer_class::other, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(static_cast<int>(c.writer)));
+    EXPECT_EQ(platform::bits_allow_writing(S_IFREG | c.mode, c.writer), c.allowed);
+  }
+}
+
 TEST(Platform, AFileThatHoldsTheBytesAlreadyIsLeftAlone) {
   ScratchDir dir;
   dir.write("page.html", "same");
@@ -298,6 +340,69 @@ TEST(Platform, AFileThatHoldsTheBytesAlreadyIsLeftAlone) {
   EXPECT_TRUE((array{"sane"}).save(path.c_str()));
   EXPECT_NE(status_of(path).st_ino, inode);
   EXPECT_EQ(dir.read("page.html"), "sane");
+
+  // A page of 200 KiB is compared slice by slice, each slice with its own part of the bytes.
+  std::string big;
+  for (int i = 0; big.size() < 200 * 1024; ++i) big += "<p>line " + std::to_string(i) + "</p>\n";
+  dir.write("big.html", big);
+  const std::string big_path = dir / "big.html";
+  ASSERT_EQ(::utime(big_path.c_str(), &old_times), 0);
+  const ino_t big_inode = status_of(big_path).st_ino;
+  EXPECT_TRUE(save_bytes(big_path.c_str(), big));
+  EXPECT_EQ(status_of(big_path).st_ino, big_inode);
+  EXPECT_EQ(status_of(big_path).st_mtime, 1000000000);
+  big.back() = '\r';  // the last byte alone differs
+  EXPECT_TRUE(save_bytes(big_path.c_str(), big));
+  EXPECT_NE(status_of(big_path).st_ino, big_inode);
+  EXPECT_EQ(dir.read("big.html"), big);
+}
+
+// Each temporary file held while it is written frees its slot once released, so that the slots
+// serve every later write: far more files than slots, one after the other.
+TEST(Platform, APendingTemporaryFileFreesItsSlot) {
+  for (int i = 0; i < 40; ++i) {
+    platform::pending_temporary pending;
+    pending.hold("/tmp/.page.html." + std::to_string(i));
+    if (i % 2) pending.release();  // else released as it ends
+  }
+  for (const platform::pending_slot& slot : platform::pending_slots)
+    EXPECT_EQ(slot.state.load(), 0);
+  platform::pending_temporary held;
+  held.hold("/tmp/.held.html.x");
+  int in_use = 0;
+  for (const platform::pending_slot& slot : platform::pending_slots)
+    if (slot.state.load() == 2) in_use += std::string(slot.name) == "/tmp/.held.html.x";
+  EXPECT_EQ(in_use, 1);
+}
+
+// The group of a replaced file is given before its mode bits: a change of owner or group clears
+// the set-user-ID and set-group-ID bits. Root gives the file another owner and group; another user
+// a second group of his (CI's unprivileged pass runs with one).
+TEST(Platform, AFileOfAnotherGroupKeepsItsGroupAndItsSetIdBits) {
+  ScratchDir dir;
+  dir.write("page.html", "old");
+  const std::string path = dir / "page.html";
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(path.c_str(), 1, 1), 0);
+  } else {
+    std::vector<gid_t> groups(static_cast<size_t>(std::max(::getgroups(0, nullptr), 0)));
+    groups.resize(static_cast<size_t>(
+        std::max(::getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
+    const auto other = std::find_if(groups.begin(), groups.end(),
+                                    [](gid_t group) { return group != ::getegid(); });
+    if (other == groups.end()) GTEST_SKIP() << "needs a user who belongs to a second group";
+    ASSERT_EQ(::chown(path.c_str(), static_cast<uid_t>(-1), *other), 0);
+  }
+  ASSERT_EQ(::chmod(path.c_str(), 06775), 0);
+  const struct stat before = status_of(path);
+  ASSERT_EQ(before.st_mode & 07777, 06775u);
+  EXPECT_TRUE(save_bytes(path.c_str(), "new"));
+  const struct stat after = status_of(path);
+  EXPECT_EQ(dir.read("page.html"), "new");
+  EXPECT_NE(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_gid, before.st_gid);
+  EXPECT_EQ(after.st_mode & 07777, 06775u);
 }
 
 TEST(Platform, AUserKeepsTheFilesGroupWhenHeBelongsToIt) {
