@@ -8,6 +8,9 @@
 //                              left on device". Overwriting bytes a file already has takes no space
 //   FAILING_IO_KILL_AFTER=n    once n bytes in all are written to regular files, the process kills
 //                              itself (SIGKILL), leaving whatever it was writing half done
+//   FAILING_IO_WRITE_ERROR_AFTER=n  a failing disk: once n bytes in all are written to regular
+//                              files, the next write to one fails with an I/O error, once (the
+//                              write that passes n first writes what fits); later writes go through
 //   FAILING_IO_FAIL=calls      the named calls fail at once: any of "rename", "create" (a new file,
 //                              named or unnamed: no space left), "create-denied" (permission
 //                              denied) and "no-unnamed" (the file system makes no unnamed files),
@@ -63,6 +66,7 @@ bool pathMatches(const char* variable, const char* path) {
 
 long long grown = 0;    // bytes by which regular files have grown so far (FAILING_IO_WRITE_LIMIT)
 long long written = 0;  // bytes written to regular files so far (FAILING_IO_KILL_AFTER)
+bool write_error_given = false;  // FAILING_IO_WRITE_ERROR_AFTER has failed its write
 
 bool isRegularFile(int fd, struct stat& status) {
   return fd > 2 && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
@@ -118,13 +122,16 @@ ssize_t write(int fd, const void* data, size_t count) {
   static const WriteFn real = next<WriteFn>("write");
   const long long limit = numberFrom("FAILING_IO_WRITE_LIMIT");
   const long long kill_after = numberFrom("FAILING_IO_KILL_AFTER");
+  const long long error_after = write_error_given ? -1 : numberFrom("FAILING_IO_WRITE_ERROR_AFTER");
   struct stat status;
-  if ((limit < 0 && kill_after < 0) || !isRegularFile(fd, status)) return real(fd, data, count);
+  if ((limit < 0 && kill_after < 0 && error_after < 0) || !isRegularFile(fd, status))
+    return real(fd, data, count);
 
   // What may be written: up to the kill, and up to the space left on the disk beyond the bytes
   // that the file already has after the write position.
   long long allowed = static_cast<long long>(count);
   if (kill_after >= 0) allowed = std::min(allowed, kill_after - written);
+  if (error_after >= 0) allowed = std::min(allowed, error_after - written);
   if (limit >= 0) {
     const long long offset = ::lseek(fd, 0, SEEK_CUR);
     const long long overwritten = std::max(0LL, static_cast<long long>(status.st_size) - offset);
@@ -148,6 +155,11 @@ ssize_t write(int fd, const void* data, size_t count) {
   account(n);
   if (kill_after >= 0 && written >= kill_after) ::raise(SIGKILL);
   if (n > 0) return n;
+  if (error_after >= 0 && written >= error_after) {
+    write_error_given = true;
+    errno = EIO;
+    return -1;
+  }
   errno = ENOSPC;
   return -1;
 }

@@ -29,7 +29,9 @@ inline std::vector<FailingIoSetting> writeFailures(size_t part_way) {
 
 class FailingIo {
  public:
-  FailingIo(std::initializer_list<FailingIoSetting> settings) : settings_(settings) {
+  FailingIo(std::initializer_list<FailingIoSetting> settings)
+      : FailingIo(std::vector<FailingIoSetting>(settings)) {}
+  explicit FailingIo(std::vector<FailingIoSetting> settings) : settings_(std::move(settings)) {
     ::setenv("LD_PRELOAD", FAILING_IO_LIBRARY, 1);
     // A sanitizer build wants its own library first; the preloaded one stands before it.
     ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);

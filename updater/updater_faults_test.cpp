@@ -81,6 +81,44 @@ TEST_F(UpdaterFaults, KilledWhileWritingLeavesTheOldOrTheNewTargetNeverAMix) {
             (std::vector<std::string>{"a.html", "b.html", "list.txt", "menu.html"}));
 }
 
+// A folder that refuses new files (made so by the preloaded library, so that root meets it too):
+// targets are written over in place. A shorter block leaves no tail of the old one; a longer one
+// reserves its room first, so a full disk leaves the target as it was; a write that fails part
+// way puts the old bytes back.
+TEST_F(UpdaterFaults, WrittenInPlaceATargetIsNewWholeOrAsItWas) {
+  std::string long_block = "<!--#START#-->\n";
+  for (int i = 0; i < 300; ++i) long_block += "<li>menu line " + std::to_string(i) + "</li>\n";
+  long_block += "<!--#END#-->\n";
+  struct Case {
+    const char* what;
+    std::string from, to;
+    std::vector<blackbox::FailingIoSetting> failure;
+  };
+  const std::vector<Case> cases = {
+      {"shorter", long_block, kNewBlock, {}},
+      {"longer", kOldBlock, long_block, {}},
+      {"longer on a full disk", kOldBlock, long_block, {{"FAILING_IO_WRITE_LIMIT", "100"}}},
+      {"failing part way", long_block, kNewBlock, {{"FAILING_IO_WRITE_ERROR_AFTER", "60"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir_.write("site/menu.html", page("Menu", c.to));
+    dir_.write("site/a.html", page("A", c.from));
+    const bool fails = !c.failure.empty();
+    Result result;
+    {
+      std::vector<blackbox::FailingIoSetting> settings = c.failure;
+      settings.emplace_back("FAILING_IO_FAIL", "create-denied");
+      const FailingIo failing(settings);
+      result = update({"a.html"});
+    }
+    EXPECT_EQ(result.status, fails ? 2 : 0) << result.out;
+    EXPECT_EQ(dir_.read("site/a.html"), page("A", fails ? c.from : c.to));
+    EXPECT_EQ(entryNames(dir_.path() / "site"),
+              (std::vector<std::string>{"a.html", "list.txt", "menu.html"}));
+  }
+}
+
 TEST_F(UpdaterFaults, TargetRemovedOrMadeUnreadableBeforeItIsRead) {
   for (const char* setting : {"FAILING_IO_REMOVE_ON_OPEN", "FAILING_IO_DENY_OPEN"}) {
     SCOPED_TRACE(setting);
