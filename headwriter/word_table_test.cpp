@@ -76,3 +76,16 @@ TEST(WordTableTest, ClearForgetsEveryWord) {
   EXPECT_EQ(*table.find("word7"), 2);
   EXPECT_EQ(table.wordAt(0), "word7");
 }
+
+TEST(WordTableTest, WordsThatShareAHashTagAreToldApartByEveryByte) {
+  // The index compares the low 32 bits of a word's hash first; these two words share them, are
+  // of one length and differ only in their last byte.
+  ASSERT_EQ(static_cast<uint32_t>(key_index::hash_of("w13436597k")),
+            static_cast<uint32_t>(key_index::hash_of("w13436597x")));
+  WordTable table;
+  table.insert("w13436597k", 1);
+  EXPECT_EQ(table.find("w13436597x"), nullptr);
+  table.insert("w13436597x", 2);
+  EXPECT_EQ(*table.find("w13436597k"), 1);
+  EXPECT_EQ(*table.find("w13436597x"), 2);
+}

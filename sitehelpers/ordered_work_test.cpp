@@ -6,6 +6,7 @@
 #include <chrono>
 #include <future>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -48,6 +49,41 @@ TEST(OrderedWork, TheCallerRunsWaitingJobsWhileTheOldestIsOnAWorker) {
   });
   EXPECT_TRUE(work.takeOldest());
   EXPECT_TRUE(work.takeOldest());
+}
+
+TEST(OrderedWork, TheCallerRunsTheOldestWaitingJobFirst) {
+  // With no worker, the caller runs the jobs itself as it takes their results: the result of the
+  // first job is ready once the first job alone has run.
+  OrderedWork<int> work(0);
+  std::vector<int> ran;
+  for (int job = 0; job < 3; ++job)
+    work.start([&ran, job](int& result) {
+      ran.push_back(job);
+      result = job;
+    });
+  EXPECT_EQ(work.takeOldest(), 0);
+  EXPECT_EQ(ran, std::vector<int>{0});
+  EXPECT_EQ(work.takeOldest(), 1);
+  EXPECT_EQ(work.takeOldest(), 2);
+  EXPECT_EQ(ran, (std::vector<int>{0, 1, 2}));
+}
+
+// Jobs started while the workers take them: the ThreadSanitizer build of CI sees any access to the
+// waiting jobs that is not guarded; every build sees a job lost or run twice.
+TEST(OrderedWork, ManyTinyJobsStartedWhileWorkersTakeThemAreEachRunOnce) {
+  OrderedWork<int> work(3);
+  std::atomic<int> runs{0};
+  long long sum = 0;
+  for (int job = 0; job < 10000; ++job) {
+    work.start([&runs, job](int& result) {
+      runs.fetch_add(1);
+      result = job;
+    });
+    if (work.size() > 64) sum += work.takeOldest();
+  }
+  while (!work.empty()) sum += work.takeOldest();
+  EXPECT_EQ(runs.load(), 10000);
+  EXPECT_EQ(sum, 10000LL * 9999 / 2);
 }
 
 }  // namespace
