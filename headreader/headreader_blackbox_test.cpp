@@ -282,8 +282,10 @@ TEST_F(Headreader, ALinkedPageIsOpenedUnderTheNameThePageWrites) {
 }
 
 TEST_F(Headreader, ASymbolicLinkToAnAncestorFolderLeadsToNoNewPage) {
+  // The page's own name through the link, in other letters too, is the same page.
   dir_.write("cyc/index.html",
-             "<a href=\"loop/index.html\"></a><a href=\"loop/loop/b.html\"></a>\n");
+             "<a href=\"loop/index.html\"></a><a href=\"loop/INDEX.html\"></a>"
+             "<a href=\"loop/loop/b.html\"></a>\n");
   dir_.write("cyc/b.html", "<a href=\"loop/b.html\"></a>\n");
   std::filesystem::create_directory_symlink(".", dir_.path() / "cyc/loop");
   const blackbox::Result result = run({"-m", "cyc/index.html"});

@@ -653,7 +653,10 @@ TEST_F(HeadwriterTest, ALinkedPageIsOpenedUnderTheNameThePageWrites) {
 }
 
 TEST_F(HeadwriterTest, ASymbolicLinkToAnAncestorFolderLeadsToNoNewPage) {
-  page("cyc/index.html", "<a href=\"loop/index.html\"></a><a href=\"loop/loop/b.html\"></a>\n");
+  // The page's own name through the link, in other letters too, is the same page.
+  page("cyc/index.html",
+       "<a href=\"loop/index.html\"></a><a href=\"loop/INDEX.html\"></a>"
+       "<a href=\"loop/loop/b.html\"></a>\n");
   page("cyc/b.html", "<a href=\"loop/b.html\"></a>\n");
   fs::create_directory_symlink(".", dir_.path() / "cyc/loop");
   const Result result = headwriter({"-q", "-r20", "cyc/index.html"});

@@ -386,6 +386,21 @@ TEST_F(HeadwriterFaults, LongLineIsKeptWholeAndItsLinksAreFollowed) {
   EXPECT_TRUE(rewritten(dir_.read("site/far.html")));
 }
 
+TEST_F(HeadwriterFaults, APageLargerThanWhatPagesHoldTogetherIsWorkedOnAlone) {
+  // Pages are worked on together only while they hold 8 MB in all: a page of 9 MB is begun alone,
+  // and it is begun.
+  std::string body;
+  for (int i = 0; body.size() < 9u << 20; ++i)
+    body += "<p>walk number " + std::to_string(i) + "</p>\n";
+  dir_.write("site/index.html", "<html><head>\n</head>\n<body>\n" + body + "</body></html>\n");
+  const Result result = headwriter({"-q", "index.html"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_NE(result.out.find("\n1 page\n"), std::string::npos) << result.out.substr(0, 500);
+  const std::string after = dir_.read("site/index.html");
+  EXPECT_TRUE(rewritten(after));
+  EXPECT_TRUE(after.ends_with(body + "</body></html>\n"));
+}
+
 TEST_F(HeadwriterFaults, ManyLinksAndALongChain) {
   // 20,000 links on the start page, and a chain of 300 pages each linking to the next.
   std::string links;
