@@ -32,7 +32,9 @@ int main(int argc, char** argv) {
   int rewritten = 0;
   std::string bytes;
   for (const std::string& path : paths)
-    if (platform::read_file(path, bytes) && platform::write_file(path, bytes + "\n")) ++rewritten;
+    if (platform::read_file(path, bytes) == platform::read_result::read &&
+        platform::write_file(path, bytes + "\n"))
+      ++rewritten;
   std::printf("%d pages rewritten\n", rewritten);
   return 0;
 }

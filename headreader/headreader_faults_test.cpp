@@ -30,8 +30,8 @@ class HeadreaderFaults : public ::testing::Test {
 };
 
 TEST_F(HeadreaderFaults, WhatCannotBeReadIsReportedWithoutMetasOrLinks) {
-  // A FIFO, a device behind a link, a folder and a page removed just before it is read: none is
-  // waited on, and each stands as a page without metas and links.
+  // A FIFO, a device behind a link and a folder: none is waited on, and each stands as a page
+  // without metas and links. A page removed just before it is read is missing.
   dir_.write("site/index.html",
              "<a href='fifo.html'></a><a href='full.html'></a><a href='folder.html'></a>"
              "<a href='gone.html'></a>\n");
@@ -45,14 +45,15 @@ TEST_F(HeadreaderFaults, WhatCannotBeReadIsReportedWithoutMetasOrLinks) {
     result = headreader({"-m", "index.html"});
   }
   EXPECT_EQ(result.status, 0);
-  for (const char* name : {"fifo.html", "full.html", "folder.html", "gone.html"})
+  for (const char* name : {"fifo.html", "full.html", "folder.html"})
     EXPECT_NE(result.out.find("\n" + std::string(name) + "\n" +
                               std::string(std::strlen(name), '-') + "\n*** No any meta tag ***\n"),
               std::string::npos)
         << name << "\n"
         << result.out;
+  EXPECT_NE(result.out.find("\ngone.html no found\n"), std::string::npos) << result.out;
   EXPECT_EQ(result.out.find("Link:x.html"), std::string::npos);
-  EXPECT_NE(result.out.find("\n5 pages\n"), std::string::npos);
+  EXPECT_NE(result.out.find("\n4 pages\n"), std::string::npos);
   EXPECT_TRUE(fs::is_fifo(dir_.path() / "site/fifo.html"));
 }
 
@@ -65,7 +66,8 @@ TEST_F(HeadreaderFaults, LogOnAFullDisk) {
   }
   EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, "Log file " + (dir_ / "home/.headreader.log") + " not written\n");
+  EXPECT_EQ(result.err, "Log file " + (dir_ / "home/.headreader.log") +
+                            " not written: No space left on device\n");
   EXPECT_FALSE(dir_.exists("home/.headreader.log"));
 }
 

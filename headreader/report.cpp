@@ -106,13 +106,14 @@ int32_t Report::run(const text& page_argument) {
 bool Report::reportPage(const PageName& name, std::vector<PageName>& new_links) {
   if (!isPageType(name.written, reportPageTypes(), true)) return false;
   const text path = pathUnderStart(start_directory_, name.written);
-  if (!file_exists(path.chars())) {
+  // One reading of the file serves both the metas and the links; the page text is made in the
+  // memory of the bytes, once the metas are read. A page that is there and cannot be read (a
+  // folder named like a page among them) is reported without metas or links.
+  std::string bytes;
+  if (read_bytes(path.chars(), bytes) == read_result::missing) {
     out_.print(name.shown + " no found");
     return false;
   }
-  // One reading of the file serves both the metas and the links; the page text is made in the
-  // memory of the bytes, once the metas are read.
-  std::string bytes = load_bytes(path.chars());
   const array metas = metas_ ? head_metas_of_bytes(bytes) : array();
   const text shown_path = pathUnderStart(start_directory_, name.shown);
   printPageHeader(out_, shown_path, metas_ ? &metas : nullptr);
@@ -223,9 +224,6 @@ ExitStatus runHeadreader(const array& arguments) {
     status = kExitFailed;
   }
 
-  if (options.log && !out.writeLog()) {
-    std::fprintf(stderr, "Log file %s not written\n", out.logFile().chars());
-    return kExitFailed;
-  }
+  if (options.log && !out.writeLog()) return kExitFailed;
   return status;
 }

@@ -131,17 +131,15 @@ void Generator::processPage(const text& page_name, int32_t depth, ProcessedPage&
   const text shown_path = full_path.lower();
   // The page is read once; its bytes serve the head reader, the merge and the link scan.
   // The page's date comes with its bytes, without a message of its own: a page that cannot be
-  // read is already named once, by the line that says it is not rewritten. Only a page that
-  // cannot be read is looked for, to tell a missing page from an unreadable one.
+  // read is already named once, by the line that says it is not rewritten.
   std::string bytes;
   int64_t page_time = 0;
   text refusal;
   // A run that writes holds the page's lock until the page is replaced (below), so that another
   // run of the suite does not replace it in between.
   page_lock lock;
-  if (!readPageForRewrite(disk_path, bytes, &refusal, &page_time,
-                          settings_.mode == RunMode::write ? &lock : nullptr) &&
-      !file_exists(disk_path.chars())) {
+  if (readPageForRewrite(disk_path, bytes, &refusal, &page_time,
+                         settings_.mode == RunMode::write ? &lock : nullptr) == PageRead::missing) {
     output.print("Take note: " + page_name.lower() + " not found");
     return;
   }

@@ -133,10 +133,7 @@ ExitStatus Generator::run() {
 
   if (!writes) return failures_ ? kExitFailed : changes_ ? kExitChanges : kExitDone;
   ExitStatus status = failures_ ? kExitFailed : kExitDone;
-  if (output_.logSwitch() && !output_.writeLog()) {
-    std::fprintf(stderr, "Log file %s not written\n", output_.logFile().chars());
-    status = kExitFailed;
-  }
+  if (output_.logSwitch() && !output_.writeLog()) status = kExitFailed;
   return status;
 }
 

@@ -484,7 +484,7 @@ TEST_F(HeadwriterTest, LogFileThatCannotBeWritten) {
   const Result result = headwriter({"-g", "index.html"});
   EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, "Log file " + log + " not written\n");
+  EXPECT_EQ(result.err, "Log file " + log + " not written: No such file or directory\n");
   // The page itself was written.
   EXPECT_NE(dir_.read("index.html").find(metaLine("author", "webmaster")), std::string::npos);
 }
@@ -549,9 +549,10 @@ TEST_F(HeadwriterTest, PageWithNulByteOrUnreadableIsNotRewritten) {
                                    "---------- processing dir.html"})),
             std::string::npos)
       << result.out;
-  EXPECT_NE(result.out.find(lines({"site/dir.html", "-------------",
-                                   "Take note: site/dir.html not rewritten, it cannot be read",
-                                   "---------- processing ok.html"})),
+  EXPECT_NE(result.out.find(
+                lines({"site/dir.html", "-------------",
+                       "Take note: site/dir.html not rewritten, it cannot be read: Is a directory",
+                       "---------- processing ok.html"})),
             std::string::npos)
       << result.out;
   EXPECT_EQ(dir_.read("site/zero.html"), nul);
@@ -583,7 +584,8 @@ TEST_F(HeadwriterTest, ReadOnlyPageIsNotWritten) {
   fs::permissions(dir_.path() / "index.html", fs::perms::owner_read);
   const Result result = headwriter({"-q", "index.html"});
   EXPECT_EQ(result.status, 2);
-  EXPECT_NE(result.out.find("\nTake note: index.html not written\n"), std::string::npos);
+  EXPECT_NE(result.out.find("\nTake note: index.html not written: Permission denied\n"),
+            std::string::npos);
   EXPECT_EQ(dir_.read("index.html"), "<head></head>\n<a href='b.html'></a>\n");
   EXPECT_NE(dir_.read("b.html").find(metaLine("author", "webmaster")), std::string::npos);
 }
@@ -735,9 +737,9 @@ TEST_F(HeadwriterTest, PageTooLargeToWriteIsLeftWholeAndTheRunGoesOn) {
   std::signal(SIGXFSZ, SIG_DFL);
 
   EXPECT_EQ(result.status, 2);
-  EXPECT_NE(result.out.find(
-                lines({"site/index.html", "---------------",
-                       "Take note: site/index.html not written", "---------- processing b.html"})),
+  EXPECT_NE(result.out.find(lines({"site/index.html", "---------------",
+                                   "Take note: site/index.html not written: File too large",
+                                   "---------- processing b.html"})),
             std::string::npos)
       << result.out;
   EXPECT_EQ(dir_.read("site/index.html"), big);

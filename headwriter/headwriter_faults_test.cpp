@@ -63,9 +63,11 @@ TEST_F(HeadwriterFaults, FailedWritesLeaveEveryPageAsItWasAndNoFileBehind) {
     }
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.err, "");
-    EXPECT_NE(result.out.find("\nTake note: index.html not written\n"), std::string::npos)
+    const std::string why = blackbox::writeFailureReason(failure);
+    EXPECT_NE(result.out.find("\nTake note: index.html not written: " + why + "\n"),
+              std::string::npos)
         << result.out;
-    EXPECT_NE(result.out.find("\nTake note: b.html not written\n"), std::string::npos);
+    EXPECT_NE(result.out.find("\nTake note: b.html not written: " + why + "\n"), std::string::npos);
     EXPECT_NE(result.out.find("\n2 pages\n"), std::string::npos);
     EXPECT_EQ(dir_.read("site/index.html"), kIndex);
     EXPECT_EQ(dir_.read("site/b.html"), kB);
@@ -104,7 +106,8 @@ TEST_F(HeadwriterFaults, LogThatCannotBeWrittenOnAFullDisk) {
   }
   EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, "Log file " + (dir_ / "home/.headwriter.log") + " not written\n");
+  EXPECT_EQ(result.err, "Log file " + (dir_ / "home/.headwriter.log") +
+                            " not written: No space left on device\n");
   EXPECT_EQ(entryNames(dir_.path() / "home"), std::vector<std::string>{});
 }
 
@@ -221,9 +224,12 @@ TEST_F(HeadwriterFaults, ASlowOrFailingWriteKeepsTheReportInQueueOrder) {
     result = headwriter({"-q", "index.html"});
   }
   EXPECT_EQ(result.status, 2);
-  const std::string expected_order[] = {
-      "processing index.html", "processing b.html", "Take note: b.html not written",
-      "processing c.html",     "processing d.html", "4 pages"};
+  const std::string expected_order[] = {"processing index.html",
+                                        "processing b.html",
+                                        "Take note: b.html not written: Input/output error",
+                                        "processing c.html",
+                                        "processing d.html",
+                                        "4 pages"};
   size_t at = 0;
   for (const std::string& line : expected_order) {
     const size_t found = result.out.find(line, at);
@@ -274,7 +280,8 @@ TEST_F(HeadwriterFaults, InPlaceOnAFullDiskLeavesThePageAsItWas) {
     result = headwriter({"-q", "index.html"});
   }
   EXPECT_EQ(result.status, 2);
-  EXPECT_NE(result.out.find("\nTake note: index.html not written\n"), std::string::npos)
+  EXPECT_NE(result.out.find("\nTake note: index.html not written: No space left on device\n"),
+            std::string::npos)
       << result.out;
   EXPECT_EQ(result.out.find("b.html not written"), std::string::npos) << result.out;
   EXPECT_TRUE(dir_.read("site/index.html") == big);
@@ -296,7 +303,7 @@ TEST_F(HeadwriterFaults, PageRemovedOrMadeUnreadableBetweenTheCrawlsSteps) {
       {"FAILING_IO_REMOVE_ON_OPEN", 0, "\nTake note: b.html not found\n", {"index.html"}},
       {"FAILING_IO_DENY_OPEN",
        2,
-       "\nb.html\n------\nTake note: b.html not rewritten, it cannot be read\n",
+       "\nb.html\n------\nTake note: b.html not rewritten, it cannot be read: Permission denied\n",
        {"b.html", "index.html"}},
   };
   for (const Case& c : cases) {
@@ -332,10 +339,12 @@ TEST_F(HeadwriterFaults, WhatIsNoRegularFileIsSkippedWithALine) {
 
   const Result result = headwriter({"-q", "index.html"});
   EXPECT_EQ(result.status, 2);
-  for (const char* name : {"fifo.html", "full.html", "folder.html"})
+  const std::pair<const char*, const char*> refused[] = {{"fifo.html", "Not a regular file"},
+                                                         {"full.html", "Not a regular file"},
+                                                         {"folder.html", "Is a directory"}};
+  for (const auto& [name, why] : refused)
     EXPECT_NE(result.out.find("\nTake note: " + std::string(name) +
-                              " not rewritten, it cannot be "
-                              "read\n"),
+                              " not rewritten, it cannot be read: " + why + "\n"),
               std::string::npos)
         << name << "\n"
         << result.out;
@@ -355,7 +364,7 @@ TEST_F(HeadwriterFaults, LogLinkedToAFullDevice) {
   fs::create_symlink("/dev/full", dir_.path() / "site/full.log");
   const Result result = headwriter({"-q", "-g", "index.html"});
   EXPECT_EQ(result.status, 2);
-  EXPECT_EQ(result.err, "Log file full.log not written\n");
+  EXPECT_EQ(result.err, "Log file full.log not written: Not a regular file\n");
   EXPECT_TRUE(fs::is_symlink(dir_.path() / "site/full.log"));
   EXPECT_TRUE(rewritten(dir_.read("site/index.html")));
 }

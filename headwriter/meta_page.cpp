@@ -240,10 +240,10 @@ void MetaPage::buildMetas(const array& existing_metas, bool display, const text&
   if (!unchanged) output_bytes_ = rewriteMetas(bytes_, std::move(new_metas), existing_metas);
   would_change_ = output_bytes_ != bytes_;
   if (settings_.mode != RunMode::write) return;
-  bool damaged = false;
-  written_ = save_bytes(path_.chars(), output_bytes_, &damaged);
+  write_failure failure;
+  written_ = save_bytes(path_.chars(), output_bytes_, &failure);
   if (!written_) {
-    output_.print("Take note: " + notWrittenLine(shown_path_, damaged));
+    output_.print("Take note: " + notWrittenLine(shown_path_, failure));
     not_written_ = true;
   }
 }

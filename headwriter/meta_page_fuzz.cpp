@@ -65,7 +65,7 @@ std::string rewritten(const std::string& path, const std::string& bytes) {
   page.buildMetas(head_metas_of_bytes(bytes), true, text());
   FUZZ_CHECK(!page.notWritten());
   std::string result;
-  FUZZ_CHECK(platform::read_file(path, result));
+  FUZZ_CHECK(platform::read_file(path, result) == platform::read_result::read);
   return result;
 }
 

@@ -444,7 +444,8 @@ TEST(BuildMetasTest, PageThatCannotBeWrittenIsReported) {
   MetaPage page(path, path, "<head>\n</head>\n", PageEncoding::windows1252, 0, settings, output);
   page.buildMetas(array(), false, text());
   EXPECT_TRUE(page.notWritten());
-  EXPECT_EQ(output.logLines().join("").str(), "Take note: " + path.str() + " not written\n");
+  EXPECT_EQ(output.logLines().join("").str(),
+            "Take note: " + path.str() + " not written: No such file or directory\n");
 }
 
 }  // namespace

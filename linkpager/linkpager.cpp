@@ -86,9 +86,9 @@ ExitStatus runLinkpager(const std::vector<text>& args) {
     output.print(directory + " cannot be listed");
     return kExitFailed;
   }
-  bool damaged = false;
-  const bool written = list.lines.save(list_name.chars(), &damaged);
-  if (!written) output.print(notWrittenLine(list_name, damaged));
+  write_failure failure;
+  const bool written = list.lines.save(list_name.chars(), &failure);
+  if (!written) output.print(notWrittenLine(list_name, failure));
   output.print(text(static_cast<int32_t>(list.count)) + " files found");
   return written ? kExitDone : kExitFailed;
 }

@@ -203,10 +203,12 @@ TEST_F(LinkpagerRun, AFolderThatCannotBeReadLeavesTheListAsItWas) {
 
 TEST_F(LinkpagerRun, ListFileThatCannotBeWritten) {
   std::filesystem::create_directories(dir_.path() / "work/folder.txt");
-  for (const std::string list : {"nowhere/links.txt", "folder.txt"}) {
+  const std::pair<std::string, std::string> lists[] = {
+      {"nowhere/links.txt", "No such file or directory"}, {"folder.txt", "Is a directory"}};
+  for (const auto& [list, why] : lists) {
     const blackbox::Result result = run({"../site", list});
     EXPECT_EQ(sortedLines(result.out).size(), pageNames().size() + 2);
-    const std::string tail = list + " not written\n" + found() + "\n";
+    const std::string tail = list + " not written: " + why + "\n" + found() + "\n";
     EXPECT_EQ(result.out.substr(result.out.size() - tail.size()), tail);
     EXPECT_EQ(result.status, 2);
   }

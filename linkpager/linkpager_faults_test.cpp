@@ -41,7 +41,8 @@ TEST_F(LinkpagerFaults, ListThatCannotBeWrittenKeepsTheOldOne) {
       result = linkpager({"site", "list.htm"});
     }
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.out, "site/a.html\nlist.htm not written\n1 files found\n");
+    EXPECT_EQ(result.out, "site/a.html\nlist.htm not written: " +
+                              blackbox::writeFailureReason(failure) + "\n1 files found\n");
     EXPECT_EQ(dir_.read("list.htm"), "old list\n");
   }
   // Neither a FIFO nor a device behind a link takes the list, and neither makes the run wait.
@@ -50,7 +51,8 @@ TEST_F(LinkpagerFaults, ListThatCannotBeWrittenKeepsTheOldOne) {
   for (const char* list : {"fifo.htm", "full.htm"}) {
     const Result result = linkpager({"site", list});
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.out, "site/a.html\n" + std::string(list) + " not written\n1 files found\n");
+    EXPECT_EQ(result.out, "site/a.html\n" + std::string(list) +
+                              " not written: Not a regular file\n1 files found\n");
   }
   EXPECT_TRUE(fs::is_fifo(dir_.path() / "fifo.htm"));
   EXPECT_TRUE(fs::is_symlink(dir_.path() / "full.htm"));

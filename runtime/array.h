@@ -20,6 +20,10 @@
 #include "dyn.h"
 #include "key_index.h"
 
+namespace platform {
+struct write_failure;  // why a file was not written (platform.h)
+}
+
 class array {
  public:
   array() = default;
@@ -94,9 +98,9 @@ class array {
   // Lines of a file (see files.h): replaced by the file's lines, unchanged when it cannot be read.
   void load(const char* path);
   // Writes the print form of every value, nothing between them, to the file named exactly `path`;
-  // false when the file cannot be written. The file is replaced atomically (see
-  // platform::write_file, which also says when `damaged` is set).
-  bool save(const char* path, bool* damaged = nullptr) const;
+  // false when the file cannot be written, with why in `failure` when it is given. The file is
+  // replaced atomically (see platform::write_file).
+  bool save(const char* path, platform::write_failure* failure = nullptr) const;
   // The text values joined with `separator`; other kinds are skipped, and the separator is added
   // only once the result is not empty.
   text join(const char* separator) const;

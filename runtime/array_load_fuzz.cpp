@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(joined == bytes);
   FUZZ_CHECK(lines.save(copy.c_str()));
   std::string saved;
-  FUZZ_CHECK(platform::read_file(copy, saved));
+  FUZZ_CHECK(platform::read_file(copy, saved) == platform::read_result::read);
   FUZZ_CHECK(saved == bytes);
   return 0;
 }

@@ -14,15 +14,15 @@ array lines_from_bytes(std::string_view bytes) {
 
 void array::load(const char* path) {
   std::string bytes;
-  if (!platform::read_file(path ? path : "", bytes)) return;
+  if (platform::read_file(path ? path : "", bytes) != read_result::read) return;
   *this = lines_from_bytes(bytes);
 }
 
-bool array::save(const char* path, bool* damaged) const {
+bool array::save(const char* path, write_failure* failure) const {
   std::string bytes;
   for (const dyn& value : values_)
     bytes += value.is(kind::text) ? value.as_text().str() : value.printed().str();
-  return save_bytes(path, bytes, damaged);
+  return save_bytes(path, bytes, failure);
 }
 
 text array::join(const char* separator) const {
@@ -43,20 +43,26 @@ array load_lines(const char* path) {
 
 std::string load_bytes(const char* path) {
   std::string bytes;
-  if (!platform::read_file(path ? path : "", bytes)) return std::string();
+  if (platform::read_file(path ? path : "", bytes) != read_result::read) return std::string();
   return bytes;
 }
 
-bool read_bytes(const char* path, std::string& bytes, int64_t* modified) {
-  return platform::read_file(path ? path : "", bytes, modified);
+read_result read_bytes(const char* path, std::string& bytes, int64_t* modified,
+                       std::string* why_not) {
+  return platform::read_file(path ? path : "", bytes, modified, why_not);
 }
 
-bool save_bytes(const char* path, std::string_view bytes, bool* damaged) {
-  return platform::write_file(path ? path : "", bytes, damaged);
+bool save_bytes(const char* path, std::string_view bytes, write_failure* failure) {
+  return platform::write_file(path ? path : "", bytes, failure);
 }
 
 bool lock_page(const char* path, page_lock& lock) {
   return platform::lock_file(path ? path : "", 5, lock);
+}
+
+read_result read_locked_bytes(const page_lock& lock, std::string& bytes, int64_t* modified,
+                              std::string* why_not) {
+  return platform::read_locked_file(lock, bytes, modified, why_not);
 }
 
 bool file_exists(const char* path) {

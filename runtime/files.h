@@ -58,14 +58,18 @@ class line_reader {
 array load_lines(const char* path);
 // The file's bytes, read whole; empty when the file cannot be read.
 std::string load_bytes(const char* path);
-// Reads the whole regular file at `path` into `bytes`. False, with `bytes` untouched, when it
-// cannot be read. `modified`, when given, receives the file's modification time in seconds since
-// 1970 when the read succeeds.
-bool read_bytes(const char* path, std::string& bytes, int64_t* modified = nullptr);
+// What a read came to (read, missing, unreadable), and why a write failed (see platform.h).
+using read_result = platform::read_result;
+using write_failure = platform::write_failure;
+// Reads the whole regular file at `path` into `bytes`; anything but `read` leaves `bytes`
+// untouched, with the system's reason in `why_not` when it is given. `modified`, when given,
+// receives the file's modification time in seconds since 1970 when the read succeeds.
+read_result read_bytes(const char* path, std::string& bytes, int64_t* modified = nullptr,
+                       std::string* why_not = nullptr);
 // Replaces the file at exactly `path` whole with `bytes`, atomically, as array::save does. False
-// when the file does not hold the bytes; `damaged`, when given, is then set when a write in place
-// failed part-way and left the file neither old nor new.
-bool save_bytes(const char* path, std::string_view bytes, bool* damaged = nullptr);
+// when the file does not hold the bytes, with why in `failure` when it is given (its `damaged`
+// set when a write in place failed part-way and left the file neither old nor new).
+bool save_bytes(const char* path, std::string_view bytes, write_failure* failure = nullptr);
 
 bool file_exists(const char* path);
 
@@ -73,6 +77,10 @@ bool file_exists(const char* path);
 // platform::lock_file): false, after five seconds, when another run holds it.
 using page_lock = platform::file_lock;
 bool lock_page(const char* path, page_lock& lock);
+// read_bytes of the page that `lock` holds, through the lock's own opening of it.
+// REQUIRES: lock.held().
+read_result read_locked_bytes(const page_lock& lock, std::string& bytes, int64_t* modified,
+                              std::string* why_not);
 // "dir", "file" (it can be opened for reading) or "unknow".
 text file_kind(const char* path);
 // Modification time in seconds since 1970; 0 and "Cannot open <path>" on standard error when the

@@ -46,26 +46,40 @@ bool can_read(std::string_view path);
 // `size`, when given, receives the file's length in bytes.
 bool file_identity(std::string_view path, std::string& identity, int64_t* size = nullptr);
 
-// Reads a whole regular file into `bytes`. False, with `bytes` untouched, when the path cannot be
-// opened or is not a regular file (a FIFO or a device would make a reader wait forever). When
-// the read succeeds and `modified` is given, it receives the file's last modification time in
-// seconds since 1970, read from the opened file as modification_time reads it.
-bool read_file(std::string_view path, std::string& bytes, int64_t* modified = nullptr);
+// What a read of a file came to: the file read whole, no file by that name, or a file there that
+// could not be read (no right to read it, or no regular file).
+enum class read_result { read, missing, unreadable };
+
+// Reads a whole regular file into `bytes`. Anything but `read` leaves `bytes` untouched: a path
+// that cannot be opened, or that is no regular file (a FIFO or a device would make a reader wait
+// forever). When the read succeeds and `modified` is given, it receives the file's last
+// modification time in seconds since 1970, read from the opened file as modification_time reads
+// it. When it fails and `why_not` is given, it receives the system's reason.
+read_result read_file(std::string_view path, std::string& bytes, int64_t* modified = nullptr,
+                      std::string* why_not = nullptr);
+
+// Why a file was not written: the system's reason, in its own words, and whether a write in
+// place failed part-way and could not put the old bytes back, leaving the file neither old nor
+// new (`damaged`).
+struct write_failure {
+  std::string reason;
+  bool damaged = false;
+};
 
 // Replaces the file at exactly `path` whole. When it holds these bytes already, it is left as it
 // is (its inode, date and links). Otherwise the bytes go to a new file in the same directory
 // (unnamed until just before the rename where the system allows it, else hidden), which takes
-// the old one's owner and group where the user may set them, then all of its mode bits (on
-// Windows its attributes and access list), and is renamed over it. A symbolic link is followed,
-// so the file it points to is replaced and the link stays. A file whose permission bits make it
-// read-only for this user (for root: no write bit for its owner) is never replaced, nor is
-// anything but a regular file. Where the directory refuses a new file, the file is written in
-// place, its new length reserved first so that a full disk leaves it as it was. INT, TERM and HUP
-// that arrive during the write (on Windows Ctrl-C, Ctrl-Break and the closing of the console)
-// remove the temporary file before the program ends. False when the file does not hold the bytes;
-// it is then as it was, unless `damaged` is given and set: written in place, the write failed
-// part-way and the old bytes could not be put back.
-bool write_file(std::string_view path, std::string_view bytes, bool* damaged = nullptr);
+// the old one's owner and group where the user may set them, then all of its mode bits and its
+// access list (on Windows its attributes and access list), and is renamed over it. A symbolic
+// link is followed, so the file it points to is replaced and the link stays. A file whose
+// permission bits or access list make it read-only for this user (for root: no write bit for its
+// owner) is never replaced, nor is anything but a regular file. Where the directory refuses a new
+// file, the file is written in place, its new length reserved first so that a full disk leaves it
+// as it was. After a first interrupt no new file is made (see stop_requested); a second one, or on
+// Windows Ctrl-C, Ctrl-Break and the closing of the console, removes the temporary file before
+// the program ends. False when the file does not hold the bytes,
+// with why in `failure` when it is given; the file is then as it was, unless `failure->damaged`.
+bool write_file(std::string_view path, std::string_view bytes, write_failure* failure = nullptr);
 
 // Removes the file at exactly `path`.
 bool remove_file(std::string_view path);
@@ -93,10 +107,8 @@ class file_lock {
 
  private:
   friend bool lock_file(std::string_view path, int seconds, file_lock& lock);
-  // read_file of the file that `lock` holds, through the lock's own opening of it (which saves
-  // opening it again). REQUIRES: lock.held().
-  bool read_locked_file(const file_lock& lock, std::string& bytes, int64_t* modified = nullptr);
-  friend bool read_locked_file(const file_lock& lock, std::string& bytes, int64_t* modified);
+  friend read_result read_locked_file(const file_lock& lock, std::string& bytes, int64_t* modified,
+                                      std::string* why_not);
   intptr_t handle_ = -1;  // the open file that holds the lock; -1 for none
   int64_t size_ = 0;      // the locked file's size and modification time when it was locked
   int64_t modified_ = 0;
@@ -109,7 +121,8 @@ class file_lock {
 bool lock_file(std::string_view path, int seconds, file_lock& lock);
 // read_file of the file that `lock` holds, through the lock's own opening of it (which saves
 // opening it again). REQUIRES: lock.held().
-bool read_locked_file(const file_lock& lock, std::string& bytes, int64_t* modified = nullptr);
+read_result read_locked_file(const file_lock& lock, std::string& bytes, int64_t* modified = nullptr,
+                             std::string* why_not = nullptr);
 
 // Last modification time in seconds since 1970, read from the opened file; false when it cannot
 // be opened for reading.

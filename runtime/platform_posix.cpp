@@ -147,6 +147,31 @@ int open_for_reading(const std::string& path) {
   return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
 }
 
+// The system's words for an errno value. glibc's strerror_r gives its text back, POSIX's fills the
+// buffer; either is safe on any thread, unlike strerror.
+[[maybe_unused]] const char* reason_text(int result, const char* buffer) {
+  return result == 0 ? buffer : "Unknown error";
+}
+[[maybe_unused]] const char* reason_text(const char* result, const char* /*buffer*/) {
+  return result;
+}
+std::string system_reason(int error) {
+  char buffer[256] = "";
+  return reason_text(::strerror_r(error, buffer, sizeof buffer), buffer);
+}
+
+// Gives `why_not`, when there is one, the system's words for `error`; false.
+bool failed(std::string* why_not, int error) {
+  if (why_not) *why_not = system_reason(error);
+  return false;
+}
+
+// Why a file that is there is not read or written whole, as the system would word it: a folder,
+// or anything else that is no regular file (a FIFO or a device would make a reader wait).
+std::string no_regular_file(const struct stat& status) {
+  return S_ISDIR(status.st_mode) ? system_reason(EISDIR) : "Not a regular file";
+}
+
 // The result of `act` (an open or an unlink: negative on failure) on the path that resolve
 // gives, mostly without resolve's own lstat: a call that succeeds on the path as written shows
 // that the path exists, and resolve keeps an existing path as it is.
@@ -232,23 +257,42 @@ bool read_open_file(int fd, size_t expected, std::string& bytes) {
 
 }  // namespace
 
-bool read_file(std::string_view path, std::string& bytes, int64_t* modified) {
+read_result read_file(std::string_view path, std::string& bytes, int64_t* modified,
+                      std::string* why_not) {
   int fd = on_resolved(path, open_for_reading);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    const int error = errno;
+    failed(why_not, error);
+    // A name that leads nowhere, through a dangling link or a loop of links too, names no file.
+    const bool missing = error == ENOENT || error == ENOTDIR || error == ELOOP;
+    return missing ? read_result::missing : read_result::unreadable;
+  }
   struct stat status;
-  const bool ok = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
-                  read_open_file(fd, static_cast<size_t>(status.st_size), bytes);
+  std::string reason;
+  if (::fstat(fd, &status) != 0)
+    reason = system_reason(errno);
+  else if (!S_ISREG(status.st_mode))
+    reason = no_regular_file(status);
+  else if (!read_open_file(fd, static_cast<size_t>(status.st_size), bytes))
+    reason = system_reason(errno);
   ::close(fd);
-  if (ok && modified) *modified = static_cast<int64_t>(status.st_mtime);
-  return ok;
+  if (!reason.empty()) {
+    if (why_not) *why_not = std::move(reason);
+    return read_result::unreadable;
+  }
+  if (modified) *modified = static_cast<int64_t>(status.st_mtime);
+  return read_result::read;
 }
 
-bool read_locked_file(const file_lock& lock, std::string& bytes, int64_t* modified) {
+read_result read_locked_file(const file_lock& lock, std::string& bytes, int64_t* modified,
+                             std::string* why_not) {
   assert(lock.held());
-  if (!read_open_file(static_cast<int>(lock.handle_), static_cast<size_t>(lock.size_), bytes))
-    return false;
+  if (!read_open_file(static_cast<int>(lock.handle_), static_cast<size_t>(lock.size_), bytes)) {
+    failed(why_not, errno);
+    return read_result::unreadable;
+  }
   if (modified) *modified = lock.modified_;
-  return true;
+  return read_result::read;
 }
 
 namespace {
@@ -550,48 +594,84 @@ bool take_rights(int fd, const std::string& old_path, const struct stat& old_sta
   return copy_access_list(old_path, fd);
 }
 
+// The errno of the first step that failed: each step of a write is passed through, and the
+// reason kept is that of the first one to fail.
+class first_error {
+ public:
+  bool operator()(bool step) {
+    if (!step && error_ == 0) error_ = errno != 0 ? errno : EIO;
+    return step;
+  }
+  bool set(int error) {
+    if (error_ == 0) error_ = error;
+    return false;
+  }
+  int error() const { return error_; }
+
+ private:
+  int error_ = 0;
+};
+
 // Writes the file in place, for a directory that takes no new file. The new length is reserved
 // first, so that a full disk fails before any byte of the file has changed; then the bytes go over
 // the old ones and the file is cut to its new length. A write that still fails part-way puts the
 // old bytes back.
-bool write_in_place(const std::string& path, std::string_view bytes, bool* damaged) {
+bool write_in_place(const std::string& path, std::string_view bytes, write_failure* failure) {
   const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return failed(failure ? &failure->reason : nullptr, errno);
+  first_error step;
   struct stat status {};
   std::string old_bytes;
-  bool ok =
-      ::fstat(fd, &status) == 0 && read_start(fd, static_cast<size_t>(status.st_size), old_bytes);
+  bool ok = step(::fstat(fd, &status) == 0) &&
+            step(read_start(fd, static_cast<size_t>(status.st_size), old_bytes));
   const off_t old_size = static_cast<off_t>(old_bytes.size());
   const off_t new_size = static_cast<off_t>(bytes.size());
-  if (ok && new_size > old_size && ::posix_fallocate(fd, old_size, new_size - old_size) != 0) {
-    (void)::ftruncate(fd, old_size);  // what the reservation may have added
-    ok = false;
+  if (ok && new_size > old_size) {
+    const int reserved = ::posix_fallocate(fd, old_size, new_size - old_size);
+    if (reserved != 0) {
+      (void)::ftruncate(fd, old_size);  // what the reservation may have added
+      ok = step.set(reserved);
+    }
   }
   if (ok) {
-    ok = ::lseek(fd, 0, SEEK_SET) == 0 && write_all(fd, bytes) && ::ftruncate(fd, new_size) == 0;
+    ok = step(::lseek(fd, 0, SEEK_SET) == 0) && step(write_all(fd, bytes)) &&
+         step(::ftruncate(fd, new_size) == 0);
     if (!ok) {
       const bool restored = ::lseek(fd, 0, SEEK_SET) == 0 && write_all(fd, old_bytes) &&
                             ::ftruncate(fd, old_size) == 0;
-      if (!restored && damaged) *damaged = true;
+      if (!restored && failure) failure->damaged = true;
     }
   }
-  return ::close(fd) == 0 && ok;
+  ok = step(::close(fd) == 0) && ok;
+  if (!ok && failure) failure->reason = system_reason(step.error());
+  return ok;
+}
+
+// Why a file cannot be replaced at all; empty when it may be. A directory is never replaced, nor
+// anything else that is no regular file, nor a file whose permissions forbid writing.
+std::string refusal_to_replace(const std::string& target, const struct stat& status) {
+  if (!S_ISREG(status.st_mode)) return no_regular_file(status);
+  return may_write(target, status) ? std::string() : system_reason(EACCES);
 }
 
 }  // namespace
 
-bool write_file(std::string_view path, std::string_view bytes, bool* damaged) {
+bool write_file(std::string_view path, std::string_view bytes, write_failure* failure) {
   init();  // the interrupt handlers, before any temporary file is made
-  if (damaged) *damaged = false;
+  if (failure) *failure = write_failure();
+  std::string* const why_not = failure ? &failure->reason : nullptr;
   const found_path found = write_target(exact(path));
   const std::string& target = found.path;
-  if (target.empty()) return false;
+  if (target.empty()) return failed(why_not, ENOENT);
 
   const bool replacing = found.present;
   const struct stat& old_status = found.status;
   if (replacing) {
-    // A directory is never replaced, and neither is a file whose permissions forbid writing.
-    if (!S_ISREG(old_status.st_mode) || !may_write(target, old_status)) return false;
+    std::string refusal = refusal_to_replace(target, old_status);
+    if (!refusal.empty()) {
+      if (why_not) *why_not = std::move(refusal);
+      return false;
+    }
     // A file that holds these bytes already keeps its inode, its date and its links.
     if (holds(target, old_status, bytes)) return true;
   }
@@ -603,8 +683,9 @@ bool write_file(std::string_view path, std::string_view bytes, bool* damaged) {
   if (file.fd < 0) {
     // Only a directory that refuses new files is written around; a full disk, a read-only file
     // system or any other failure leaves the old file as it is.
-    if (!replacing || (file.error != EACCES && file.error != EPERM)) return false;
-    return write_in_place(target, bytes, damaged);
+    if (!replacing || (file.error != EACCES && file.error != EPERM))
+      return failed(why_not, file.error);
+    return write_in_place(target, bytes, failure);
   }
 
   pending_temporary pending;
@@ -613,14 +694,16 @@ bool write_file(std::string_view path, std::string_view bytes, bool* damaged) {
   // finds the old file or the new one whole. No fsync: on the usual file systems (ext4 by default,
   // btrfs) a rename over a file already makes the new data reach the disk first, and a sync per
   // file would make a crawl several times slower.
-  bool ok =
-      write_all(file.fd, bytes) && (replacing ? take_rights(file.fd, target, old_status)
-                                              : ::fchmod(file.fd, 0666 & ~current_umask()) == 0);
-  if (ok && file.unnamed) ok = link_name(file, directory, name, pending);
-  ok = ::close(file.fd) == 0 && ok;
-  if (ok) ok = ::rename(file.name.c_str(), target.c_str()) == 0;
+  first_error step;
+  bool ok = step(write_all(file.fd, bytes)) &&
+            step(replacing ? take_rights(file.fd, target, old_status)
+                           : ::fchmod(file.fd, 0666 & ~current_umask()) == 0);
+  if (ok && file.unnamed) ok = step(link_name(file, directory, name, pending));
+  ok = step(::close(file.fd) == 0) && ok;
+  if (ok) ok = step(::rename(file.name.c_str(), target.c_str()) == 0);
   if (!ok && !file.name.empty()) ::unlink(file.name.c_str());
   if (!replacing) forget_listings();
+  if (!ok) failed(why_not, step.error());
   return ok;
 }
 

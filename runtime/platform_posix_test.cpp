@@ -175,7 +175,7 @@ TEST(Platform, ReadFileGivesTheWholeFileAndItsModificationTime) {
 
     std::string bytes;
     int64_t modified = 0;
-    ASSERT_TRUE(platform::read_file(path, bytes, &modified));
+    ASSERT_EQ(platform::read_file(path, bytes, &modified), platform::read_result::read);
     EXPECT_EQ(bytes, content);
     EXPECT_EQ(modified, 1'700'000'000 + static_cast<int64_t>(size));
     int64_t seconds = 0;
@@ -183,14 +183,29 @@ TEST(Platform, ReadFileGivesTheWholeFileAndItsModificationTime) {
     EXPECT_EQ(seconds, modified);
   }
 
-  // A failed read leaves both the bytes and the time as they were.
+  // A failed read says what happened and why, and leaves both the bytes and the time as they were.
   const std::string fifo = dir / "pipe";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-  for (const std::string& path : {dir / "missing.html", fifo, std::string("/dev/null")}) {
-    SCOPED_TRACE(path);
+  dir.write("sub/x", "");
+  struct Failure {
+    std::string path;
+    platform::read_result result;
+    std::string why;
+  };
+  const Failure failures[] = {
+      {dir / "missing.html", platform::read_result::missing, "No such file or directory"},
+      {dir / "Page.html/x", platform::read_result::missing, "Not a directory"},
+      {fifo, platform::read_result::unreadable, "Not a regular file"},
+      {"/dev/null", platform::read_result::unreadable, "Not a regular file"},
+      {dir / "sub", platform::read_result::unreadable, "Is a directory"},
+  };
+  for (const Failure& failure : failures) {
+    SCOPED_TRACE(failure.path);
     std::string bytes = "kept";
     int64_t modified = 42;
-    EXPECT_FALSE(platform::read_file(path, bytes, &modified));
+    std::string why;
+    EXPECT_EQ(platform::read_file(failure.path, bytes, &modified, &why), failure.result);
+    EXPECT_EQ(why, failure.why);
     EXPECT_EQ(bytes, "kept");
     EXPECT_EQ(modified, 42);
   }
@@ -199,7 +214,7 @@ TEST(Platform, ReadFileGivesTheWholeFileAndItsModificationTime) {
   // The kernel's own files call themselves empty and still give their text: the read goes on
   // while the file gives bytes.
   std::string status;
-  ASSERT_TRUE(platform::read_file("/proc/self/status", status));
+  ASSERT_EQ(platform::read_file("/proc/self/status", status), platform::read_result::read);
   ASSERT_NE(status.find("Name:"), std::string::npos);
   EXPECT_EQ(status.back(), '\n');
 #endif

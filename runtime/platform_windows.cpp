@@ -29,14 +29,39 @@ DWORD attributes_of(const std::string& path) {
   return path.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesA(path.c_str());
 }
 
+// The system's words for an error code, without the line end that the system gives them.
+std::string system_reason(DWORD error) {
+  char buffer[512];
+  DWORD length = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                  nullptr, error, 0, buffer, sizeof buffer, nullptr);
+  while (length > 0 && (buffer[length - 1] == '\n' || buffer[length - 1] == '\r' ||
+                        buffer[length - 1] == ' ' || buffer[length - 1] == '.'))
+    --length;
+  return length > 0 ? std::string(buffer, length) : "Error " + std::to_string(error);
+}
+
+// Gives `why_not`, when there is one, the system's words for `error`; false.
+bool failed(std::string* why_not, DWORD error) {
+  if (why_not) *why_not = system_reason(error);
+  return false;
+}
+
+// Why a file that is there is no file on a disk (a device such as CON, or a pipe).
+constexpr char kNoDiskFile[] = "Not a regular file";
+
 // Opens a file for reading; only files on a disk, never a device such as CON or a pipe, which
-// would make a reader wait.
-HANDLE open_disk_file(const std::string& path) {
+// would make a reader wait. `error`, when given, receives the system's error code of a failure to
+// open, or 0 when what was opened is no file on a disk.
+HANDLE open_disk_file(const std::string& path, DWORD* error = nullptr) {
+  if (error) *error = ERROR_FILE_NOT_FOUND;
   if (path.empty()) return INVALID_HANDLE_VALUE;
   HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file != INVALID_HANDLE_VALUE && ::GetFileType(file) != FILE_TYPE_DISK) {
+  if (file == INVALID_HANDLE_VALUE) {
+    if (error) *error = ::GetLastError();
+  } else if (::GetFileType(file) != FILE_TYPE_DISK) {
     ::CloseHandle(file);
+    if (error) *error = 0;
     return INVALID_HANDLE_VALUE;
   }
   return file;
@@ -152,21 +177,33 @@ bool file_identity(std::string_view path, std::string& identity, int64_t* size) 
   return true;
 }
 
-bool read_file(std::string_view path, std::string& bytes, int64_t* modified) {
-  HANDLE file = open_disk_file(resolve(path));
-  if (file == INVALID_HANDLE_VALUE) return false;
-  FILETIME written;
-  if (modified && !::GetFileTime(file, nullptr, nullptr, &written)) {
-    ::CloseHandle(file);
-    return false;
+read_result read_file(std::string_view path, std::string& bytes, int64_t* modified,
+                      std::string* why_not) {
+  DWORD error = 0;
+  HANDLE file = open_disk_file(resolve(path), &error);
+  if (file == INVALID_HANDLE_VALUE) {
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+        error == ERROR_INVALID_NAME) {
+      failed(why_not, error);
+      return read_result::missing;
+    }
+    if (error == 0) {
+      if (why_not) *why_not = kNoDiskFile;
+    } else {
+      failed(why_not, error);
+    }
+    return read_result::unreadable;
   }
+  FILETIME written;
   std::string raw;
-  const bool ok = read_all(file, raw);
+  const bool ok =
+      (!modified || ::GetFileTime(file, nullptr, nullptr, &written)) && read_all(file, raw);
+  if (!ok) failed(why_not, ::GetLastError());
   ::CloseHandle(file);
-  if (!ok) return false;
+  if (!ok) return read_result::unreadable;
   bytes = from_text_mode(raw);
   if (modified) *modified = seconds_since_1970(written);
-  return true;
+  return read_result::read;
 }
 
 namespace {
@@ -347,25 +384,58 @@ bool rewind(HANDLE file) {
 // first, so that a full disk fails before any byte of the file has changed; then the bytes go over
 // the old ones and the file is cut to its new length. A write that still fails part-way puts the
 // old bytes back.
-bool write_in_place(const std::string& path, const std::string& bytes, bool* damaged) {
+// The error code of the first step that failed: each step of a write is passed through, and the
+// reason kept is that of the first one to fail.
+class first_error {
+ public:
+  bool operator()(bool step) {
+    if (!step && error_ == 0) error_ = ::GetLastError() != 0 ? ::GetLastError() : ERROR_WRITE_FAULT;
+    return step;
+  }
+  DWORD error() const { return error_; }
+
+ private:
+  DWORD error_ = 0;
+};
+
+bool write_in_place(const std::string& path, const std::string& bytes, write_failure* failure) {
   HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
+  if (file == INVALID_HANDLE_VALUE)
+    return failed(failure ? &failure->reason : nullptr, ::GetLastError());
+  first_error step;
   std::string old_bytes;
-  bool ok = read_all(file, old_bytes);
-  if (ok && bytes.size() > old_bytes.size() && !set_length(file, bytes.size())) {
+  bool ok = step(read_all(file, old_bytes));
+  if (ok && bytes.size() > old_bytes.size() && !step(set_length(file, bytes.size()))) {
     (void)set_length(file, old_bytes.size());  // what the reservation may have added
     ok = false;
   }
   if (ok) {
-    ok = rewind(file) && write_all(file, bytes) && set_length(file, bytes.size());
+    ok = step(rewind(file)) && step(write_all(file, bytes)) && step(set_length(file, bytes.size()));
     if (!ok) {
       const bool restored =
           rewind(file) && write_all(file, old_bytes) && set_length(file, old_bytes.size());
-      if (!restored && damaged) *damaged = true;
+      if (!restored && failure) failure->damaged = true;
     }
   }
-  return ::CloseHandle(file) && ok;
+  ok = step(::CloseHandle(file) != 0) && ok;
+  if (!ok && failure) failure->reason = system_reason(step.error());
+  return ok;
+}
+
+// Why a file that is there cannot be replaced at all; empty when it may be. A directory is never
+// replaced, nor a read-only file, nor what is no file on a disk.
+std::string refusal_to_replace(DWORD attributes, bool on_disk) {
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return "Is a directory";
+  if (attributes & FILE_ATTRIBUTE_READONLY) return system_reason(ERROR_ACCESS_DENIED);
+  return on_disk ? std::string() : kNoDiskFile;
+}
+
+// Sets `why_not`, when there is one, to `reason` when that is not empty; whether it is empty.
+bool may_replace(std::string reason, std::string* why_not) {
+  if (reason.empty()) return true;
+  if (why_not) *why_not = std::move(reason);
+  return false;
 }
 
 }  // namespace
@@ -376,21 +446,21 @@ void init() {
   (void)handler_installed;
 }
 
-bool write_file(std::string_view path, std::string_view bytes, bool* damaged) {
-  if (damaged) *damaged = false;
+bool write_file(std::string_view path, std::string_view bytes, write_failure* failure) {
+  if (failure) *failure = write_failure();
+  std::string* const why_not = failure ? &failure->reason : nullptr;
   std::string target = resolve(path);
-  if (target.empty() || target.find_first_of("*?") != std::string::npos) return false;
+  if (target.empty() || target.find_first_of("*?") != std::string::npos)
+    return failed(why_not, ERROR_INVALID_NAME);
   const std::string content = to_text_mode(bytes);
   DWORD attributes = attributes_of(target);
   const bool replacing = attributes != INVALID_FILE_ATTRIBUTES;
   if (replacing) {
-    // A directory is never replaced, and neither is a read-only file: the one named, or the one
-    // that a link leads to.
-    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) return false;
+    // The one named, or the one that a link leads to.
+    if (!may_replace(refusal_to_replace(attributes, true), why_not)) return false;
     const old_file old = look_at(target, content);
     if (old.opened) {
-      if (!old.on_disk || (old.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
-        return false;
+      if (!may_replace(refusal_to_replace(old.attributes, old.on_disk), why_not)) return false;
       // A file that holds these bytes already keeps its date.
       if (old.holds) return true;
       attributes = old.attributes;
@@ -408,23 +478,27 @@ bool write_file(std::string_view path, std::string_view bytes, bool* damaged) {
   if (file.handle == INVALID_HANDLE_VALUE) {
     // Only a folder that refuses new files is written around; a full disk or any other failure
     // leaves the old file as it is.
-    if (!replacing || file.error != ERROR_ACCESS_DENIED) return false;
-    return write_in_place(target, content, damaged);
+    if (!replacing || file.error != ERROR_ACCESS_DENIED) return failed(why_not, file.error);
+    return write_in_place(target, content, failure);
   }
 
   // The new file takes the old one's place by one rename that overwrites it, so a reader, a killed
   // run or a full disk finds the old file or the new one whole. Before that it takes the old one's
   // access list and attributes, and stops being hidden.
-  bool ok = write_all(file.handle, content);
+  first_error step;
+  bool ok = step(write_all(file.handle, content));
   if (ok && replacing) take_access_list(target, file.name);
   if (ok)
-    ok = set_attributes(file.handle,
-                        replacing ? attributes_taken_over(attributes) : FILE_ATTRIBUTE_ARCHIVE);
-  ok = ::CloseHandle(file.handle) && ok;
+    ok = step(set_attributes(
+        file.handle, replacing ? attributes_taken_over(attributes) : FILE_ATTRIBUTE_ARCHIVE));
+  ok = step(::CloseHandle(file.handle) != 0) && ok;
   if (ok)
-    ok = ::MoveFileExA(file.name.c_str(), target.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-  if (!ok) ::DeleteFileA(file.name.c_str());
+    ok = step(::MoveFileExA(file.name.c_str(), target.c_str(),
+                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0);
+  if (!ok) {
+    failed(why_not, step.error());
+    ::DeleteFileA(file.name.c_str());
+  }
   return ok;
 }
 
@@ -442,8 +516,9 @@ bool lock_file(std::string_view /*path*/, int /*seconds*/, file_lock& /*lock*/) 
   return true;
 }
 
-bool read_locked_file(const file_lock& /*lock*/, std::string& /*bytes*/, int64_t* /*modified*/) {
-  return false;  // no lock is ever held
+read_result read_locked_file(const file_lock& /*lock*/, std::string& /*bytes*/,
+                             int64_t* /*modified*/, std::string* /*why_not*/) {
+  return read_result::unreadable;  // no lock is ever held
 }
 
 bool remove_file(std::string_view path) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "files.h"
 #include "progress_line.h"
 
 void Output::print(const text& line) {
@@ -17,5 +18,9 @@ void Output::print(const text& line) {
 }
 
 bool Output::writeLog() const {
-  return log_lines_.save(log_file_.chars());
+  write_failure failure;
+  if (log_lines_.save(log_file_.chars(), &failure)) return true;
+  std::fprintf(stderr, "Log file %s not written%s%s\n", log_file_.chars(),
+               failure.reason.empty() ? "" : ": ", failure.reason.c_str());
+  return false;
 }

@@ -28,7 +28,8 @@ class Output {
 
   // The line and a line feed: on standard output, or appended to the log lines.
   void print(const text& line);
-  // Writes the log lines to the log file (replacing it whole); false when it cannot be written.
+  // Writes the log lines to the log file (replacing it whole); false, after "Log file NAME not
+  // written" and the system's reason on standard error, when it cannot be written.
   bool writeLog() const;
 
  private:

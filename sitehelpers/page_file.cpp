@@ -2,26 +2,30 @@
 
 #include "files.h"
 
-bool readPageForRewrite(const text& path, std::string& bytes, text* why_not, int64_t* modified,
-                        page_lock* lock) {
+PageRead readPageForRewrite(const text& path, std::string& bytes, text* why_not, int64_t* modified,
+                            page_lock* lock) {
   if (lock && !lock_page(path.chars(), *lock)) {
     if (why_not) *why_not = "it is locked by another run";
-    return false;
+    return PageRead::locked;
   }
   // The page is read through its lock's own opening of it, when a lock is held.
-  const bool read = lock && lock->held() ? platform::read_locked_file(*lock, bytes, modified)
-                                         : read_bytes(path.chars(), bytes, modified);
-  if (!read) {
-    if (why_not) *why_not = "it cannot be read";
-    return false;
+  std::string reason;
+  const read_result read = lock && lock->held()
+                               ? read_locked_bytes(*lock, bytes, modified, &reason)
+                               : read_bytes(path.chars(), bytes, modified, &reason);
+  if (read == read_result::missing) return PageRead::missing;
+  if (read == read_result::unreadable) {
+    if (why_not) *why_not = text("it cannot be read" + (reason.empty() ? "" : ": " + reason));
+    return PageRead::unreadable;
   }
   if (bytes.find('\0') != std::string::npos) {
     if (why_not) *why_not = "it holds a NUL byte";
-    return false;
+    return PageRead::holds_nul;
   }
-  return true;
+  return PageRead::read;
 }
 
-text notWrittenLine(const text& name, bool damaged) {
-  return name + (damaged ? " damaged by a failed write, restore it from a copy" : " not written");
+text notWrittenLine(const text& name, const write_failure& failure) {
+  if (failure.damaged) return name + " damaged by a failed write, restore it from a copy";
+  return name + text(" not written" + (failure.reason.empty() ? "" : ": " + failure.reason));
 }

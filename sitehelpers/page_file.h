@@ -8,16 +8,22 @@
 #include "files.h"
 #include "text.h"
 
-// Reads the page file at `path` into `bytes`. False when its lines would not write it back as it
-// was, with the reason in `why_not`: "it cannot be read", or "it holds a NUL byte" (a loaded line
-// ends at a NUL byte). `modified`, when given, receives the file's modification time in seconds
-// since 1970 when the file could be read. With `lock`, the page is first locked (lock_page) for
-// as long as `lock` lives, so that it is read and replaced by this run alone among the suite's;
-// false, "it is locked by another run", when another run held it too long.
-bool readPageForRewrite(const text& path, std::string& bytes, text* why_not,
-                        int64_t* modified = nullptr, page_lock* lock = nullptr);
+// What reading a page for its rewrite came to: the page read, no page by that name, or a page
+// that is there but that this run may not rewrite.
+enum class PageRead { read, missing, unreadable, holds_nul, locked };
 
-// What a tool says of a file that it could not write: the name and " not written", or, when a
-// failed write in place left the file neither old nor new (`damaged`, see save_bytes), the name
-// and that it is damaged and must be restored.
-text notWrittenLine(const text& name, bool damaged);
+// Reads the page file at `path` into `bytes`. Anything but `read` when its lines would not write it
+// back as it was, with the reason in `why_not` (but for `missing`): "it cannot be read" and the
+// system's reason, or "it holds a NUL byte" (a loaded line ends at a NUL byte). `modified`, when
+// given, receives the file's modification time in seconds since 1970 when the file could be read.
+// With `lock`, the page is first locked (lock_page) for as long as `lock` lives, so that it is
+// read and replaced by this run alone among the suite's; `locked`, "it is locked by another run",
+// when another run held it too long.
+PageRead readPageForRewrite(const text& path, std::string& bytes, text* why_not,
+                            int64_t* modified = nullptr, page_lock* lock = nullptr);
+
+// What a tool says of a file that it could not write: the name and " not written", with the
+// system's reason after a colon when there is one, or, when a failed write in place left the file
+// neither old nor new (`failure.damaged`, see save_bytes), the name and that it is damaged and
+// must be restored.
+text notWrittenLine(const text& name, const write_failure& failure);

@@ -27,6 +27,12 @@ inline std::vector<FailingIoSetting> writeFailures(size_t part_way) {
   };
 }
 
+// The reason that a tool gives for each of the write failures above: the system's words for a
+// full disk, or for the failed rename.
+inline std::string writeFailureReason(const FailingIoSetting& failure) {
+  return failure.second == "rename" ? "Input/output error" : "No space left on device";
+}
+
 class FailingIo {
  public:
   FailingIo(std::initializer_list<FailingIoSetting> settings)

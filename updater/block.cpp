@@ -98,24 +98,25 @@ UpdateResult updateTargets(const array& targets, const BlockTags& tags, const ar
   for (int32_t i = 0; i < targets.size() && !platform::stop_requested(); ++i) {
     const text name = targets.value_at(i).to_text().trim();
     if (name.is_empty()) continue;
-    if (!file_exists(name.chars())) {
-      output.print(name + " no found");
-      continue;
-    }
     // A target found without regard to letter case is rewritten under the name it has.
     const text disk_name = existing_name(name.chars());
     std::string bytes;
     text refusal;
     // The target's lock is held until it is replaced, at the end of this turn of the loop.
     page_lock lock;
-    const bool rewritable = readPageForRewrite(disk_name, bytes, &refusal, nullptr,
-                                               options.mode == UpdateMode::write ? &lock : nullptr);
+    const PageRead read = readPageForRewrite(disk_name, bytes, &refusal, nullptr,
+                                             options.mode == UpdateMode::write ? &lock : nullptr);
+    if (read == PageRead::missing) {
+      output.print(name + " no found");
+      continue;
+    }
+    const bool rewritable = read == PageRead::read;
     array lines = lines_from_bytes(bytes);
     if (lines.size() == 0) {
       output.print(name + " target empty");
-      // A target that is there and could not be read is a failure, not an empty page; one that
-      // another program removed since it was listed is as missing as one never there.
-      if (!rewritable && file_exists(disk_name.chars()) &&
+      // A target that is there and could not be read is a failure, not an empty page, but for a
+      // folder named like a page met while listing a folder.
+      if (!rewritable &&
           !(options.listed_from_folder && file_kind(disk_name.chars()).str() == "dir"))
         result.write_failed = true;
       continue;
@@ -133,9 +134,9 @@ UpdateResult updateTargets(const array& targets, const BlockTags& tags, const ar
       if (reportChange(disk_name, bytes, lines.join("").str(), options.mode)) result.updated += 1;
       continue;
     }
-    bool damaged = false;
-    if (!lines.save(disk_name.chars(), &damaged)) {
-      output.print(notWrittenLine(name, damaged));
+    write_failure failure;
+    if (!lines.save(disk_name.chars(), &failure)) {
+      output.print(notWrittenLine(name, failure));
       result.write_failed = true;
       continue;
     }

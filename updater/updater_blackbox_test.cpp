@@ -440,7 +440,7 @@ TEST_F(UpdaterRun, ReadOnlyTargetIsNotWrittenEvenByRoot) {
   ASSERT_EQ(::chmod((dir_ / "site/a.html").c_str(), 0444), 0);
   dir_.write("site/list.txt", "a.html\nb.html\n");
   const blackbox::Result listed = run({"menu.html", "@list.txt"});
-  EXPECT_EQ(listed.out, "a.html not written\nb.html updated\n1 files updated\n");
+  EXPECT_EQ(listed.out, "a.html not written: Permission denied\nb.html updated\n1 files updated\n");
   EXPECT_EQ(listed.status, 2);
   EXPECT_EQ(dir_.read("site/a.html"), page("A", kOldBlock));
 }
@@ -471,7 +471,8 @@ TEST_F(UpdaterRun, TargetThatCannotBeWrittenIsReportedAndNotCounted) {
   dir_.write("site/list.txt", "big.html\nsmall.html\n");
   const blackbox::Result result =
       runWithFileSizeLimit(program_, {"menu.html", "@list.txt"}, dir_ / "site", 4096);
-  EXPECT_EQ(result.out, "big.html not written\nsmall.html updated\n1 files updated\n");
+  EXPECT_EQ(result.out,
+            "big.html not written: File too large\nsmall.html updated\n1 files updated\n");
   EXPECT_EQ(result.status, 2);
   EXPECT_EQ(dir_.read("site/big.html"), big);
   EXPECT_EQ(dir_.read("site/small.html"), page("Small", kNewBlock));

@@ -56,7 +56,9 @@ TEST_F(UpdaterFaults, FailedWritesLeaveEveryTargetAsItWasAndNoFileBehind) {
       result = update({"a.html", "b.html"});
     }
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.out, "a.html not written\nb.html not written\n0 files updated\n");
+    const std::string why = blackbox::writeFailureReason(failure);
+    EXPECT_EQ(result.out, "a.html not written: " + why + "\nb.html not written: " + why +
+                              "\n0 files updated\n");
     EXPECT_EQ(dir_.read("site/a.html"), page("A", kOldBlock));
     EXPECT_EQ(dir_.read("site/b.html"), page("B", kOldBlock));
     EXPECT_EQ(entryNames(dir_.path() / "site"),
@@ -132,7 +134,8 @@ TEST_F(UpdaterFaults, TargetRemovedOrMadeUnreadableBeforeItIsRead) {
     const bool removed = std::string(setting) == "FAILING_IO_REMOVE_ON_OPEN";
     // A target that is there and cannot be read is a failure; one that is gone is not.
     EXPECT_EQ(result.status, removed ? 0 : 2);
-    EXPECT_EQ(result.out, "a.html target empty\nb.html updated\n1 files updated\n");
+    EXPECT_EQ(result.out, std::string(removed ? "a.html no found\n" : "a.html target empty\n") +
+                              "b.html updated\n1 files updated\n");
     EXPECT_EQ(dir_.exists("site/a.html"), !removed);  // never brought back empty
     if (!removed) {
       EXPECT_EQ(dir_.read("site/a.html"), page("A", kOldBlock));
