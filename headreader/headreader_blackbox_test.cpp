@@ -594,7 +594,8 @@ TEST_F(SmallSite, UnwritableLog) {
   dir_.write("bin/headreader.ini", "logfile=" + log + "\n");
   const blackbox::Result result = run({"-g", "site/index.html"});
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, "Log file " + log + " not written: No such file or directory\n");
+  EXPECT_EQ(result.err, "Log file " + log + " not written: " +
+                            blackbox::systemReason(blackbox::SystemReason::no_such_folder) + "\n");
   EXPECT_EQ(result.status, 2);
 
   // Without -g nothing is written, so nothing can fail.

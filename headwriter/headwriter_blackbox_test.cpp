@@ -484,7 +484,8 @@ TEST_F(HeadwriterTest, LogFileThatCannotBeWritten) {
   const Result result = headwriter({"-g", "index.html"});
   EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, "Log file " + log + " not written: No such file or directory\n");
+  EXPECT_EQ(result.err, "Log file " + log + " not written: " +
+                            blackbox::systemReason(blackbox::SystemReason::no_such_folder) + "\n");
   // The page itself was written.
   EXPECT_NE(dir_.read("index.html").find(metaLine("author", "webmaster")), std::string::npos);
 }
@@ -551,7 +552,8 @@ TEST_F(HeadwriterTest, PageWithNulByteOrUnreadableIsNotRewritten) {
       << result.out;
   EXPECT_NE(result.out.find(
                 lines({"site/dir.html", "-------------",
-                       "Take note: site/dir.html not rewritten, it cannot be read: Is a directory",
+                       "Take note: site/dir.html not rewritten, it cannot be read: " +
+                           blackbox::systemReason(blackbox::SystemReason::folder_read_as_file),
                        "---------- processing ok.html"})),
             std::string::npos)
       << result.out;
@@ -584,7 +586,8 @@ TEST_F(HeadwriterTest, ReadOnlyPageIsNotWritten) {
   fs::permissions(dir_.path() / "index.html", fs::perms::owner_read);
   const Result result = headwriter({"-q", "index.html"});
   EXPECT_EQ(result.status, 2);
-  EXPECT_NE(result.out.find("\nTake note: index.html not written: Permission denied\n"),
+  EXPECT_NE(result.out.find("\nTake note: index.html not written: " +
+                            blackbox::systemReason(blackbox::SystemReason::denied) + "\n"),
             std::string::npos);
   EXPECT_EQ(dir_.read("index.html"), "<head></head>\n<a href='b.html'></a>\n");
   EXPECT_NE(dir_.read("b.html").find(metaLine("author", "webmaster")), std::string::npos);

@@ -445,7 +445,8 @@ TEST(BuildMetasTest, PageThatCannotBeWrittenIsReported) {
   page.buildMetas(array(), false, text());
   EXPECT_TRUE(page.notWritten());
   EXPECT_EQ(output.logLines().join("").str(),
-            "Take note: " + path.str() + " not written: No such file or directory\n");
+            "Take note: " + path.str() + " not written: " +
+                blackbox::systemReason(blackbox::SystemReason::no_such_folder) + "\n");
 }
 
 }  // namespace

@@ -204,7 +204,8 @@ TEST_F(LinkpagerRun, AFolderThatCannotBeReadLeavesTheListAsItWas) {
 TEST_F(LinkpagerRun, ListFileThatCannotBeWritten) {
   std::filesystem::create_directories(dir_.path() / "work/folder.txt");
   const std::pair<std::string, std::string> lists[] = {
-      {"nowhere/links.txt", "No such file or directory"}, {"folder.txt", "Is a directory"}};
+      {"nowhere/links.txt", blackbox::systemReason(blackbox::SystemReason::no_such_folder)},
+      {"folder.txt", "Is a directory"}};
   for (const auto& [list, why] : lists) {
     const blackbox::Result result = run({"../site", list});
     EXPECT_EQ(sortedLines(result.out).size(), pageNames().size() + 2);

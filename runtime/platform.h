@@ -46,6 +46,10 @@ bool can_read(std::string_view path);
 // `size`, when given, receives the file's length in bytes.
 bool file_identity(std::string_view path, std::string& identity, int64_t* size = nullptr);
 
+// The system's words for one of its error codes (an errno value; on Windows a code that
+// GetLastError gives), as the tools give them for a file not read or written.
+std::string error_text(int code);
+
 // What a read of a file came to: the file read whole, no file by that name, or a file there that
 // could not be read (no right to read it, or no regular file).
 enum class read_result { read, missing, unreadable };

@@ -155,21 +155,17 @@ int open_for_reading(const std::string& path) {
 [[maybe_unused]] const char* reason_text(const char* result, const char* /*buffer*/) {
   return result;
 }
-std::string system_reason(int error) {
-  char buffer[256] = "";
-  return reason_text(::strerror_r(error, buffer, sizeof buffer), buffer);
-}
 
 // Gives `why_not`, when there is one, the system's words for `error`; false.
 bool failed(std::string* why_not, int error) {
-  if (why_not) *why_not = system_reason(error);
+  if (why_not) *why_not = error_text(error);
   return false;
 }
 
 // Why a file that is there is not read or written whole, as the system would word it: a folder,
 // or anything else that is no regular file (a FIFO or a device would make a reader wait).
 std::string no_regular_file(const struct stat& status) {
-  return S_ISDIR(status.st_mode) ? system_reason(EISDIR) : "Not a regular file";
+  return S_ISDIR(status.st_mode) ? error_text(EISDIR) : "Not a regular file";
 }
 
 // The result of `act` (an open or an unlink: negative on failure) on the path that resolve
@@ -186,6 +182,11 @@ int on_resolved(std::string_view path, Act act) {
 }
 
 }  // namespace
+
+std::string error_text(int code) {
+  char buffer[256] = "";
+  return reason_text(::strerror_r(code, buffer, sizeof buffer), buffer);
+}
 
 std::string resolve(std::string_view path) {
   return look_up(path).path;
@@ -270,11 +271,11 @@ read_result read_file(std::string_view path, std::string& bytes, int64_t* modifi
   struct stat status;
   std::string reason;
   if (::fstat(fd, &status) != 0)
-    reason = system_reason(errno);
+    reason = error_text(errno);
   else if (!S_ISREG(status.st_mode))
     reason = no_regular_file(status);
   else if (!read_open_file(fd, static_cast<size_t>(status.st_size), bytes))
-    reason = system_reason(errno);
+    reason = error_text(errno);
   ::close(fd);
   if (!reason.empty()) {
     if (why_not) *why_not = std::move(reason);
@@ -643,7 +644,7 @@ bool write_in_place(const std::string& path, std::string_view bytes, write_failu
     }
   }
   ok = step(::close(fd) == 0) && ok;
-  if (!ok && failure) failure->reason = system_reason(step.error());
+  if (!ok && failure) failure->reason = error_text(step.error());
   return ok;
 }
 
@@ -651,7 +652,7 @@ bool write_in_place(const std::string& path, std::string_view bytes, write_failu
 // anything else that is no regular file, nor a file whose permissions forbid writing.
 std::string refusal_to_replace(const std::string& target, const struct stat& status) {
   if (!S_ISREG(status.st_mode)) return no_regular_file(status);
-  return may_write(target, status) ? std::string() : system_reason(EACCES);
+  return may_write(target, status) ? std::string() : error_text(EACCES);
 }
 
 }  // namespace

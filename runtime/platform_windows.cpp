@@ -29,20 +29,9 @@ DWORD attributes_of(const std::string& path) {
   return path.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesA(path.c_str());
 }
 
-// The system's words for an error code, without the line end that the system gives them.
-std::string system_reason(DWORD error) {
-  char buffer[512];
-  DWORD length = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                  nullptr, error, 0, buffer, sizeof buffer, nullptr);
-  while (length > 0 && (buffer[length - 1] == '\n' || buffer[length - 1] == '\r' ||
-                        buffer[length - 1] == ' ' || buffer[length - 1] == '.'))
-    --length;
-  return length > 0 ? std::string(buffer, length) : "Error " + std::to_string(error);
-}
-
 // Gives `why_not`, when there is one, the system's words for `error`; false.
 bool failed(std::string* why_not, DWORD error) {
-  if (why_not) *why_not = system_reason(error);
+  if (why_not) *why_not = error_text(static_cast<int>(error));
   return false;
 }
 
@@ -135,6 +124,18 @@ std::string with_name_on_disk(const std::string& path) {
 }
 
 }  // namespace
+
+// Without the line end, and the full stop, that the system gives its words.
+std::string error_text(int code) {
+  const DWORD error = static_cast<DWORD>(code);
+  char buffer[512];
+  DWORD length = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                  nullptr, error, 0, buffer, sizeof buffer, nullptr);
+  while (length > 0 && (buffer[length - 1] == '\n' || buffer[length - 1] == '\r' ||
+                        buffer[length - 1] == ' ' || buffer[length - 1] == '.'))
+    --length;
+  return length > 0 ? std::string(buffer, length) : "Error " + std::to_string(error);
+}
 
 std::string resolve(std::string_view path) {
   return as_given(path);
@@ -419,7 +420,7 @@ bool write_in_place(const std::string& path, const std::string& bytes, write_fai
     }
   }
   ok = step(::CloseHandle(file) != 0) && ok;
-  if (!ok && failure) failure->reason = system_reason(step.error());
+  if (!ok && failure) failure->reason = error_text(static_cast<int>(step.error()));
   return ok;
 }
 
@@ -427,7 +428,8 @@ bool write_in_place(const std::string& path, const std::string& bytes, write_fai
 // replaced, nor a read-only file, nor what is no file on a disk.
 std::string refusal_to_replace(DWORD attributes, bool on_disk) {
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) return "Is a directory";
-  if (attributes & FILE_ATTRIBUTE_READONLY) return system_reason(ERROR_ACCESS_DENIED);
+  if (attributes & FILE_ATTRIBUTE_READONLY)
+    return error_text(static_cast<int>(ERROR_ACCESS_DENIED));
   return on_disk ? std::string() : kNoDiskFile;
 }
 

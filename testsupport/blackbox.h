@@ -63,6 +63,12 @@ std::filesystem::path binDir();
 Result run(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
            const std::string& home = "");
 
+// What the system says, in the words that the tools print after "not written: " or "cannot be
+// read: ", of a path whose folder does not exist, of a file that this user may not write, and of a
+// folder read as a file. One source file per system knows the system's code for each.
+enum class SystemReason { no_such_folder, denied, folder_read_as_file };
+std::string systemReason(SystemReason reason);
+
 // The name under which the tools look for an absolute path that a link names: under the start
 // folder, with "/" between its parts ("/tmp/a.html" is "tmp/a.html", "c:\a.html" "c:/a.html").
 inline std::string underStart(std::string path) {

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "blackbox.h"
+#include "platform.h"
 
 namespace fs = std::filesystem;
 
@@ -156,6 +157,18 @@ std::string textModeRead(std::string bytes) {
 
 fs::path fixedLogPath(const std::string& program, const fs::path& home) {
   return home / ("." + program + ".log");
+}
+
+std::string systemReason(SystemReason reason) {
+  switch (reason) {
+    case SystemReason::no_such_folder:
+      return platform::error_text(ENOENT);
+    case SystemReason::denied:
+      return platform::error_text(EACCES);
+    case SystemReason::folder_read_as_file:
+      return platform::error_text(EISDIR);
+  }
+  return "";
 }
 
 }  // namespace blackbox

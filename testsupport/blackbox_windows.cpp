@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "blackbox.h"
+#include "platform.h"
 
 namespace fs = std::filesystem;
 
@@ -107,6 +108,18 @@ std::string textModeRead(std::string bytes) {
 
 fs::path fixedLogPath(const std::string& program, const fs::path& /*home*/) {
   return fs::path("c:\\" + program + ".log");
+}
+
+// A folder opened as a file is refused like a file that may not be written.
+std::string systemReason(SystemReason reason) {
+  switch (reason) {
+    case SystemReason::no_such_folder:
+      return platform::error_text(ERROR_PATH_NOT_FOUND);
+    case SystemReason::denied:
+    case SystemReason::folder_read_as_file:
+      return platform::error_text(ERROR_ACCESS_DENIED);
+  }
+  return "";
 }
 
 }  // namespace blackbox
