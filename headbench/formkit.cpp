@@ -10,6 +10,7 @@
 #include <QStyledItemDelegate>
 #include <QToolTip>
 #include <algorithm>
+#include <cassert>
 
 namespace {
 
@@ -58,6 +59,7 @@ QString displayText(const QByteArray& bytes) {
 }
 
 LineList::LineList(int itemHeight, QWidget* parent) : QListWidget(parent) {
+  assert(itemHeight > 0);
   setItemDelegate(new LineDelegate(itemHeight, this));
   setTextElideMode(Qt::ElideNone);
   setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);

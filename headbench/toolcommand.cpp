@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cassert>
 
 namespace {
 
@@ -17,6 +18,7 @@ QString fixedLog(const char* program) {
 }  // namespace
 
 ProgramFiles ProgramFiles::at(const QString& programDirectory) {
+  assert(programDirectory.endsWith('/'));
   return {
       .generator = programDirectory + "headwriter",
       .report = programDirectory + "headreader",
@@ -28,6 +30,7 @@ ProgramFiles ProgramFiles::at(const QString& programDirectory) {
 }
 
 ProgramFiles ProgramFiles::ofThisProgram() {
+  assert(QCoreApplication::instance() != nullptr);
   // canonicalPath resolves symbolic links in the directory part as well as the program's own.
   return at(QFileInfo(QCoreApplication::applicationFilePath()).canonicalPath() + '/');
 }

@@ -1,6 +1,7 @@
 // Word splitting and the eligibility of a word as a keyword.
 #pragma once
 
+#include <cassert>
 #include <string_view>
 
 #include "array.h"
@@ -49,6 +50,7 @@ void splitWords(std::string_view words, const Separators& separators, Fn fn) {
 template <class Fn>
 void splitLoweredWords(std::string_view words, const Separators& separators, std::string& buffer,
                        Fn fn) {
+  assert(words.find('\0') == std::string_view::npos);
   buffer.resize(words.size());
   char* lowered = buffer.data();
   size_t start = 0;

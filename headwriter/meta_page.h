@@ -5,6 +5,7 @@
 // holding "</head>", and every other byte is kept. The page file is replaced atomically.
 #pragma once
 
+#include <cassert>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -66,7 +67,10 @@ class MetaPage {
   const std::string& newBytes() const { return output_bytes_; }
   // The bytes that buildMetas wrote, handed over: what the file now holds.
   // REQUIRES: written().
-  std::string takeWrittenBytes() { return std::move(output_bytes_); }
+  std::string takeWrittenBytes() {
+    assert(written());
+    return std::move(output_bytes_);
+  }
 
  private:
   // addWeight for a word already trimmed and lowered, whose key_index::hash_of is `hash`;

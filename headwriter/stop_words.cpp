@@ -1,5 +1,7 @@
 #include "stop_words.h"
 
+#include <cassert>
+
 #include "files.h"
 #include "paths.h"
 
@@ -20,6 +22,7 @@ void StopWords::load(const text& program_name, const text& language) {
 }
 
 bool StopWords::contains(std::string_view word, uint64_t hash) const {
+  assert(hash == key_index::hash_of(word));
   // A number form is empty or starts with a digit; only those compare by value.
   if (!word.empty() && (word[0] < '0' || word[0] > '9')) return index_.contains(word, hash);
   const text number(word);

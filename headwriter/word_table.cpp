@@ -1,6 +1,7 @@
 #include "word_table.h"
 
 #include <algorithm>
+#include <cassert>
 #include <utility>
 
 std::string_view WordTable::wordAt(int32_t position) const {
@@ -9,6 +10,8 @@ std::string_view WordTable::wordAt(int32_t position) const {
 }
 
 void WordTable::insert(std::string_view word, uint64_t hash, double value) {
+  assert(hash == key_index::hash_of(word));
+  assert(!contains(word, hash));
   index_.add(hash, size());
   entries_.push_back(
       {hash, static_cast<uint32_t>(chars_.size()), static_cast<uint32_t>(word.size()), value});

@@ -5,6 +5,7 @@
 // and, most often, one comparison.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -73,6 +74,7 @@ class WordTable {
 
 // Defined here, after sameWord, whose type they need.
 inline double* WordTable::find(std::string_view word, uint64_t hash) {
+  assert(hash == key_index::hash_of(word));
   const int32_t position = index_.find(hash, sameWord(word));
   return position < 0 ? nullptr : &entries_[static_cast<size_t>(position)].value;
 }

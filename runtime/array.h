@@ -11,6 +11,7 @@
 // list is O(1), so an array serves as a queue.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <deque>
 #include <initializer_list>
@@ -66,8 +67,14 @@ class array {
   array keys() const;
 
   // Entry by position. REQUIRES: 0 <= position < size().
-  const dyn& value_at(int32_t position) const { return values_[static_cast<size_t>(position)]; }
-  dyn& value_at(int32_t position) { return values_[static_cast<size_t>(position)]; }
+  const dyn& value_at(int32_t position) const {
+    assert(position >= 0 && position < size());
+    return values_[static_cast<size_t>(position)];
+  }
+  dyn& value_at(int32_t position) {
+    assert(position >= 0 && position < size());
+    return values_[static_cast<size_t>(position)];
+  }
   text key_at(int32_t position) const;
 
   // Removes the first entry and returns its value; the boolean false on an empty array.

@@ -7,6 +7,7 @@
 // line is printed here by design: it is the only report of such a slip.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 
 #include "text.h"
@@ -94,11 +95,26 @@ class dyn : public nil {
   }
 
   // The payloads; each REQUIRES the matching kind.
-  const text& as_text() const { return *payload_.string; }
-  const array& as_array() const { return *payload_.list; }
-  array& as_array() { return *payload_.list; }
-  const tal_pair& as_pair() const { return *payload_.pair; }
-  dir_handle* as_dir_handle() const { return payload_.directory; }
+  const text& as_text() const {
+    assert(is(::kind::text));
+    return *payload_.string;
+  }
+  const array& as_array() const {
+    assert(is(::kind::array));
+    return *payload_.list;
+  }
+  array& as_array() {
+    assert(is(::kind::array));
+    return *payload_.list;
+  }
+  const tal_pair& as_pair() const {
+    assert(is(::kind::pair));
+    return *payload_.pair;
+  }
+  dir_handle* as_dir_handle() const {
+    assert(is(::kind::dir_handle));
+    return payload_.directory;
+  }
 
  private:
   void set_number(double n) {

@@ -1,6 +1,7 @@
 #include "head_metas.h"
 
 #include <algorithm>
+#include <cassert>
 #include <string>
 
 #include "files.h"
@@ -83,6 +84,9 @@ std::string cut_at_nul(std::string_view bytes) {
 }  // namespace
 
 array head_metas_of_lines(const array& lines) {
+#ifndef NDEBUG
+  for (int32_t i = 0; i < lines.size(); ++i) assert(lines.value_at(i).is(kind::text));
+#endif
   return head_metas_of_bytes(lines.join("").view());
 }
 

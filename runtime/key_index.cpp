@@ -1,6 +1,7 @@
 #include "key_index.h"
 
 #include <algorithm>
+#include <cassert>
 #include <utility>
 
 void key_index::clear() {
@@ -15,6 +16,9 @@ void key_index::reserve(size_t keys) {
 }
 
 void key_index::resize(size_t slot_count) {
+  assert(slot_count >= 64 && slot_count <= (size_t{1} << 32));
+  assert((slot_count & (slot_count - 1)) == 0);
+  assert(slot_count >= 2 * count_);
   std::vector<slot> held = std::exchange(slots_, std::vector<slot>(slot_count, slot{0, 0}));
   for (const slot& s : held)
     if (s.position != 0) place(s.tag, s.position);

@@ -5,6 +5,7 @@
 // keeps its first position, as a keyed array keeps it.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -45,6 +46,7 @@ class key_index {
   // REQUIRES: as for find; `position` is not negative.
   template <class Same>
   int32_t insert(uint64_t hash, int32_t position, Same same) {
+    assert(position >= 0);
     make_room();
     const uint32_t tag = static_cast<uint32_t>(hash);
     for (size_t s = home(tag);; s = (s + 1) & mask()) {
@@ -62,6 +64,7 @@ class key_index {
   // Adds `position` for a key that the index does not hold.
   // REQUIRES: no position held so far is the key's; `position` is not negative.
   void add(uint64_t hash, int32_t position) {
+    assert(position >= 0);
     make_room();
     place(static_cast<uint32_t>(hash), static_cast<uint32_t>(position) + 1);
     ++count_;

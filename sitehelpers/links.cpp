@@ -1,6 +1,7 @@
 #include "links.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <utility>
 
@@ -13,6 +14,7 @@ namespace {
 // outside tags) to the next, and compares the bytes before it there.
 // REQUIRES: `name` is in lower case.
 size_t findAttribute(std::string_view page, std::string_view name, size_t from) {
+  assert(std::none_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; }));
   size_t at = from + name.size();
   while (at < page.size()) {
     const void* hit = std::memchr(page.data() + at, '=', page.size() - at);

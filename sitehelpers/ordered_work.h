@@ -11,6 +11,7 @@
 // anything that they change.
 #pragma once
 
+#include <cassert>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -57,6 +58,7 @@ class OrderedWork {
   // Gives the result of the oldest job not yet taken, once it is done; meanwhile the caller runs
   // jobs that no worker has begun, the oldest first. REQUIRES: !empty().
   Result takeOldest() {
+    assert(!empty());
     std::shared_ptr<Slot> slot = std::move(started_.front());
     started_.pop_front();
     std::unique_lock<std::mutex> lock(mutex_);
@@ -85,6 +87,7 @@ class OrderedWork {
   // Takes the oldest job that no thread has begun, runs it without the lock and marks it done.
   // REQUIRES: `lock` holds mutex_ and waiting_ is not empty; it holds mutex_ again on return.
   void runNext(std::unique_lock<std::mutex>& lock) {
+    assert(lock.owns_lock() && lock.mutex() == &mutex_ && !waiting_.empty());
     std::shared_ptr<Slot> slot = std::move(waiting_.front());
     waiting_.pop_front();
     lock.unlock();

@@ -1,5 +1,6 @@
 #include "block.h"
 
+#include <cassert>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -43,6 +44,7 @@ int32_t tagLine(const array& lines, const text& tag) {
 }
 
 bool replaceBlock(array& lines, const BlockTags& tags, const array& block) {
+  assert(block.size() > 0);
   const int32_t ts = tagLine(lines, tags.start);
   const int32_t te = tagLine(lines, tags.end);
   if (ts == -1 || te == -1 || te < ts) return false;
@@ -93,6 +95,7 @@ bool reportChange(const text& name, std::string_view before, const std::string& 
 
 UpdateResult updateTargets(const array& targets, const BlockTags& tags, const array& block,
                            Output& output, const UpdateOptions& options) {
+  assert(block.size() > 0);
   UpdateResult result;
   // After an interrupt, no target is begun (the one under way has ended).
   for (int32_t i = 0; i < targets.size() && !platform::stop_requested(); ++i) {
