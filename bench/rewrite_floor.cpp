@@ -11,7 +11,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform.h"
+#include "runtime/platform.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "array.h"
-#include "files.h"
-#include "text.h"
+#include "runtime/array.h"
+#include "runtime/files.h"
+#include "runtime/text.h"
 
 namespace {
 

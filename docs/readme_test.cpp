@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "blackbox.h"
+#include "testsupport/blackbox.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "dialogs.h"
+#include "headbench/dialogs.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "formkit.h"
+#include "headbench/formkit.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "ini.h"
+#include "headbench/ini.h"
 
-#include "textfiles.h"
+#include "headbench/textfiles.h"
 
 namespace {
 

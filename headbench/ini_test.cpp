@@ -1,6 +1,6 @@
-#include "ini.h"
+#include "headbench/ini.h"
 
-#include "testfiles.h"
+#include "headbench/testfiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // headbench: the windowed front end that runs headwriter and headreader on a web page.
-#include "dialogs.h"
+#include "headbench/dialogs.h"
+#include "headbench/ini.h"
 #include "headbench/project.h"
-#include "ini.h"
-#include "toolcommand.h"
-#include "unit1.h"
+#include "headbench/toolcommand.h"
+#include "headbench/unit1.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,6 +1,6 @@
 #include "headbench/project.h"
 
-#include "textfiles.h"
+#include "headbench/textfiles.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #include "headbench/project.h"
 
-#include "testfiles.h"
+#include "headbench/testfiles.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 // Usage: headbench_render [--maximised] page picture.png button...
 //   (with QT_QPA_PLATFORM=offscreen no display is needed; a button is named as in the window,
 //   such as ButtonReport or ButtonGenerate)
-#include "dialogs.h"
+#include "headbench/dialogs.h"
+#include "headbench/ini.h"
 #include "headbench/project.h"
-#include "ini.h"
-#include "toolcommand.h"
-#include "unit1.h"
+#include "headbench/toolcommand.h"
+#include "headbench/unit1.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -1,4 +1,4 @@
-#include "textfiles.h"
+#include "headbench/textfiles.h"
 
 #include <QFile>
 #include <QFileInfo>

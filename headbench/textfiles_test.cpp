@@ -1,6 +1,6 @@
-#include "textfiles.h"
+#include "headbench/textfiles.h"
 
-#include "testfiles.h"
+#include "headbench/testfiles.h"
 
 #include <gtest/gtest.h>
 #include <QDir>

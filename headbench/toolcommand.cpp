@@ -1,6 +1,6 @@
-#include "toolcommand.h"
+#include "headbench/toolcommand.h"
 
-#include "files.h"
+#include "runtime/files.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "toolcommand.h"
+#include "headbench/toolcommand.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>

@@ -1,12 +1,12 @@
-#include "unit1.h"
+#include "headbench/unit1.h"
 
-#include "dialogs.h"
-#include "formkit.h"
-#include "ini.h"
-#include "textfiles.h"
-#include "unit2.h"
-#include "unit3.h"
-#include "unit4.h"
+#include "headbench/dialogs.h"
+#include "headbench/formkit.h"
+#include "headbench/ini.h"
+#include "headbench/textfiles.h"
+#include "headbench/unit2.h"
+#include "headbench/unit3.h"
+#include "headbench/unit4.h"
 
 #include <QApplication>
 #include <QCheckBox>

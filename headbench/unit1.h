@@ -12,7 +12,7 @@
 // small that a control is hidden.
 #pragma once
 
-#include "toolcommand.h"
+#include "headbench/toolcommand.h"
 
 #include <QMainWindow>
 #include <QPointer>

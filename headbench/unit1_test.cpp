@@ -1,7 +1,7 @@
 // The main window driven as a user would. The tools here are small shell scripts written into
 // the temporary program folder: they record the arguments they receive and write a log, so each
 // test controls exactly what the tool leaves behind.
-#include "windowtest.h"
+#include "headbench/windowtest.h"
 
 #include <QCheckBox>
 #include <QClipboard>

@@ -2,7 +2,7 @@
 // and the manual are copied from the build's program folder (bin, beside the test's own folder)
 // into the rig's program folder, so that the settings file the window writes is the one the
 // copied generator reads, and the shared build folder stays untouched.
-#include "windowtest.h"
+#include "headbench/windowtest.h"
 
 #include <QCheckBox>
 #include <QComboBox>

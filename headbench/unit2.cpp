@@ -1,6 +1,6 @@
-#include "unit2.h"
+#include "headbench/unit2.h"
 
-#include "formkit.h"
+#include "headbench/formkit.h"
 
 #include <QFrame>
 #include <QLabel>

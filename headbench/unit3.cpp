@@ -1,7 +1,7 @@
-#include "unit3.h"
+#include "headbench/unit3.h"
 
-#include "formkit.h"
-#include "textfiles.h"
+#include "headbench/formkit.h"
+#include "headbench/textfiles.h"
 
 #include <QFontDatabase>
 #include <QFrame>

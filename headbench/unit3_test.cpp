@@ -1,5 +1,5 @@
 // The manual window, opened from the main window's "Help" menu.
-#include "windowtest.h"
+#include "headbench/windowtest.h"
 
 #include <QFontInfo>
 #include <QPlainTextEdit>

@@ -1,7 +1,7 @@
-#include "unit4.h"
+#include "headbench/unit4.h"
 
-#include "dialogs.h"
-#include "formkit.h"
+#include "headbench/dialogs.h"
+#include "headbench/formkit.h"
 #include "headbench/project.h"
 
 #include <QFileInfo>

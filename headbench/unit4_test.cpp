@@ -1,7 +1,7 @@
 // The page-list editor driven through its buttons.
-#include "unit4.h"
+#include "headbench/unit4.h"
 
-#include "windowtest.h"
+#include "headbench/windowtest.h"
 
 #include <QDir>
 #include <QLabel>

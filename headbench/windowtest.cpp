@@ -1,6 +1,6 @@
-#include "windowtest.h"
+#include "headbench/windowtest.h"
 
-#include "formkit.h"
+#include "headbench/formkit.h"
 
 #include <QApplication>
 #include <QHelpEvent>

@@ -2,12 +2,12 @@
 // a window, and a main window set up in a temporary program folder with a home folder of its own.
 #pragma once
 
-#include "dialogs.h"
+#include "headbench/dialogs.h"
+#include "headbench/ini.h"
 #include "headbench/project.h"
-#include "ini.h"
-#include "testfiles.h"
-#include "toolcommand.h"
-#include "unit1.h"
+#include "headbench/testfiles.h"
+#include "headbench/toolcommand.h"
+#include "headbench/unit1.h"
 
 #include <QAction>
 #include <QList>

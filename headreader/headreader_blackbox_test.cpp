@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "blackbox.h"
+#include "testsupport/blackbox.h"
 #ifdef HAVE_JSON_PARSER
 #include <nlohmann/json.hpp>
 #endif

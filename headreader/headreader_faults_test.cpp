@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "blackbox.h"
-#include "failing_io.h"
+#include "testsupport/blackbox.h"
+#include "testsupport/failing_io.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // headreader: prints the meta tags and the links of a page and of every local page it leads to.
-#include "platform.h"
-#include "report.h"
+#include "headreader/report.h"
+#include "runtime/platform.h"
 #include "sitehelpers/project.h"
-#include "standard_options.h"
+#include "sitehelpers/standard_options.h"
 
 int main(int argc, char** argv) {
   platform::init();  // before any thread starts

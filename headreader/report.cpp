@@ -1,20 +1,20 @@
-#include "report.h"
+#include "headreader/report.h"
 
 #include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "files.h"
-#include "head_metas.h"
-#include "json_text.h"
-#include "links.h"
-#include "page_header.h"
-#include "paths.h"
-#include "platform.h"
-#include "progress_line.h"
-#include "settings.h"
+#include "runtime/files.h"
+#include "runtime/head_metas.h"
+#include "runtime/platform.h"
+#include "sitehelpers/json_text.h"
+#include "sitehelpers/links.h"
+#include "sitehelpers/page_header.h"
+#include "sitehelpers/paths.h"
+#include "sitehelpers/progress_line.h"
 #include "sitehelpers/project.h"
+#include "sitehelpers/settings.h"
 
 bool readOptions(const array& given, ReportOptions& options) {
   array long_options, arguments;

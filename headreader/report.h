@@ -15,13 +15,13 @@
 #include <string_view>
 #include <vector>
 
-#include "array.h"
-#include "exit_status.h"
-#include "name_set.h"
-#include "output.h"
-#include "standard_options.h"
-#include "text.h"
-#include "visited_pages.h"
+#include "runtime/array.h"
+#include "runtime/text.h"
+#include "sitehelpers/exit_status.h"
+#include "sitehelpers/name_set.h"
+#include "sitehelpers/output.h"
+#include "sitehelpers/standard_options.h"
+#include "sitehelpers/visited_pages.h"
 
 // What the report prints: the report itself, one JSON object per page (--json), or only the
 // local links that lead nowhere (--check).

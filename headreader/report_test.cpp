@@ -1,4 +1,4 @@
-#include "report.h"
+#include "headreader/report.h"
 
 #include <gtest/gtest.h>
 

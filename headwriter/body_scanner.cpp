@@ -1,10 +1,10 @@
-#include "body_scanner.h"
+#include "headwriter/body_scanner.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "files.h"
+#include "runtime/files.h"
 
 namespace {
 

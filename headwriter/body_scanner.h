@@ -7,8 +7,8 @@
 #include <functional>
 #include <string_view>
 
-#include "array.h"
-#include "text.h"
+#include "runtime/array.h"
+#include "runtime/text.h"
 
 enum class ScanVariant {
   // "<script" and "/script" are looked for in the lowered line; the inline tags are removed

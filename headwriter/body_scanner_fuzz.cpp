@@ -8,12 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "body_scanner.h"
-#include "encoding.h"
-#include "files.h"
-#include "fuzz_check.h"
-#include "meta_page.h"
-#include "output.h"
+#include "fuzz/fuzz_check.h"
+#include "headwriter/body_scanner.h"
+#include "headwriter/encoding.h"
+#include "headwriter/meta_page.h"
+#include "runtime/files.h"
+#include "sitehelpers/output.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "body_scanner.h"
+#include "headwriter/body_scanner.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "files.h"
+#include "runtime/files.h"
 
 namespace {
 

@@ -21,18 +21,18 @@
 #include <unordered_set>
 #include <utility>
 
-#include "encoding.h"
-#include "files.h"
-#include "generator.h"
-#include "head_metas.h"
-#include "links.h"
-#include "ordered_work.h"
-#include "page_file.h"
-#include "page_header.h"
-#include "paths.h"
-#include "platform.h"
-#include "progress_line.h"
-#include "unified_diff.h"
+#include "headwriter/encoding.h"
+#include "headwriter/generator.h"
+#include "runtime/files.h"
+#include "runtime/head_metas.h"
+#include "runtime/platform.h"
+#include "sitehelpers/links.h"
+#include "sitehelpers/ordered_work.h"
+#include "sitehelpers/page_file.h"
+#include "sitehelpers/page_header.h"
+#include "sitehelpers/paths.h"
+#include "sitehelpers/progress_line.h"
+#include "sitehelpers/unified_diff.h"
 
 void Generator::crawl() {
   const unsigned workers = OrderedWork<ProcessedPage>::workersForThisMachine();

@@ -1,11 +1,11 @@
-#include "encoding.h"
+#include "headwriter/encoding.h"
 
 #include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <string>
 
-#include "text.h"
+#include "runtime/text.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "encoding.h"
+#include "headwriter/encoding.h"
 
 #include <gtest/gtest.h>
 

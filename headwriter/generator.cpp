@@ -1,12 +1,12 @@
-#include "generator.h"
+#include "headwriter/generator.h"
 
 #include <cstdio>
 
-#include "files.h"
-#include "paths.h"
-#include "platform.h"
-#include "settings.h"
+#include "runtime/files.h"
+#include "runtime/platform.h"
+#include "sitehelpers/paths.h"
 #include "sitehelpers/project.h"
+#include "sitehelpers/settings.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 #include <cstdio>
 #include <vector>
 
-#include "array.h"
-#include "exit_status.h"
-#include "files.h"
-#include "meta_page.h"
-#include "output.h"
-#include "standard_options.h"
-#include "text.h"
-#include "visited_pages.h"
+#include "headwriter/meta_page.h"
+#include "runtime/array.h"
+#include "runtime/files.h"
+#include "runtime/text.h"
+#include "sitehelpers/exit_status.h"
+#include "sitehelpers/output.h"
+#include "sitehelpers/standard_options.h"
+#include "sitehelpers/visited_pages.h"
 
 // The options of headwriter that begin with "--", besides --help and --version.
 inline constexpr std::initializer_list<LongOption> kHeadwriterLongOptions = {

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "blackbox.h"
-#include "failing_io.h"
+#include "testsupport/blackbox.h"
+#include "testsupport/failing_io.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "keywords.h"
+#include "headwriter/keywords.h"
 
 #include <cstdlib>
 #include <string>

@@ -4,10 +4,10 @@
 #include <cassert>
 #include <string_view>
 
-#include "array.h"
-#include "stop_words.h"
-#include "text.h"
-#include "word_table.h"
+#include "headwriter/stop_words.h"
+#include "headwriter/word_table.h"
+#include "runtime/array.h"
+#include "runtime/text.h"
 
 // A set of separator characters, looked up by byte.
 class Separators {

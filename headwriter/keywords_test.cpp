@@ -1,6 +1,6 @@
 // Word splitting, eligibility and stop words, and the description and keywords that a page
 // object computes from its lines.
-#include "keywords.h"
+#include "headwriter/keywords.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "files.h"
-#include "meta_page.h"
+#include "headwriter/meta_page.h"
+#include "runtime/files.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // headwriter: creates or updates the meta tags of a page and of the pages it links to locally.
-#include "array.h"
-#include "generator.h"
-#include "platform.h"
+#include "headwriter/generator.h"
+#include "runtime/array.h"
+#include "runtime/platform.h"
 #include "sitehelpers/project.h"
-#include "standard_options.h"
+#include "sitehelpers/standard_options.h"
 
 int main(int argc, char** argv) {
   platform::init();  // before any thread starts

@@ -1,14 +1,14 @@
-#include "meta_page.h"
+#include "headwriter/meta_page.h"
 
 #include <algorithm>
 #include <string>
 #include <utility>
 
-#include "body_scanner.h"
-#include "files.h"
-#include "keywords.h"
-#include "meta_tags.h"
-#include "page_file.h"
+#include "headwriter/body_scanner.h"
+#include "headwriter/keywords.h"
+#include "headwriter/meta_tags.h"
+#include "runtime/files.h"
+#include "sitehelpers/page_file.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 #include <string_view>
 #include <utility>
 
-#include "array.h"
-#include "encoding.h"
-#include "meta_tags.h"
-#include "output.h"
-#include "settings.h"
-#include "stop_words.h"
-#include "text.h"
-#include "word_table.h"
+#include "headwriter/encoding.h"
+#include "headwriter/meta_tags.h"
+#include "headwriter/stop_words.h"
+#include "headwriter/word_table.h"
+#include "runtime/array.h"
+#include "runtime/text.h"
+#include "sitehelpers/output.h"
+#include "sitehelpers/settings.h"
 
 // What a run does with the pages it works out: rewrite them, or only tell which it would change
 // (--check) or how (--diff), writing nothing.

@@ -16,13 +16,13 @@
 #include <string_view>
 #include <vector>
 
-#include "encoding.h"
-#include "files.h"
-#include "fuzz_check.h"
-#include "head_metas.h"
-#include "meta_page.h"
-#include "output.h"
-#include "platform.h"
+#include "fuzz/fuzz_check.h"
+#include "headwriter/encoding.h"
+#include "headwriter/meta_page.h"
+#include "runtime/files.h"
+#include "runtime/head_metas.h"
+#include "runtime/platform.h"
+#include "sitehelpers/output.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The merge of meta tags, the "Now:" block and the line-by-line rewrite of a page file.
-#include "meta_page.h"
+#include "headwriter/meta_page.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,9 +11,9 @@
 #include <fstream>
 #include <string>
 
-#include "blackbox.h"
-#include "files.h"
-#include "head_metas.h"
+#include "runtime/files.h"
+#include "runtime/head_metas.h"
+#include "testsupport/blackbox.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "meta_tags.h"
+#include "headwriter/meta_tags.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "head_metas.h"
+#include "runtime/head_metas.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "array.h"
-#include "settings.h"
-#include "text.h"
+#include "runtime/array.h"
+#include "runtime/text.h"
+#include "sitehelpers/settings.h"
 
 // The new metas of a page, keyed by name in lower case: first the page's `existing_metas` (as the
 // head meta reader gives them) under their names lowered (of two that lower alike, the later

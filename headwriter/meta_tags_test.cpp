@@ -1,13 +1,13 @@
 // The merge of meta tags and the rewrite of a page's bytes, on pages held in memory. The same
 // work on page files, through MetaPage, is in meta_page_test.cpp.
-#include "meta_tags.h"
+#include "headwriter/meta_tags.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "head_metas.h"
+#include "runtime/head_metas.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "stop_words.h"
+#include "headwriter/stop_words.h"
 
 #include <cassert>
 
-#include "files.h"
-#include "paths.h"
+#include "runtime/files.h"
+#include "sitehelpers/paths.h"
 
 void StopWords::load(const text& program_name, const text& language) {
   const text suffix =

@@ -5,9 +5,9 @@
 
 #include <string_view>
 
-#include "array.h"
-#include "text.h"
-#include "word_table.h"
+#include "headwriter/word_table.h"
+#include "runtime/array.h"
+#include "runtime/text.h"
 
 class StopWords {
  public:

@@ -1,4 +1,4 @@
-#include "word_table.h"
+#include "headwriter/word_table.h"
 
 #include <algorithm>
 #include <cassert>

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "key_index.h"
+#include "runtime/key_index.h"
 
 class WordTable {
  public:

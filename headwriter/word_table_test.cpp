@@ -1,6 +1,6 @@
 // The word table answers as a keyed array of the runtime does: the same lookups and the same order
 // of first insertion; sorted, it is ascending with equal numbers later-added first.
-#include "word_table.h"
+#include "headwriter/word_table.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "array.h"
+#include "runtime/array.h"
 
 namespace {
 

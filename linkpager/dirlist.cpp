@@ -1,7 +1,7 @@
-#include "dirlist.h"
+#include "linkpager/dirlist.h"
 
-#include "files.h"
-#include "paths.h"
+#include "runtime/files.h"
+#include "sitehelpers/paths.h"
 
 array Path::splitExtension(const text& name) const {
   return ::splitExtension(name);

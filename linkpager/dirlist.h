@@ -7,10 +7,10 @@
 // collected is closed then (see collector.h). Nothing here reads or writes a file.
 #pragma once
 
-#include "array.h"
-#include "collector.h"
-#include "dyn.h"
-#include "text.h"
+#include "linkpager/collector.h"
+#include "runtime/array.h"
+#include "runtime/dyn.h"
+#include "runtime/text.h"
 
 class Path {
  public:

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <iterator>
 
-#include "blackbox.h"
-#include "dirlist.h"
+#include "linkpager/dirlist.h"
+#include "testsupport/blackbox.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "dirlist.h"
+#include "linkpager/dirlist.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "blackbox.h"
+#include "testsupport/blackbox.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "linkpager.h"
+#include "linkpager/linkpager.h"
 
 #include <cstdint>
 #include <string>
 
-#include "dirlist.h"
-#include "files.h"
-#include "page_file.h"
-#include "paths.h"
+#include "linkpager/dirlist.h"
+#include "runtime/files.h"
+#include "sitehelpers/page_file.h"
+#include "sitehelpers/paths.h"
 #include "sitehelpers/project.h"
-#include "standard_options.h"
+#include "sitehelpers/standard_options.h"
 
 namespace {
 

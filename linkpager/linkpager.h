@@ -10,10 +10,10 @@
 
 #include <vector>
 
-#include "array.h"
-#include "exit_status.h"
-#include "output.h"
-#include "text.h"
+#include "runtime/array.h"
+#include "runtime/text.h"
+#include "sitehelpers/exit_status.h"
+#include "sitehelpers/output.h"
 
 // The link lines of a scan and the number of pages found.
 struct LinkList {

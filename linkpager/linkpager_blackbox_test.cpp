@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "blackbox.h"
+#include "testsupport/blackbox.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "blackbox.h"
+#include "testsupport/blackbox.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "blackbox.h"
-#include "failing_io.h"
+#include "testsupport/blackbox.h"
+#include "testsupport/failing_io.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // linkpager: writes a file of link lines, one per page found in a directory.
 #include <vector>
 
-#include "collector.h"
-#include "linkpager.h"
-#include "platform.h"
+#include "linkpager/collector.h"
+#include "linkpager/linkpager.h"
+#include "runtime/platform.h"
+#include "runtime/text.h"
 #include "sitehelpers/project.h"
-#include "standard_options.h"
-#include "text.h"
+#include "sitehelpers/standard_options.h"
 
 int main(int argc, char* argv[]) {
   platform::init();  // before any thread starts

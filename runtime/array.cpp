@@ -1,11 +1,11 @@
-#include "array.h"
+#include "runtime/array.h"
 
 #include <algorithm>
 #include <iostream>
 #include <utility>
 #include <vector>
 
-#include "quicksort.h"
+#include "runtime/quicksort.h"
 
 namespace {
 

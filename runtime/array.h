@@ -18,8 +18,8 @@
 #include <string>
 #include <string_view>
 
-#include "dyn.h"
-#include "key_index.h"
+#include "runtime/dyn.h"
+#include "runtime/key_index.h"
 
 namespace platform {
 struct write_failure;  // why a file was not written (platform.h)

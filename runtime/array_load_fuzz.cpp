@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "array.h"
-#include "files.h"
-#include "fuzz_check.h"
-#include "platform.h"
+#include "fuzz/fuzz_check.h"
+#include "runtime/array.h"
+#include "runtime/files.h"
+#include "runtime/platform.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string original = scratchPath("original.html");

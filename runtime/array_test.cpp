@@ -1,4 +1,4 @@
-#include "array.h"
+#include "runtime/array.h"
 
 #include <gtest/gtest.h>
 

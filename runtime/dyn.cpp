@@ -1,11 +1,11 @@
-#include "dyn.h"
+#include "runtime/dyn.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 
-#include "array.h"
+#include "runtime/array.h"
 
 dyn::dyn(bool b) {
   kind_ = ::kind::boolean;

@@ -10,7 +10,7 @@
 #include <cassert>
 #include <cstdint>
 
-#include "text.h"
+#include "runtime/text.h"
 
 class array;
 struct tal_pair;

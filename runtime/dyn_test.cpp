@@ -1,4 +1,4 @@
-#include "dyn.h"
+#include "runtime/dyn.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "array.h"
-#include "files.h"
+#include "runtime/array.h"
+#include "runtime/files.h"
 
 namespace {
 

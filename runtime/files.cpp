@@ -1,9 +1,9 @@
-#include "files.h"
+#include "runtime/files.h"
 
 #include <cstdio>
 #include <string>
 
-#include "platform.h"
+#include "runtime/platform.h"
 
 array lines_from_bytes(std::string_view bytes) {
   array lines;

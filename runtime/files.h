@@ -12,10 +12,10 @@
 #include <string>
 #include <string_view>
 
-#include "array.h"
-#include "dyn.h"
-#include "platform.h"
-#include "text.h"
+#include "runtime/array.h"
+#include "runtime/dyn.h"
+#include "runtime/platform.h"
+#include "runtime/text.h"
 
 // The lines of `bytes`, cut as reading them with a 65,536-byte line buffer cuts them: each line
 // keeps its line feed, a line longer than 65,535 bytes comes in several pieces (only the last one

@@ -1,4 +1,4 @@
-#include "files.h"
+#include "runtime/files.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "blackbox.h"
-#include "platform.h"
+#include "runtime/platform.h"
+#include "testsupport/blackbox.h"
 
 namespace {
 

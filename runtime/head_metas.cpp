@@ -1,10 +1,10 @@
-#include "head_metas.h"
+#include "runtime/head_metas.h"
 
 #include <algorithm>
 #include <cassert>
 #include <string>
 
-#include "files.h"
+#include "runtime/files.h"
 
 array head_metas(const char* path) {
   return head_metas_of_lines(load_lines(path));

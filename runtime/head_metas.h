@@ -12,8 +12,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "array.h"
-#include "text.h"
+#include "runtime/array.h"
+#include "runtime/text.h"
 
 // The metas of the page file at `path`; empty when the file cannot be read.
 array head_metas(const char* path);

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "files.h"
-#include "fuzz_check.h"
-#include "head_metas.h"
+#include "fuzz/fuzz_check.h"
+#include "runtime/files.h"
+#include "runtime/head_metas.h"
 
 namespace {
 

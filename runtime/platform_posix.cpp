@@ -27,9 +27,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "pending_files.h"
-#include "platform.h"
-#include "write_permission.h"
+#include "runtime/pending_files.h"
+#include "runtime/platform.h"
+#include "runtime/write_permission.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform.h"
+#include "runtime/platform.h"
 
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "blackbox.h"
-#include "files.h"
-#include "pending_files.h"
-#include "write_permission.h"
+#include "runtime/files.h"
+#include "runtime/pending_files.h"
+#include "runtime/write_permission.h"
+#include "testsupport/blackbox.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "pending_files.h"
-#include "platform.h"
+#include "runtime/pending_files.h"
+#include "runtime/platform.h"
 
 namespace platform {
 

@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "blackbox.h"
-#include "files.h"
-#include "platform.h"
+#include "runtime/files.h"
+#include "runtime/platform.h"
+#include "testsupport/blackbox.h"
 
 namespace {
 

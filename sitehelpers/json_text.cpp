@@ -1,8 +1,8 @@
-#include "json_text.h"
+#include "sitehelpers/json_text.h"
 
 #include <cstdio>
 
-#include "text.h"
+#include "runtime/text.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "json_text.h"
+#include "sitehelpers/json_text.h"
 
 #include <gtest/gtest.h>
 #ifdef HAVE_JSON_PARSER

@@ -1,11 +1,11 @@
-#include "links.h"
+#include "sitehelpers/links.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cstring>
 #include <utility>
 
-#include "files.h"
+#include "runtime/files.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "array.h"
-#include "text.h"
+#include "runtime/array.h"
+#include "runtime/text.h"
 
 // The page text: the page's lines, each without its trailing white space, joined with nothing
 // between them; letters as the page writes them. Empty when the file cannot be read.

@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "files.h"
-#include "fuzz_check.h"
-#include "links.h"
-#include "paths.h"
+#include "fuzz/fuzz_check.h"
+#include "runtime/files.h"
+#include "sitehelpers/links.h"
+#include "sitehelpers/paths.h"
 
 namespace {
 

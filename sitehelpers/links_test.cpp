@@ -1,4 +1,4 @@
-#include "links.h"
+#include "sitehelpers/links.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "blackbox.h"
-#include "files.h"
+#include "runtime/files.h"
+#include "testsupport/blackbox.h"
 
 namespace {
 

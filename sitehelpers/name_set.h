@@ -3,8 +3,8 @@
 // number forms of one value ("007" and "7", "1e3" and "1000"), as the runtime's values compare.
 #pragma once
 
-#include "array.h"
-#include "text.h"
+#include "runtime/array.h"
+#include "runtime/text.h"
 
 class NameSet {
  public:

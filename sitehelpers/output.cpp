@@ -1,9 +1,9 @@
-#include "output.h"
+#include "sitehelpers/output.h"
 
 #include <cstdio>
 
-#include "files.h"
-#include "progress_line.h"
+#include "runtime/files.h"
+#include "sitehelpers/progress_line.h"
 
 void Output::print(const text& line) {
   if (silent_) return;

@@ -3,8 +3,8 @@
 // file once, at the end of the run.
 #pragma once
 
-#include "array.h"
-#include "text.h"
+#include "runtime/array.h"
+#include "runtime/text.h"
 
 class ProgressLine;
 

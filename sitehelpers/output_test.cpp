@@ -1,10 +1,10 @@
-#include "output.h"
+#include "sitehelpers/output.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "blackbox.h"
+#include "testsupport/blackbox.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "page_file.h"
+#include "sitehelpers/page_file.h"
 
-#include "files.h"
+#include "runtime/files.h"
 
 PageRead readPageForRewrite(const text& path, std::string& bytes, text* why_not, int64_t* modified,
                             page_lock* lock) {

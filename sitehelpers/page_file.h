@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "files.h"
-#include "text.h"
+#include "runtime/files.h"
+#include "runtime/text.h"
 
 // What reading a page for its rewrite came to: the page read, no page by that name, or a page
 // that is there but that this run may not rewrite.

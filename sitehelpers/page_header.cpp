@@ -1,4 +1,4 @@
-#include "page_header.h"
+#include "sitehelpers/page_header.h"
 
 void printPageHeader(Output& output, const text& shown_path, const array* metas,
                      const char* title) {

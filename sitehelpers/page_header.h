@@ -1,9 +1,9 @@
 // The lines that open a page's block in the reports of headwriter and headreader.
 #pragma once
 
-#include "array.h"
-#include "output.h"
-#include "text.h"
+#include "runtime/array.h"
+#include "runtime/text.h"
+#include "sitehelpers/output.h"
 
 // An empty line, `shown_path` and a rule of as many "-". Then, when `metas` is given (as the head
 // meta reader gives them): the line `title` when one is given ("Before:"), and one line

@@ -1,11 +1,11 @@
-#include "paths.h"
+#include "sitehelpers/paths.h"
 
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "files.h"
+#include "runtime/files.h"
 
 namespace {
 

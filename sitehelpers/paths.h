@@ -3,8 +3,8 @@
 // split; only "/" is ever inserted.
 #pragma once
 
-#include "array.h"
-#include "text.h"
+#include "runtime/array.h"
+#include "runtime/text.h"
 
 // Whether `c` separates directories in a path: "/" or "\".
 inline bool isSeparator(char c) {

@@ -1,4 +1,4 @@
-#include "paths.h"
+#include "sitehelpers/paths.h"
 
 #include <gtest/gtest.h>
 

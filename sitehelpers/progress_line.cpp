@@ -1,10 +1,10 @@
-#include "progress_line.h"
+#include "sitehelpers/progress_line.h"
 
 #include <cstdio>
 #include <utility>
 
-#include "output.h"
-#include "platform.h"
+#include "runtime/platform.h"
+#include "sitehelpers/output.h"
 
 namespace {
 

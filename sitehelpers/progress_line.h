@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "text.h"
+#include "runtime/text.h"
 
 class Output;
 

@@ -1,9 +1,9 @@
-#include "settings.h"
+#include "sitehelpers/settings.h"
 
 #include <filesystem>
 
-#include "files.h"
-#include "paths.h"
+#include "runtime/files.h"
+#include "sitehelpers/paths.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 // keys `author`, `robots`, `language` and `revisit` (case-sensitive).
 #pragma once
 
-#include "array.h"
-#include "output.h"
-#include "text.h"
+#include "runtime/array.h"
+#include "runtime/text.h"
+#include "sitehelpers/output.h"
 
 // How a line is split: the generator splits at the first ":" or, without one, at the first "=";
 // the report tool at the first "=" only.

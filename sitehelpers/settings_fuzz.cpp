@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "files.h"
-#include "fuzz_check.h"
-#include "output.h"
-#include "platform.h"
-#include "settings.h"
+#include "fuzz/fuzz_check.h"
+#include "runtime/files.h"
+#include "runtime/platform.h"
+#include "sitehelpers/output.h"
+#include "sitehelpers/settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string program = scratchPath("program");

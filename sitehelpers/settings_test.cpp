@@ -1,12 +1,12 @@
-#include "settings.h"
+#include "sitehelpers/settings.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "blackbox.h"
-#include "platform.h"
+#include "runtime/platform.h"
+#include "testsupport/blackbox.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <initializer_list>
 #include <vector>
 
-#include "array.h"
-#include "exit_status.h"
-#include "text.h"
+#include "runtime/array.h"
+#include "runtime/text.h"
+#include "sitehelpers/exit_status.h"
 
 enum class StandardOption { none, help, version };
 

@@ -1,4 +1,4 @@
-#include "standard_options.h"
+#include "sitehelpers/standard_options.h"
 
 #include <gtest/gtest.h>
 

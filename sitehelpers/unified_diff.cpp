@@ -1,4 +1,4 @@
-#include "unified_diff.h"
+#include "sitehelpers/unified_diff.h"
 
 #include <algorithm>
 #include <vector>

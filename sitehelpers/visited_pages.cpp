@@ -1,7 +1,7 @@
-#include "visited_pages.h"
+#include "sitehelpers/visited_pages.h"
 
-#include "files.h"
-#include "paths.h"
+#include "runtime/files.h"
+#include "sitehelpers/paths.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "name_set.h"
-#include "text.h"
+#include "runtime/text.h"
+#include "sitehelpers/name_set.h"
 
 class VisitedPages {
  public:

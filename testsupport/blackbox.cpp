@@ -1,4 +1,4 @@
-#include "blackbox.h"
+#include "testsupport/blackbox.h"
 
 #include <algorithm>
 

@@ -14,8 +14,8 @@
 
 #include <gtest/gtest.h>
 
-#include "blackbox.h"
-#include "platform.h"
+#include "runtime/platform.h"
+#include "testsupport/blackbox.h"
 
 namespace fs = std::filesystem;
 

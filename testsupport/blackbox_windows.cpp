@@ -2,8 +2,8 @@
 // program's C runtime splits back into the arguments as given.
 #include <windows.h>
 
-#include "blackbox.h"
-#include "platform.h"
+#include "runtime/platform.h"
+#include "testsupport/blackbox.h"
 
 namespace fs = std::filesystem;
 

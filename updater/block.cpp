@@ -1,14 +1,14 @@
-#include "block.h"
+#include "updater/block.h"
 
 #include <cassert>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
-#include "files.h"
-#include "page_file.h"
-#include "paths.h"
-#include "unified_diff.h"
+#include "runtime/files.h"
+#include "sitehelpers/page_file.h"
+#include "sitehelpers/paths.h"
+#include "sitehelpers/unified_diff.h"
 
 namespace {
 

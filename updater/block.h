@@ -7,10 +7,10 @@
 
 #include <cstdint>
 
-#include "array.h"
-#include "output.h"
-#include "targets.h"
-#include "text.h"
+#include "runtime/array.h"
+#include "runtime/text.h"
+#include "sitehelpers/output.h"
+#include "updater/targets.h"
 
 // Index of the first line holding `tag` anywhere (case-sensitive), or -1.
 int32_t tagLine(const array& lines, const text& tag);

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <string>
 
-#include "block.h"
-#include "files.h"
-#include "fuzz_check.h"
+#include "fuzz/fuzz_check.h"
+#include "runtime/files.h"
+#include "updater/block.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "block.h"
+#include "updater/block.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "files.h"
+#include "runtime/files.h"
 
 namespace {
 

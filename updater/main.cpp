@@ -1,11 +1,11 @@
 // updater: copies the tagged block of a model page into the same block of other pages.
 #include <vector>
 
-#include "platform.h"
+#include "runtime/platform.h"
+#include "runtime/text.h"
 #include "sitehelpers/project.h"
-#include "standard_options.h"
-#include "text.h"
-#include "updater.h"
+#include "sitehelpers/standard_options.h"
+#include "updater/updater.h"
 
 int main(int argc, char* argv[]) {
   platform::init();  // before any thread starts

@@ -1,8 +1,8 @@
-#include "targets.h"
+#include "updater/targets.h"
 
-#include "files.h"
-#include "paths.h"
-#include "settings.h"
+#include "runtime/files.h"
+#include "sitehelpers/paths.h"
+#include "sitehelpers/settings.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include <vector>
 
-#include "array.h"
-#include "output.h"
-#include "text.h"
+#include "runtime/array.h"
+#include "runtime/text.h"
+#include "sitehelpers/output.h"
 
 // What the command line asks for.
 struct UpdaterCommand {

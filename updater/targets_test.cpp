@@ -1,4 +1,4 @@
-#include "targets.h"
+#include "updater/targets.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "blackbox.h"
+#include "testsupport/blackbox.h"
 
 namespace {
 

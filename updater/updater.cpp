@@ -1,9 +1,9 @@
-#include "updater.h"
+#include "updater/updater.h"
 
-#include "block.h"
 #include "sitehelpers/project.h"
-#include "standard_options.h"
-#include "targets.h"
+#include "sitehelpers/standard_options.h"
+#include "updater/block.h"
+#include "updater/targets.h"
 
 void printUpdaterUsage() {
   Output output{text()};

@@ -8,9 +8,9 @@
 
 #include <vector>
 
-#include "exit_status.h"
-#include "output.h"
-#include "text.h"
+#include "runtime/text.h"
+#include "sitehelpers/exit_status.h"
+#include "sitehelpers/output.h"
 
 // The fourteen lines of the usage text, on standard output.
 void printUpdaterUsage();

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "blackbox.h"
+#include "testsupport/blackbox.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "blackbox.h"
+#include "testsupport/blackbox.h"
 
 namespace {
 
