@@ -4,6 +4,7 @@
 #include "headbench/project.h"
 #include "headbench/toolcommand.h"
 #include "headbench/unit1.h"
+#include "runtime/platform.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -38,6 +39,9 @@ bool answerStandardOption(int argc, char* argv[]) {
 
 int main(int argc, char* argv[]) {
   if (answerStandardOption(argc, argv)) return 0;
+  // Before Qt starts its threads; the files that headbench writes are replaced as the tools
+  // replace theirs (see replaceFile).
+  platform::init(platform::process_kind::window);
   QApplication app(argc, argv);
   try {
     const ProgramFiles files = ProgramFiles::ofThisProgram();

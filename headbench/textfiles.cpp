@@ -1,8 +1,9 @@
 #include "headbench/textfiles.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include <string_view>
+
+#include "runtime/files.h"
 
 bool fileExists(const QString& path) {
   QFile file(path);
@@ -41,20 +42,8 @@ std::optional<QList<QByteArray>> readLogLines(const QString& path) {
 }
 
 bool replaceFile(const QString& path, const QByteArray& bytes) {
-  // The superuser may write any file, so the owner's write bit is what marks a file read-only.
-  const QFileInfo old(path);
-  if (old.exists() && !old.permissions().testFlag(QFileDevice::WriteOwner)) return false;
-  // QSaveFile writes a temporary file beside the target and renames it over the target; it
-  // follows symbolic links, copies the old permission bits and refuses a target that the user
-  // may not write.
-  QSaveFile file(path);
-  file.setDirectWriteFallback(true);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  return save_bytes(QFile::encodeName(path).constData(),
+                    std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
 
 bool writeLines(const QString& path, const QList<QByteArray>& lines) {

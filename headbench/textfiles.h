@@ -26,12 +26,14 @@ QByteArray blankTrailingControls(QByteArray piece);
 // trailing control bytes blanked. Nothing when the file cannot be opened for reading.
 std::optional<QList<QByteArray>> readLogLines(const QString& path);
 
-// Replaces the file at `path` with `bytes`: the new content goes to a new file in the same
-// directory, which is then renamed over the old one, keeping its permission bits. A symbolic
-// link is followed, so the file it points to is replaced and the link stays. Where the directory
-// refuses a new file, the file is written in place. Yields false when the file cannot be
-// written; the old content then stays. A file whose owner has no write permission is read-only
-// for everyone here, the superuser included, and is never replaced.
+// Replaces the file at `path` with `bytes` as the console tools replace a page (the runtime's
+// save_bytes): a file that holds the bytes already is left alone; otherwise the new content goes
+// to a new file in the same directory, which takes the old one's owner and group where the user
+// may set them, its mode bits and its access list, and is then renamed over it. A symbolic link is
+// followed, so the file it points to is replaced and the link stays. Where the directory refuses a
+// new file, the file is written in place, its new length reserved first. Yields false when the
+// file cannot be written; the old content then stays. A file that its permission bits or access
+// list make read-only is never replaced (for the superuser: one whose owner has no write bit).
 bool replaceFile(const QString& path, const QByteArray& bytes);
 
 // Replaces the file with the lines, each followed by a line feed, as replaceFile does.

@@ -3,6 +3,7 @@
 #include "headbench/testfiles.h"
 
 #include <gtest/gtest.h>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -78,6 +79,22 @@ TEST_F(TextFilesTest, ReplaceFileReplacesAndCreatesWithoutLeftovers) {
   ASSERT_TRUE(replaceFile(path, "newer\n"));
   EXPECT_EQ(readBytes(path), "newer\n");
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"log.txt"});
+}
+
+// headbench writes its files as the tools write pages: one that holds the bytes already keeps its
+// date.
+TEST_F(TextFilesTest, ReplaceFileLeavesAFileThatHoldsTheBytesAlone) {
+  writeBytes(path, "same\n");
+  const QDateTime old = QDateTime::fromSecsSinceEpoch(1000000000);
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+  }
+  ASSERT_TRUE(replaceFile(path, "same\n"));
+  EXPECT_EQ(QFileInfo(path).lastModified(), old);
+  ASSERT_TRUE(replaceFile(path, "other\n"));
+  EXPECT_NE(QFileInfo(path).lastModified(), old);
 }
 
 TEST_F(TextFilesTest, ReplaceFileKeepsPermissionBits) {

@@ -20,14 +20,18 @@
 
 namespace platform {
 
+// The kinds of program that set the process up: a console tool, or a program with a window,
+// which INT, TERM and HUP end as they end any program, and whose memory is the toolkit's affair.
+enum class process_kind { console_tool, window };
+
 // Sets the process up, once, before it starts threads: reads the file-creation mask (which can
-// only be read by setting it, so never while other threads create files), installs the handlers
-// that remove pending temporary files when the program is interrupted, ignores SIGPIPE (a closed
-// pipe then fails the write instead of ending the program), and (with glibc) fixes the
-// size from which freed buffers go back to the system. Each console tool's main calls it first;
-// the functions below call it themselves when no one did, for tests and other single-threaded
-// callers.
-void init();
+// only be read by setting it, so never while other threads create files); for a console tool also
+// installs the handlers that stop it cleanly when it is interrupted (see stop_requested), ignores
+// SIGPIPE (a closed pipe then fails the write instead of ending the program), and (with glibc)
+// fixes the size from which freed buffers go back to the system. Each program's main calls it
+// first; the functions below call it themselves, for a console tool, when no one did, for tests
+// and other single-threaded callers.
+void init(process_kind kind = process_kind::console_tool);
 
 // The path under which the file system knows `path`: an exact match always wins; otherwise each
 // part that does not exist as written is matched without regard to case against the entries of

@@ -484,11 +484,12 @@ void end_if_stopped() {
   ::raise(signal);
 }
 
-void init() {
+void init(process_kind kind) {
   static std::once_flag once;
-  std::call_once(once, [] {
+  std::call_once(once, [kind] {
     process_umask = ::umask(0);
     ::umask(process_umask);
+    if (kind == process_kind::window) return;
     install_cleanup_handler();
     // A reader that goes away (headwriter ... | head) makes writes to standard output fail
     // instead of killing the program in the middle of a page: the run ends its writes, and the

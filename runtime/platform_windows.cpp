@@ -442,9 +442,10 @@ bool may_replace(std::string reason, std::string* why_not) {
 
 }  // namespace
 
-void init() {
+void init(process_kind kind) {
   // Ctrl-C, Ctrl-Break and closing the console remove the pending temporary files.
-  static const bool handler_installed = ::SetConsoleCtrlHandler(remove_pending, TRUE) != 0;
+  static const bool handler_installed =
+      kind == process_kind::console_tool && ::SetConsoleCtrlHandler(remove_pending, TRUE) != 0;
   (void)handler_installed;
 }
 
