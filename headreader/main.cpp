@@ -7,7 +7,7 @@
 int main(int argc, char** argv) {
   platform::init();  // before any thread starts
   ExitStatus answered = kExitDone;
-  if (answerLongOptions(argc, argv, printUsage, kHeadreaderTitle, kHeadreaderLongOptions,
+  if (answerLongOptions(argc, argv, printHeadreaderUsage, kHeadreaderTitle, kHeadreaderLongOptions,
                         &answered))
     return checkedOutput(answered, "headreader");
   const ExitStatus status = runHeadreader(array(argv));

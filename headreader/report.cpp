@@ -16,7 +16,7 @@
 #include "sitehelpers/project.h"
 #include "sitehelpers/settings.h"
 
-bool readOptions(const array& given, ReportOptions& options) {
+bool readHeadreaderOptions(const array& given, ReportOptions& options) {
   array long_options, arguments;
   if (!splitLongOptions(given, kHeadreaderLongOptions, long_options, arguments)) return false;
   if (long_options.has_key("--json")) options.format = ReportFormat::json;
@@ -45,17 +45,14 @@ bool readOptions(const array& given, ReportOptions& options) {
   return true;
 }
 
-void printUsage(std::FILE* to) {
+void printHeadreaderUsage(std::FILE* to) {
   const std::string title = std::string(kHeadreaderTitle) + " - " + kWebAddress;
-  for (const char* line :
-       {title.c_str(), "Display metas inside head section of html files and links",
-        "usage:  headreader [option] filename", "options:", "   -m   displays meta tags only",
-        "   -l   displays links only", "   -g   output a log file rather than screen",
-        "   --json   one JSON object per page, one per line",
-        "   --check  list only the local links that lead nowhere"}) {
-    std::fputs(line, to);
-    std::fputc('\n', to);
-  }
+  printUsageLines(
+      to, {title, "Display metas inside head section of html files and links",
+           "usage:  headreader [option] filename", "options:", "   -m   displays meta tags only",
+           "   -l   displays links only", "   -g   output a log file rather than screen",
+           "   --json   one JSON object per page, one per line",
+           "   --check  list only the local links that lead nowhere"});
 }
 
 int32_t Report::run(const text& page_argument) {
@@ -196,8 +193,8 @@ void Report::listLinks(const text& page_directory, std::string_view page_text,
 
 ExitStatus runHeadreader(const array& arguments) {
   ReportOptions options;
-  if (!readOptions(arguments, options)) {
-    printUsage();
+  if (!readHeadreaderOptions(arguments, options)) {
+    printHeadreaderUsage();
     return kExitUsage;
   }
   // --json and --check print only what they are asked for, and touch no log.

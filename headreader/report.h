@@ -44,10 +44,10 @@ struct ReportOptions {
 // argument before the last is an option whose second character, in either case, is m, l or g;
 // the last one is the page. False when the usage text is due (no argument, or a bad or unknown
 // option).
-bool readOptions(const array& arguments, ReportOptions& options);
+bool readHeadreaderOptions(const array& arguments, ReportOptions& options);
 
 // The seven lines of the usage text, on standard output, or on `to`.
-void printUsage(std::FILE* to = stdout);
+void printHeadreaderUsage(std::FILE* to = stdout);
 
 // One report from a start page: the page blocks, depth first, then the closing list.
 class Report {

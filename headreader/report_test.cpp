@@ -30,7 +30,7 @@ TEST(ReadOptions, AcceptedCommandLines) {
   };
   for (const Case& c : cases) {
     ReportOptions options;
-    ASSERT_TRUE(readOptions(commandLine(c.words), options)) << c.page;
+    ASSERT_TRUE(readHeadreaderOptions(commandLine(c.words), options)) << c.page;
     EXPECT_EQ(options.metas, c.metas) << c.page;
     EXPECT_EQ(options.links, c.links) << c.page;
     EXPECT_EQ(options.log, c.log) << c.page;
@@ -55,7 +55,7 @@ TEST(ReadOptions, UsageErrors) {
   };
   for (const auto& words : cases) {
     ReportOptions options;
-    EXPECT_FALSE(readOptions(commandLine(words), options)) << words.size();
+    EXPECT_FALSE(readHeadreaderOptions(commandLine(words), options)) << words.size();
   }
 }
 

@@ -87,8 +87,8 @@ struct ScanRules {
 };
 
 ScanRules rulesOf(ScanVariant variant) {
-  const bool description = variant == ScanVariant::description;
-  return {description, description, description, description};
+  const bool joins = variant == ScanVariant::joins_inline_tags;
+  return {joins, joins, joins, joins};
 }
 
 // One scan of a page, fed line by line: first the head is passed over up to the line that opens

@@ -10,14 +10,16 @@
 #include "runtime/array.h"
 #include "runtime/text.h"
 
+// The two ways a body is scanned (the description is worked out from the first, the keywords from
+// the second).
 enum class ScanVariant {
   // "<script" and "/script" are looked for in the lowered line; the inline tags are removed
   // without ending a segment; the consumer may stop the scan and gets the pending segment when
   // the scan ends by itself.
-  description,
+  joins_inline_tags,
   // "<script" and "/script" only in lower case as written; every tag ends a segment; the
   // pending segment is dropped at the end.
-  keywords,
+  splits_at_every_tag,
 };
 
 // The tables a scan decodes with.
@@ -27,8 +29,8 @@ struct ScanTables {
 };
 
 // Called with each completed non-empty segment; `final` is true for the pending segment at the
-// end of a description scan (which may be empty). Returns whether the scan goes on (only the
-// description variant listens).
+// end of a joins_inline_tags scan (which may be empty). Returns whether the scan goes on (only
+// that variant listens).
 using SegmentConsumer = std::function<bool(std::string_view segment, bool final)>;
 
 // Scans the page's bytes, read line by line as a line_reader gives them.

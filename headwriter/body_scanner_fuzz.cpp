@@ -33,11 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const ScanTables kTables = tables();
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
-  for (const ScanVariant variant : {ScanVariant::description, ScanVariant::keywords}) {
+  for (const ScanVariant variant :
+       {ScanVariant::joins_inline_tags, ScanVariant::splits_at_every_tag}) {
     int32_t segments = 0;
     scanBody(bytes, variant, kTables, [&](std::string_view segment, bool final) {
       FUZZ_CHECK(final || !segment.empty());
-      FUZZ_CHECK(!final || variant == ScanVariant::description);
+      FUZZ_CHECK(!final || variant == ScanVariant::joins_inline_tags);
       FUZZ_CHECK(segment.find('<') == std::string_view::npos);
       return ++segments % 7 != 0;  // a description scan stops early now and then
     });

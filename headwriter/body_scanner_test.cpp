@@ -48,8 +48,8 @@ class ScanBodyTest : public ::testing::TestWithParam<ScanCase> {};
 
 TEST_P(ScanBodyTest, DeliversTheSegmentsOfBothVariants) {
   const ScanCase& c = GetParam();
-  EXPECT_EQ(scan(c.page, ScanVariant::description), c.description) << c.what;
-  EXPECT_EQ(scan(c.page, ScanVariant::keywords), c.keywords) << c.what;
+  EXPECT_EQ(scan(c.page, ScanVariant::joins_inline_tags), c.description) << c.what;
+  EXPECT_EQ(scan(c.page, ScanVariant::splits_at_every_tag), c.keywords) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ScanBodyConsumerTest, DescriptionConsumerStopsTheScan) {
   int calls = 0;
-  scanBody("<body>\n<p>one</p><p>two</p>\n", ScanVariant::description, testTables(),
+  scanBody("<body>\n<p>one</p><p>two</p>\n", ScanVariant::joins_inline_tags, testTables(),
            [&](std::string_view segment, bool final) {
              ++calls;
              EXPECT_EQ(segment, "one");
@@ -119,7 +119,7 @@ TEST(ScanBodyConsumerTest, DescriptionConsumerStopsTheScan) {
 
 TEST(ScanBodyConsumerTest, KeywordConsumerCannotStopTheScan) {
   std::string seen;
-  scanBody("<body>\n<p>one</p><p>two</p>\n", ScanVariant::keywords, testTables(),
+  scanBody("<body>\n<p>one</p><p>two</p>\n", ScanVariant::splits_at_every_tag, testTables(),
            [&](std::string_view segment, bool) {
              seen += std::string(segment) + "|";
              return false;

@@ -94,7 +94,8 @@ void Generator::finishPage(const ProcessedPage& page) {
   const array& lines = page.output.logLines();
   for (int32_t i = 0; i < lines.size(); ++i) {
     const std::string_view line = lines.value_at(i).as_text().view();
-    output_.print(text(line.substr(0, line.size() - 1)));  // without the line feed kept lines carry
+    // A kept line ends with its line feed, which print adds again.
+    output_.print(text(line.substr(0, line.size() - 1)));
   }
   if (page.processed) parsed_pages_.push(page.name.lower().trim());
   page_count_ += page.processed;

@@ -8,40 +8,26 @@
 #include "sitehelpers/project.h"
 #include "sitehelpers/settings.h"
 
-namespace {
-
-const char* const kUsage[] = {
-    "",
-    "-",  // the title line, built in printHeadwriterUsage
-    "-",  // the rule of "-=", built in printHeadwriterUsage
-    "Creating or updating meta-tags inside html files.",
-    "Parsing the page and recursively any locally linked page.",
-    "-----------------------------------------------------------------",
-    "Usage:   headwriter [options] page",
-    "Example: headwriter c:\\site\\index.html",
-    "Options:",
-    " -q        quiet, don't display changes",
-    " -r1..n    depth of links (-r to parse the page only)",
-    " -f        force replacement for all meta-tags",
-    " -v        display results only, don't change pages",
-    " -g        output to a log file rather than on screen",
-    " --check   list the pages a run would change, change nothing",
-    " --diff    show how a run would change the pages, change nothing",
-    " --settings FILE  read FILE instead of the site's headwriter.ini",
-};
-
-}  // namespace
+namespace {}  // namespace
 
 Generator::Generator(const array& args) : args_(args), output_(log_file_path("headwriter")) {}
 
 void printHeadwriterUsage(std::FILE* to) {
-  for (size_t i = 0; i < std::size(kUsage); ++i) {
-    text line = kUsage[i];
-    if (i == 1) line = text(kHeadwriterTitle) + " - " + kWebAddress;
-    if (i == 2) line = text("-=").repeat(32) + "-";
-    std::fputs(line.chars(), to);
-    std::fputc('\n', to);
-  }
+  const text title = text(kHeadwriterTitle) + " - " + kWebAddress;
+  const text rule = text("-=").repeat(32) + "-";
+  printUsageLines(
+      to, {"", title.view(), rule.view(), "Creating or updating meta-tags inside html files.",
+           "Parsing the page and recursively any locally linked page.",
+           "-----------------------------------------------------------------",
+           "Usage:   headwriter [options] page", "Example: headwriter c:\\site\\index.html",
+           "Options:", " -q        quiet, don't display changes",
+           " -r1..n    depth of links (-r to parse the page only)",
+           " -f        force replacement for all meta-tags",
+           " -v        display results only, don't change pages",
+           " -g        output to a log file rather than on screen",
+           " --check   list the pages a run would change, change nothing",
+           " --diff    show how a run would change the pages, change nothing",
+           " --settings FILE  read FILE instead of the site's headwriter.ini"});
 }
 
 void Generator::readOptions() {

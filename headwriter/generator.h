@@ -28,13 +28,13 @@ class Generator {
   // Runs the whole job and returns the exit status.
   ExitStatus run();
 
-  // What processing one queued page gives: its lines and what the crawl goes on with.
   // A local link of a page: the name that opens it, the name the crawl compares and its place.
   struct FoundLink {
     text name;      // joined to the linking page's folder, letters as the page writes them
     text compared;  // lowered, with "." and ".." resolved
     text place;     // the path under the start folder; empty when the name is no page
   };
+  // What processing one queued page gives: its lines and what the crawl goes on with.
   struct ProcessedPage {
     text name;                 // the page's name as queued
     Output output{text()};     // its lines, kept (the log switch is on) until they are printed

@@ -98,22 +98,23 @@ MetaPage::MetaPage(const text& path, const text& shown_path, std::string_view by
 text MetaPage::computeDescription() {
   text best;
   const ScanTables& tables = scanTables(encoding_);
-  scanBody(bytes_, ScanVariant::description, tables, [&](std::string_view segment, bool final) {
-    if (!final && segment.size() > kDescriptionMinimum) {
-      size_t n = segment.size();
-      if (n > kDescriptionCut) {
-        n = kDescriptionCut;
-        while (n > kDescriptionShortestCut && segment[n] != ' ') --n;
-        // Never split a UTF-8 character: cut before its first byte.
-        if (encoding_ == PageEncoding::utf8)
-          while (n > 0 && isUtf8Continuation(segment[n])) --n;
-      }
-      best = text(segment.substr(0, n));
-      return false;
-    }
-    if (segment.size() > static_cast<size_t>(best.length())) best = text(segment);
-    return true;
-  });
+  scanBody(bytes_, ScanVariant::joins_inline_tags, tables,
+           [&](std::string_view segment, bool final) {
+             if (!final && segment.size() > kDescriptionMinimum) {
+               size_t n = segment.size();
+               if (n > kDescriptionCut) {
+                 n = kDescriptionCut;
+                 while (n > kDescriptionShortestCut && segment[n] != ' ') --n;
+                 // Never split a UTF-8 character: cut before its first byte.
+                 if (encoding_ == PageEncoding::utf8)
+                   while (n > 0 && isUtf8Continuation(segment[n])) --n;
+               }
+               best = text(segment.substr(0, n));
+               return false;
+             }
+             if (segment.size() > static_cast<size_t>(best.length())) best = text(segment);
+             return true;
+           });
   description_ = text(oneLine(best.view())).trim();
   return description_;
 }
@@ -179,7 +180,7 @@ text MetaPage::computeKeywords(const text& existing_keywords, const text& descri
   weights_.reserve(expected_words, expected_words * 8);
   const ScanTables& tables = scanTables(encoding_);
   std::string lowered_segment;  // the words of the body segment being counted, lowered
-  scanBody(bytes_, ScanVariant::keywords, tables, [&](std::string_view segment, bool) {
+  scanBody(bytes_, ScanVariant::splits_at_every_tag, tables, [&](std::string_view segment, bool) {
     splitLoweredWords(segment, kBodySeparators, lowered_segment,
                       [this](std::string_view word, uint64_t hash) {
                         // A blank that is no separator may still end the word.

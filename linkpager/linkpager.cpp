@@ -34,14 +34,12 @@ text hrefForBrowser(const text& path) {
 
 }  // namespace
 
-void printLinkpagerUsage() {
-  Output output{text()};
-  output.print("");
-  output.print(text(kLinkpagerTitle) + " - " + kWebAddress);
-  output.print("Building a page of links, from html pages in a directory,");
-  output.print("that you can edit to control which pages to reference.");
-  output.print("usage:    linkpager directory listname");
-  output.print("example:  linkpager c:\\site sitelist.htm");
+void printLinkpagerUsage(std::FILE* to) {
+  const text title = text(kLinkpagerTitle) + " - " + kWebAddress;
+  printUsageLines(
+      to, {"", title.view(), "Building a page of links, from html pages in a directory,",
+           "that you can edit to control which pages to reference.",
+           "usage:    linkpager directory listname", "example:  linkpager c:\\site sitelist.htm"});
 }
 
 bool scanDirectory(const text& directory, LinkList& list, Output& output) {

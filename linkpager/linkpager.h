@@ -8,6 +8,7 @@
 // list file cannot be written.
 #pragma once
 
+#include <cstdio>
 #include <vector>
 
 #include "runtime/array.h"
@@ -21,8 +22,8 @@ struct LinkList {
   double count = 0;
 };
 
-// The six lines of the usage text, on standard output.
-void printLinkpagerUsage();
+// The lines of the usage text, on `to`.
+void printLinkpagerUsage(std::FILE* to = stdout);
 
 // Adds to `list` one line `<a href="path">` for every page of `directory`, in the order of the
 // directory listing, printing each page's path. A double quote or a line break in the path is

@@ -298,8 +298,8 @@ read_result read_locked_file(const file_lock& lock, std::string& bytes, int64_t*
 
 namespace {
 
-// The path exactly as given, with what an lstat of it finds.
-found_path exact(std::string_view path) {
+// The path exactly as given (no letter-case lookup), with what an lstat of it finds.
+found_path look_up_as_given(std::string_view path) {
   found_path found;
   found.path = with_slashes(path);
   found.present = !found.path.empty() && lstat_of(found.path, found.status);
@@ -401,7 +401,7 @@ bool copy_access_list(const std::string& from, int fd) {
 
 // Whether the regular file at `path`, of `status`, holds exactly `bytes`; read in slices, so that
 // the comparison costs no copy of a large file.
-bool holds(const std::string& path, const struct stat& status, std::string_view bytes) {
+bool already_holds(const std::string& path, const struct stat& status, std::string_view bytes) {
   if (static_cast<size_t>(status.st_size) != bytes.size()) return false;
   const int fd = open_for_reading(path);
   if (fd < 0) return false;
@@ -662,7 +662,7 @@ bool write_file(std::string_view path, std::string_view bytes, write_failure* fa
   init();  // the interrupt handlers, before any temporary file is made
   if (failure) *failure = write_failure();
   std::string* const why_not = failure ? &failure->reason : nullptr;
-  const found_path found = write_target(exact(path));
+  const found_path found = write_target(look_up_as_given(path));
   const std::string& target = found.path;
   if (target.empty()) return failed(why_not, ENOENT);
 
@@ -675,7 +675,7 @@ bool write_file(std::string_view path, std::string_view bytes, write_failure* fa
       return false;
     }
     // A file that holds these bytes already keeps its inode, its date and its links.
-    if (holds(target, old_status, bytes)) return true;
+    if (already_holds(target, old_status, bytes)) return true;
   }
 
   const size_t slash = target.rfind('/');

@@ -305,7 +305,7 @@ std::string final_path(HANDLE file) {
 
 // Whether the open file, of `size` bytes, holds exactly `bytes`; read in slices, so that the
 // comparison costs no copy of a large file.
-bool holds(HANDLE file, uint64_t size, const std::string& bytes) {
+bool already_holds(HANDLE file, uint64_t size, const std::string& bytes) {
   if (size != bytes.size()) return false;
   std::string slice(1 << 16, '\0');
   size_t compared = 0;
@@ -335,7 +335,7 @@ old_file look_at(const std::string& path, const std::string& content) {
     old.path = final_path(file);
     const uint64_t size =
         (static_cast<uint64_t>(information.nFileSizeHigh) << 32) | information.nFileSizeLow;
-    old.holds = old.on_disk && holds(file, size, content);
+    old.holds = old.on_disk && already_holds(file, size, content);
   }
   ::CloseHandle(file);
   return old;

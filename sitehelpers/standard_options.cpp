@@ -14,15 +14,18 @@ StandardOption findStandardOption(int argc, const char* const* argv) {
   return StandardOption::none;
 }
 
-namespace {
+void printUsageLines(std::FILE* to, std::initializer_list<std::string_view> lines) {
+  for (std::string_view line : lines) {
+    std::fwrite(line.data(), 1, line.size(), to);
+    std::fputc('\n', to);
+  }
+}
 
-// Answers the standard option among the arguments: --help with `print_usage`(), --version with
-// `version_line`. False, with nothing printed, when there is neither.
-template <class PrintUsage>
-bool answer(int argc, const char* const* argv, PrintUsage print_usage, const char* version_line) {
+bool answerStandardOption(int argc, const char* const* argv, void (*print_usage)(std::FILE* to),
+                          const char* version_line) {
   switch (findStandardOption(argc, argv)) {
     case StandardOption::help:
-      print_usage();
+      print_usage(stdout);
       return true;
     case StandardOption::version:
       std::printf("%s\n", version_line);
@@ -31,13 +34,6 @@ bool answer(int argc, const char* const* argv, PrintUsage print_usage, const cha
       break;
   }
   return false;
-}
-
-}  // namespace
-
-bool answerStandardOption(int argc, const char* const* argv, void (*print_usage)(),
-                          const char* version_line) {
-  return answer(argc, argv, print_usage, version_line);
 }
 
 bool splitLongOptions(const array& args, std::initializer_list<LongOption> accepted, array& options,
@@ -72,8 +68,7 @@ bool answerLongOptions(int argc, const char* const* argv, void (*print_usage)(st
                        const char* version_line, std::initializer_list<LongOption> accepted,
                        ExitStatus* status) {
   // The standard options win wherever they stand, as answerStandardOption lets them.
-  if (answer(
-          argc, argv, [print_usage] { print_usage(stdout); }, version_line)) {
+  if (answerStandardOption(argc, argv, print_usage, version_line)) {
     *status = kExitDone;
     return true;
   }

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <string_view>
 #include <vector>
 
 #include "runtime/array.h"
@@ -14,6 +15,9 @@
 
 enum class StandardOption { none, help, version };
 
+// Prints each line and a line feed on `to`: how every tool prints its usage text.
+void printUsageLines(std::FILE* to, std::initializer_list<std::string_view> lines);
+
 // The first of the arguments after the program name (argv[1] to argv[argc - 1]) that is exactly
 // "--help" or "--version"; none when there is neither.
 StandardOption findStandardOption(int argc, const char* const* argv);
@@ -21,7 +25,7 @@ StandardOption findStandardOption(int argc, const char* const* argv);
 // Answers the standard option among the arguments: --help with `print_usage`, --version with
 // `version_line` and a line end. False, with nothing printed, when the arguments hold neither; the
 // caller then runs as usual, and otherwise ends with status 0.
-bool answerStandardOption(int argc, const char* const* argv, void (*print_usage)(),
+bool answerStandardOption(int argc, const char* const* argv, void (*print_usage)(std::FILE* to),
                           const char* version_line);
 
 // A long option that a tool takes besides --help and --version: its name, such as "--check", and

@@ -5,23 +5,18 @@
 #include "updater/block.h"
 #include "updater/targets.h"
 
-void printUpdaterUsage() {
-  Output output{text()};
-  output.print("");
-  output.print(text(kUpdaterTitle) + " - " + kWebAddress);
-  output.print("Replaces a part of code inside a list of files,");
-  output.print("mainly intended to update a menu in all pages of a site.");
-  output.print("Usage:");
-  output.print("   updater sourcefile");
-  output.print("   updater sourcefile #n");
-  output.print("or updater sourcefile targetdir  (all htm/html/php files in dir updated)");
-  output.print("or updater sourcefile @targetlist");
-  output.print("--check or --diff: list or show what would change, change nothing");
-  output.print("");
-  output.print("The code to replace is recognized according to tagstart and tagend.");
-  output.print("A letter may be given as parameter (following #) to select a tagstart.");
-  output.print("You have to put the tags into the model and each target document.");
-  output.print("Alternate tags may be specified into updater.ini.");
+void printUpdaterUsage(std::FILE* to) {
+  const text title = text(kUpdaterTitle) + " - " + kWebAddress;
+  printUsageLines(to, {"", title.view(), "Replaces a part of code inside a list of files,",
+                       "mainly intended to update a menu in all pages of a site.",
+                       "Usage:", "   updater sourcefile", "   updater sourcefile #n",
+                       "or updater sourcefile targetdir  (all htm/html/php files in dir updated)",
+                       "or updater sourcefile @targetlist",
+                       "--check or --diff: list or show what would change, change nothing", "",
+                       "The code to replace is recognized according to tagstart and tagend.",
+                       "A letter may be given as parameter (following #) to select a tagstart.",
+                       "You have to put the tags into the model and each target document.",
+                       "Alternate tags may be specified into updater.ini."});
 }
 
 ExitStatus runUpdater(const std::vector<text>& given) {

@@ -6,14 +6,15 @@
 // read or written; kExitFailed when some target could not be written.
 #pragma once
 
+#include <cstdio>
 #include <vector>
 
 #include "runtime/text.h"
 #include "sitehelpers/exit_status.h"
 #include "sitehelpers/output.h"
 
-// The fourteen lines of the usage text, on standard output.
-void printUpdaterUsage();
+// The lines of the usage text, on `to`.
+void printUpdaterUsage(std::FILE* to = stdout);
 
 // One run with the arguments that follow the program name; returns the exit status.
 ExitStatus runUpdater(const std::vector<text>& args);
