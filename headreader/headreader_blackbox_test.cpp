@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "testsupport/blackbox.h"
+#include "testsupport/letter_case.h"
 #ifdef HAVE_JSON_PARSER
 #include <nlohmann/json.hpp>
 #endif
@@ -185,31 +186,11 @@ TEST_F(SmallSite, UsageText) {
   }
 }
 
-TEST_F(SmallSite, HelpAndVersionAnywhereOnTheCommandLine) {
+// --help and --version themselves are tested for the four programs at once
+// (sitehelpers/standard_options_blackbox_test.cpp).
+TEST_F(SmallSite, OtherSpellingsOfHelpAndVersionKeepTheirMeaning) {
   writeFixedLog("earlier run\n");
-  dir_.write("bin/headreader.ini", "");   // an empty settings file would be reported if read
   const std::string usage = run({}).out;  // checked line by line above
-  const std::string version = "Headreader 1.7\n";
-  struct Case {
-    std::vector<std::string> args;
-    std::string out;
-  };
-  const std::vector<Case> cases = {
-      {{"--help"}, usage},
-      {{"--version"}, version},
-      {{"-m", "--help"}, usage},
-      {{"-g", "--version", "site/index.html"}, version},
-      {{"--version", "--help"}, version},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.args.back());
-    const blackbox::Result result = run(c.args);
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, c.out);
-    EXPECT_EQ(result.err, "");
-  }
-  EXPECT_EQ(fixedLog(), "earlier run\n");
-
   // Other spellings that begin with "--" are refused, usage on standard error; "-help" before the
   // page is read by its second letter.
   for (const char* option : {"--HELP", "--jsonl"}) {
@@ -246,30 +227,18 @@ TEST_F(Headreader, ALogThatDiffersOnlyInLetterCaseIsNotRemoved) {
 // case, the one written is reported. A name that exists in no letter case as written finds the
 // page without regard to case. Links and names are shown in lower case.
 TEST_F(Headreader, ALinkedPageIsOpenedUnderTheNameThePageWrites) {
-  struct Case {
-    const char* what;
-    std::string link;
-    std::string reported;
-    std::string other;  // empty when there is no second name
-  };
-  const Case cases[] = {
-      {"two folders, the capital one written", "Site/a.html", "Site/a.html", "site/a.html"},
-      {"two folders, the lower-case one written", "site/a.html", "site/a.html", "Site/a.html"},
-      {"two pages, the capital one written", "A.html", "A.html", "a.html"},
-      {"a name in another case than the file's", "NEWS.HTML", "news.html", ""},
-  };
-  for (size_t i = 0; i < std::size(cases); ++i) {
-    const Case& c = cases[i];
+  const std::vector<blackbox::LetterCaseName>& cases = blackbox::letterCaseNames();
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const blackbox::LetterCaseName& c = cases[i];
     SCOPED_TRACE(c.what);
     const std::string folder = "case" + std::to_string(i) + "/";
-    dir_.write(folder + "index.html", "<a href='" + c.link + "'>x</a>\n");
-    dir_.write(folder + c.reported,
+    dir_.write(folder + "index.html", "<a href='" + c.written + "'>x</a>\n");
+    dir_.write(folder + c.opened,
                "<head><meta name='description' content='the page written'></head>\n");
     if (!c.other.empty())
       dir_.write(folder + c.other, "<head><meta name='description' content='the other'></head>\n");
 
-    std::string link = c.link;
-    for (char& ch : link) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    const std::string link = blackbox::lowered(c.written);
     const std::string shown = folder + link;
     EXPECT_EQ(run({folder + "index.html"}).out,
               std::string(kBanner) +

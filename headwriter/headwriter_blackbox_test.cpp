@@ -23,8 +23,11 @@
 #include <vector>
 
 #include "testsupport/blackbox.h"
+#include "testsupport/letter_case.h"
 
 namespace {
+
+using blackbox::lowered;
 
 namespace fs = std::filesystem;
 using blackbox::Result;
@@ -47,11 +50,6 @@ std::string lines(std::initializer_list<std::string> each) {
 }
 
 // Names as the program lowers its arguments and links (Windows' temporary folder has capitals).
-std::string lowered(std::string name) {
-  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return name;
-}
-
 std::string metaLine(const std::string& name, const std::string& content,
                      const std::string& end = "\n") {
   return "<meta name=\"" + name + "\" content=\"" + content + "\">" + end;
@@ -161,36 +159,9 @@ TEST_F(HeadwriterTest, UsageTextForNoneOrTooManyArguments) {
   EXPECT_EQ(fixedLog(), "old log\n");
 }
 
-TEST_F(HeadwriterTest, HelpAndVersionAnywhereOnTheCommandLine) {
-  writeFixedLog("old log\n");
-  dir_.write("bin/headwriter.ini", "");  // an empty settings file would be reported if read
-  page("index.html", "<head></head>\n");
-  const std::string usage = headwriter({}).out;  // checked line by line above
-  const std::string version = "Headwriter v.1.7\n";
-  struct Case {
-    std::vector<std::string> args;
-    std::string out;
-  };
-  const std::vector<Case> cases = {
-      {{"--help"}, usage},
-      {{"--version"}, version},
-      {{"-q", "--help", "index.html"}, usage},
-      {{"-r2", "index.html", "--version"}, version},
-      {{"--version", "--help"}, version},
-      {{"-q", "-r", "-f", "-v", "-g", "-x", "--help"}, usage},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.args.back());
-    const Result result = headwriter(c.args);
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, c.out);
-    EXPECT_EQ(result.err, "");
-  }
-  EXPECT_EQ(fixedLog(), "old log\n");
-  EXPECT_EQ(dir_.read("index.html"), "<head></head>\n");
-}
-
-// Only the exact long forms are new: any other spelling is read by its second letter, as before.
+// --help and --version themselves are tested for the four programs at once
+// (sitehelpers/standard_options_blackbox_test.cpp). Only the exact long forms are new: any other
+// spelling is read by its second letter, as before.
 TEST_F(HeadwriterTest, OtherSpellingsOfHelpAndVersionKeepTheirMeaning) {
   page("index.html", "<head></head>\n");
   {
@@ -621,40 +592,32 @@ TEST_F(HeadwriterTest, ThePageIsOpenedUnderItsNameAsWritten) {
 // case as written finds the page without regard to case. Names are shown in lower case.
 TEST_F(HeadwriterTest, ALinkedPageIsOpenedUnderTheNameThePageWrites) {
   const std::string empty = "<head></head>\n";
-  struct Case {
-    const char* what;
-    std::string link;
-    std::string rewritten;
-    std::string untouched;  // empty when there is no second name
-  };
-  const Case cases[] = {
-      {"two folders, the capital one written", "Site/a.html", "Site/a.html", "site/a.html"},
-      {"two folders, the lower-case one written", "site/a.html", "site/a.html", "Site/a.html"},
-      {"two pages, the capital one written", "A.html", "A.html", "a.html"},
-      {"a name in another case than the file's", "NEWS.HTML", "news.html", ""},
-  };
-  for (size_t i = 0; i < std::size(cases); ++i) {
-    const Case& c = cases[i];
+  const std::vector<blackbox::LetterCaseName>& cases = blackbox::letterCaseNames();
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const blackbox::LetterCaseName& c = cases[i];
     SCOPED_TRACE(c.what);
     const std::string folder = "case" + std::to_string(i) + "/";
-    page(folder + "index.html", "<head></head>\n<a href='" + c.link + "'>x</a>\n");
-    page(folder + c.rewritten, empty);
-    if (!c.untouched.empty()) page(folder + c.untouched, empty);
+    page(folder + "index.html", "<head></head>\n<a href='" + c.written + "'>x</a>\n");
+    page(folder + c.opened, empty);
+    if (!c.other.empty()) page(folder + c.other, empty);
 
     const Result result = headwriter({"-q", "-r1", folder + "index.html"});
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(dir_.read(folder + c.rewritten), "<head>\n" + defaultMetas() + "</head>\n");
-    if (!c.untouched.empty()) {
-      EXPECT_EQ(dir_.read(folder + c.untouched), empty);
+    EXPECT_EQ(dir_.read(folder + c.opened), "<head>\n" + defaultMetas() + "</head>\n");
+    if (!c.other.empty()) {
+      EXPECT_EQ(dir_.read(folder + c.other), empty);
     }
-    const std::string shown = lowered(folder + c.link);
+    const std::string shown = lowered(folder + c.written);
     EXPECT_NE(result.out.find(lines({"", shown, std::string(shown.size(), '-')})),
               std::string::npos)
         << result.out;
-    EXPECT_EQ(parsed(result.out), lines({"index.html", lowered(c.link)}));
+    EXPECT_EQ(parsed(result.out), lines({"index.html", lowered(c.written)}));
+    // Found without regard to case, the page is rewritten under the name it has.
+    std::vector<std::string> names = {"index.html", c.opened.substr(0, c.opened.find('/'))};
+    if (!c.other.empty()) names.push_back(c.other.substr(0, c.other.find('/')));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(blackbox::entryNames(dir_.path() / folder), names);
   }
-  EXPECT_EQ(blackbox::entryNames(dir_.path() / "case3"),
-            (std::vector<std::string>{"index.html", "news.html"}));
 }
 
 TEST_F(HeadwriterTest, ASymbolicLinkToAnAncestorFolderLeadsToNoNewPage) {

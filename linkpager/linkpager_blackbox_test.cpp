@@ -83,27 +83,6 @@ TEST_F(LinkpagerRun, UsageForWrongArguments) {
   EXPECT_TRUE(std::filesystem::is_empty(dir_.path() / "work"));
 }
 
-TEST_F(LinkpagerRun, HelpAndVersion) {
-  struct Case {
-    std::vector<std::string> args;
-    std::string out;
-  };
-  const std::vector<Case> cases = {
-      {{"--help"}, kUsage},
-      {{"--version"}, "Linkpager 1.7\n"},
-      {{"../site", "--help"}, kUsage},
-      {{"--version", "--help"}, "Linkpager 1.7\n"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.args.back());
-    const blackbox::Result result = run(c.args);
-    EXPECT_EQ(result.out, c.out);
-    EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.status, 0);
-  }
-  EXPECT_TRUE(std::filesystem::is_empty(dir_.path() / "work"));
-}
-
 // An argument beginning with "-" is no option of linkpager: it never becomes a list file, and no
 // other argument is acted on either.
 TEST_F(LinkpagerRun, ArgumentBeginningWithADashGivesTheUsageText) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "testsupport/blackbox.h"
+#include "testsupport/letter_case.h"
 
 namespace {
 
@@ -95,29 +96,6 @@ TEST_F(UpdaterRun, UsageForWrongArgumentsAndWhenThereIsNoTarget) {
   EXPECT_EQ(dir_.read("site/menu.html"), page("Menu", kNewBlock));
   // Blank lines of a list are targets, skipped one by one.
   EXPECT_EQ(run({"menu.html", "@blank.txt"}).out, "0 files updated\n");
-}
-
-TEST_F(UpdaterRun, HelpAndVersion) {
-  dir_.write("site/a.html", page("A", kOldBlock));
-  struct Case {
-    std::vector<std::string> args;
-    std::string out;
-  };
-  const std::vector<Case> cases = {
-      {{"--help"}, kUsage},
-      {{"--version"}, "Updater 1.6\n"},
-      {{"menu.html", "--help"}, kUsage},
-      {{"menu.html", "#b", "--version"}, "Updater 1.6\n"},
-      {{"--version", "--help"}, "Updater 1.6\n"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.args.back());
-    const blackbox::Result result = run(c.args);
-    EXPECT_EQ(result.out, c.out);
-    EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.status, 0);
-  }
-  EXPECT_EQ(dir_.read("site/a.html"), page("A", kOldBlock));
 }
 
 // An argument beginning with "-" is no option of updater: nothing is read or written, so no page
@@ -421,17 +399,26 @@ TEST_F(UpdaterRun, SourceEndingWithoutLineEndGluesNothing) {
 #ifndef _WIN32
 // Letter case and permission bits are matters of POSIX systems.
 TEST_F(UpdaterRun, TargetsAreOpenedUnderTheirNamesAsWritten) {
-  dir_.write("site/News.html", page("News", kOldBlock));
-  dir_.write("site/news.html", page("news", kOldBlock));
-  dir_.write("site/Walks.html", page("Walks", kOldBlock));
-  dir_.write("site/list.txt", "News.html\nWALKS.HTML\n");
-  const blackbox::Result result = run({"menu.html", "@list.txt"});
-  EXPECT_EQ(result.out, "News.html updated\nWALKS.HTML updated\n2 files updated\n");
-  EXPECT_EQ(dir_.read("site/News.html"), page("News", kNewBlock));
-  EXPECT_EQ(dir_.read("site/news.html"), page("news", kOldBlock));
-  // Found without regard to case, a target is rewritten under the name it has.
-  EXPECT_EQ(dir_.read("site/Walks.html"), page("Walks", kNewBlock));
-  EXPECT_FALSE(dir_.exists("site/WALKS.HTML"));
+  const std::vector<blackbox::LetterCaseName>& cases = blackbox::letterCaseNames();
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const blackbox::LetterCaseName& c = cases[i];
+    SCOPED_TRACE(c.what);
+    const std::string folder = "site/case" + std::to_string(i) + "/";
+    dir_.write(folder + c.opened, page("Opened", kOldBlock));
+    if (!c.other.empty()) dir_.write(folder + c.other, page("Other", kOldBlock));
+    dir_.write("site/list.txt", "case" + std::to_string(i) + "/" + c.written + "\n");
+    const blackbox::Result result = run({"menu.html", "@list.txt"});
+    EXPECT_EQ(result.out,
+              "case" + std::to_string(i) + "/" + c.written + " updated\n1 files updated\n");
+    EXPECT_EQ(dir_.read(folder + c.opened), page("Opened", kNewBlock));
+    if (!c.other.empty()) {
+      EXPECT_EQ(dir_.read(folder + c.other), page("Other", kOldBlock));
+    }
+    // Found without regard to case, a target is rewritten under the name it has.
+    if (c.other.empty()) {
+      EXPECT_FALSE(dir_.exists(folder + c.written));
+    }
+  }
 }
 
 TEST_F(UpdaterRun, ReadOnlyTargetIsNotWrittenEvenByRoot) {
