@@ -33,7 +33,14 @@ const std::string kRobots = metaLine("robots", "index, follow");
 const std::string kLanguage = metaLine("language", "english");
 const std::string kRevisit = metaLine("revisit-after", "5-days");
 const std::string kDates = metaLine("date-revision", kDate) + metaLine("date-creation", kDate);
-const std::string kDefaults = kAuthor + kRobots + kLanguage + kRevisit + kDates;
+
+// The six lines of a page's default metas, dated kDate, each ending with `end`.
+std::string defaultsEndingWith(const std::string& end, const std::string& author = "webmaster") {
+  return metaLine("author", author, end) + metaLine("robots", "index, follow", end) +
+         metaLine("language", "english", end) + metaLine("revisit-after", "5-days", end) +
+         metaLine("date-revision", kDate, end) + metaLine("date-creation", kDate, end);
+}
+const std::string kDefaults = defaultsEndingWith("\n");
 
 // One page file in a fresh folder, processed the way the crawl processes a page.
 class PageFile {
@@ -129,22 +136,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "</head>\n",
                     "<head>\n<meta charset=\"utf-8\">" + metaLine("author", "Ann") + kRobots +
                         kLanguage + kRevisit + kDates + "</head>\n"},
-        RewriteCase{"a page whose lines end with a bare CR gets bare CRs",
-                    "<html>\r<head><title>T</title></head>\r</html>\r",
-                    "<html>\r<head><title>T</title>\r" + metaLine("author", "webmaster", "\r") +
-                        metaLine("robots", "index, follow", "\r") +
-                        metaLine("language", "english", "\r") +
-                        metaLine("revisit-after", "5-days", "\r") +
-                        metaLine("date-revision", " 5-Mar-2021", "\r") +
-                        metaLine("date-creation", " 5-Mar-2021", "\r") + "</head>\r</html>\r"},
-        RewriteCase{"a bare-CR page whose </head> starts its line gets the tags before that line",
-                    "<html>\r<head>\r<title>T</title>\r</head>\r</html>\r",
-                    "<html>\r<head>\r<title>T</title>\r" + metaLine("author", "webmaster", "\r") +
-                        metaLine("robots", "index, follow", "\r") +
-                        metaLine("language", "english", "\r") +
-                        metaLine("revisit-after", "5-days", "\r") +
-                        metaLine("date-revision", " 5-Mar-2021", "\r") +
-                        metaLine("date-creation", " 5-Mar-2021", "\r") + "</head>\r</html>\r"},
+        RewriteCase{
+            "a page whose lines end with a bare CR gets bare CRs",
+            "<html>\r<head><title>T</title></head>\r</html>\r",
+            "<html>\r<head><title>T</title>\r" + defaultsEndingWith("\r") + "</head>\r</html>\r"},
+        RewriteCase{
+            "a bare-CR page whose </head> starts its line gets the tags before that line",
+            "<html>\r<head>\r<title>T</title>\r</head>\r</html>\r",
+            "<html>\r<head>\r<title>T</title>\r" + defaultsEndingWith("\r") + "</head>\r</html>\r"},
         RewriteCase{"a quoted value holds <, > and line breaks",
                     "<head>\n<meta name=\"description\" content=\"Tips for <b>bold</b>\n"
                     "text\"></head>\n",
@@ -176,12 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                         kLanguage + kRevisit + kDates + "</head>\n"},
         RewriteCase{"inserted lines end with CR LF when the first line does",
                     "<html>\r\n<head>\r\n<meta name=\"author\" content=\"Ann\">\r\n</head>\r\n",
-                    "<html>\r\n<head>\r\n" + metaLine("author", "Ann", "\r\n") +
-                        metaLine("robots", "index, follow", "\r\n") +
-                        metaLine("language", "english", "\r\n") +
-                        metaLine("revisit-after", "5-days", "\r\n") +
-                        metaLine("date-revision", kDate, "\r\n") +
-                        metaLine("date-creation", kDate, "\r\n") + "</head>\r\n"},
+                    "<html>\r\n<head>\r\n" + defaultsEndingWith("\r\n", "Ann") + "</head>\r\n"},
         RewriteCase{"without </head> tags are rewritten but none is added",
                     "<head>\n<meta name=\"author\" content=\"Ann\" >\n<p>x</p>\n",
                     "<head>\n" + metaLine("author", "Ann") + "<p>x</p>\n"},
@@ -215,12 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "<head>\n" + kDefaults + "</head>\n<body>\n  \t\n<p> \r\n</p>\n</body>"},
         RewriteCase{"inserted lines end with CR LF when the first line does, whatever the last",
                     "<html>\r\n<head>\r\n</head>\r\n</html>",
-                    "<html>\r\n<head>\r\n" + metaLine("author", "webmaster", "\r\n") +
-                        metaLine("robots", "index, follow", "\r\n") +
-                        metaLine("language", "english", "\r\n") +
-                        metaLine("revisit-after", "5-days", "\r\n") +
-                        metaLine("date-revision", kDate, "\r\n") +
-                        metaLine("date-creation", kDate, "\r\n") + "</head>\r\n</html>"},
+                    "<html>\r\n<head>\r\n" + defaultsEndingWith("\r\n") + "</head>\r\n</html>"},
         RewriteCase{"inserted lines end with LF when the first line does, whatever the last",
                     "<head>\n</head>\r\n", "<head>\n" + kDefaults + "</head>\r\n"},
         RewriteCase{"four blanks may stand before name, five may not",
@@ -286,10 +275,7 @@ TEST(BuildMetasTest, OneLinePageGetsTheTagsRightBeforeItsHeadEnd) {
   };
   const Case cases[] = {
       {"LF", "\n", kDefaults},
-      {"CR LF", "\r\n",
-       metaLine("author", "webmaster", "\r\n") + metaLine("robots", "index, follow", "\r\n") +
-           metaLine("language", "english", "\r\n") + metaLine("revisit-after", "5-days", "\r\n") +
-           metaLine("date-revision", kDate, "\r\n") + metaLine("date-creation", kDate, "\r\n")},
+      {"CR LF", "\r\n", defaultsEndingWith("\r\n")},
   };
   std::string style;
   while (style.size() < 113'000) style += "ul > li { margin: 0 } ";

@@ -420,6 +420,21 @@ TEST(Platform, AFileOfAnotherGroupKeepsItsGroupAndItsSetIdBits) {
   EXPECT_EQ(after.st_mode & 07777, 06775u);
 }
 
+// Whether a child process that has become `user`, with `groups` as its supplementary groups,
+// saves `bytes` as the file at `path`. REQUIRES: the caller is root.
+bool savedAs(const passwd& user, const std::vector<gid_t>& groups, const std::string& path,
+             const std::string& bytes) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const bool saved = ::setgroups(groups.size(), groups.data()) == 0 &&
+                       ::setgid(user.pw_gid) == 0 && ::setuid(user.pw_uid) == 0 &&
+                       save_bytes(path.c_str(), bytes);
+    ::_exit(saved ? 0 : 1);
+  }
+  int status = 0;
+  return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 TEST(Platform, AUserKeepsTheFilesGroupWhenHeBelongsToIt) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to make a user who belongs to a second group";
   // A child becomes "nobody" with the group 1 as a second group, and replaces a file of its own
@@ -434,16 +449,7 @@ TEST(Platform, AUserKeepsTheFilesGroupWhenHeBelongsToIt) {
   ASSERT_EQ(::chown(folder.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
   ASSERT_EQ(::chown(path.c_str(), nobody->pw_uid, 1), 0);
   ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    const gid_t second = 1;
-    const bool saved = ::setgroups(1, &second) == 0 && ::setgid(nobody->pw_gid) == 0 &&
-                       ::setuid(nobody->pw_uid) == 0 && (array{"new"}).save(path.c_str());
-    ::_exit(saved ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_TRUE(savedAs(*nobody, {1}, path, "new"));
   EXPECT_EQ(dir.read("site/page.html"), "new");
   EXPECT_EQ(status_of(path).st_gid, 1u);
   EXPECT_EQ(status_of(path).st_mode & 07777, 0664u);
@@ -477,15 +483,7 @@ TEST(Platform, AFilesAccessListIsObeyedAndKept) {
   if (::setxattr(path.c_str(), "system.posix_acl_access", list.data(), list.size(), 0) != 0)
     GTEST_SKIP() << "this file system keeps no access list: " << std::strerror(errno);
 
-  const pid_t child = ::fork();
-  if (child == 0) {
-    const bool saved = ::setgid(nobody->pw_gid) == 0 && ::setuid(nobody->pw_uid) == 0 &&
-                       (array{"new"}).save(path.c_str());
-    ::_exit(saved ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+  EXPECT_FALSE(savedAs(*nobody, {}, path, "new"));
   EXPECT_EQ(dir.read("site/page.html"), "old");
 
   // Root replaces it; the new file has the old one's list.
