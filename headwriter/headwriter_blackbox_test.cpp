@@ -544,8 +544,10 @@ TEST_F(HeadwriterTest, UnreadableFileIsNotRewritten) {
   const Result result = headwriter({"-q", "secret.html"});
   EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.err, "");  // one line names the page, and only one
-  EXPECT_NE(result.out.find("Take note: secret.html not rewritten, it cannot be read\n"),
-            std::string::npos);
+  EXPECT_NE(result.out.find("Take note: secret.html not rewritten, it cannot be read: " +
+                            blackbox::systemReason(blackbox::SystemReason::denied) + "\n"),
+            std::string::npos)
+      << result.out;
   fs::permissions(dir_.path() / "secret.html", fs::perms::owner_read);
   EXPECT_EQ(dir_.read("secret.html"), "<head></head>\n");
 }
