@@ -74,7 +74,8 @@ int32_t Report::run(const text& page_argument) {
     };
     int64_t pending_pages = is_page(pending.back());
     ProgressLine progress(out_);
-    while (!pending.empty() && !platform::stop_requested()) {
+    // After an interrupt, or once standard output is lost, no page is begun.
+    while (!pending.empty() && !runMustStop()) {
       const PageName name = std::move(pending.back());
       pending.pop_back();
       pending_pages -= is_page(name);

@@ -25,13 +25,13 @@
 #include "headwriter/generator.h"
 #include "runtime/files.h"
 #include "runtime/head_metas.h"
-#include "runtime/platform.h"
 #include "sitehelpers/links.h"
 #include "sitehelpers/ordered_work.h"
 #include "sitehelpers/page_file.h"
 #include "sitehelpers/page_header.h"
 #include "sitehelpers/paths.h"
 #include "sitehelpers/progress_line.h"
+#include "sitehelpers/standard_options.h"
 #include "sitehelpers/unified_diff.h"
 
 void Generator::crawl() {
@@ -56,10 +56,9 @@ void Generator::crawl() {
   // The progress line counts pages, not the style sheets, images and other names that links lead
   // to: the pages started and not finished, and those of page_queue_ (queued_pages_).
   int64_t started_pages = 0;
-  // After an interrupt, no page is begun; those begun end, and the crawl stops.
-  const auto more_to_begin = [this] {
-    return page_queue_.size() > 0 && !platform::stop_requested();
-  };
+  // After an interrupt, or once standard output is lost, no page is begun; those begun end, and
+  // the crawl stops.
+  const auto more_to_begin = [this] { return page_queue_.size() > 0 && !runMustStop(); };
   while (more_to_begin() || !work.empty()) {
     while (work.size() < most_started && more_to_begin()) {
       const text name = page_queue_.value_at(0).to_text();

@@ -1010,23 +1010,39 @@ TEST_F(HeadwriterTest, StandardOutputThatCannotBeWrittenOrIsClosedFailsTheRun) {
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.err, "headwriter: standard output not written: No space left on device\n");
   }
-  // A reader that goes away ends no page half way and leaves no file: the run goes on to its end
-  // and its status says that its output was lost.
-  // More output than a pipe holds, so that the run writes after its reader is gone.
-  for (int i = 0; i < 300; ++i) page("p" + std::to_string(i) + ".html", "<head></head>\n");
+  // Once its output is lost, a run begins no new page, as after an interrupt: the pages under way
+  // end whole, no file is left beside them, and the status says that the output was lost. A
+  // reader that goes away, or a full disk after some pages (well before the last one is begun,
+  // however many pages are worked on at once).
+  const int pages = 2000;
   std::string links;
-  for (int i = 0; i < 300; ++i) links += "<a href='p" + std::to_string(i) + ".html'>p</a>\n";
-  page("index.html", "<head></head>\n" + links);
-  const Result piped = blackbox::run("/bin/bash",
-                                     {"-c", "'" + program_ +
-                                                "' -r9 index.html | head -c 10 >/dev/null; "
-                                                "echo \"${PIPESTATUS[0]}\""},
-                                     dir_.path().string());
-  EXPECT_EQ(piped.out, "2\n");
-  EXPECT_EQ(piped.err, "headwriter: standard output not written: Broken pipe\n");
-  for (const auto& entry : fs::directory_iterator(dir_.path()))
-    EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
-  EXPECT_NE(dir_.read("p299.html").find("<meta name=\"author\""), std::string::npos);
+  for (int i = 0; i < pages; ++i) {
+    page("p" + std::to_string(i) + ".html", "<head></head>\n");
+    links += "<a href='p" + std::to_string(i) + ".html'>p</a>\n";
+  }
+  for (const char* reader : {"| head -c 10 >/dev/null", ">/dev/full"}) {
+    SCOPED_TRACE(reader);
+    page("index.html", "<head></head>\n" + links);
+    for (int i = 0; i < pages; ++i) page("p" + std::to_string(i) + ".html", "<head></head>\n");
+    const Result run = blackbox::run(
+        "/bin/bash",
+        {"-c", "'" + program_ + "' -r9 index.html " + reader + "; echo \"${PIPESTATUS[0]}\""},
+        dir_.path().string());
+    EXPECT_EQ(run.out, "2\n");
+    EXPECT_EQ(run.err, std::string("headwriter: standard output not written: ") +
+                           (reader[0] == '|' ? "Broken pipe" : "No space left on device") + "\n");
+    int rewritten = 0;
+    for (int i = 0; i < pages; ++i) {
+      const std::string bytes = dir_.read("p" + std::to_string(i) + ".html");
+      const bool is_new = bytes.find("<meta name=\"date-creation\"") != std::string::npos;
+      EXPECT_TRUE(bytes == "<head></head>\n" || (is_new && bytes.ends_with("</head>\n"))) << i;
+      rewritten += is_new;
+    }
+    EXPECT_GT(rewritten, 0);
+    EXPECT_LT(rewritten, pages / 2);
+    for (const auto& entry : fs::directory_iterator(dir_.path()))
+      EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+  }
 }
 #endif
 

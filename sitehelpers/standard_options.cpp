@@ -1,5 +1,7 @@
 #include "sitehelpers/standard_options.h"
 
+#include "runtime/platform.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -77,6 +79,10 @@ bool answerLongOptions(int argc, const char* const* argv, void (*print_usage)(st
   print_usage(stderr);
   *status = kExitUsage;
   return true;
+}
+
+bool runMustStop() {
+  return platform::stop_requested() || std::ferror(stdout) != 0;
 }
 
 ExitStatus checkedOutput(ExitStatus status, const char* program) {

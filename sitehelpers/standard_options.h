@@ -51,6 +51,12 @@ bool answerLongOptions(int argc, const char* const* argv, void (*print_usage)(st
                        const char* version_line, std::initializer_list<LongOption> accepted,
                        ExitStatus* status);
 
+// Whether a run must begin no new page (or target): an interrupt asked it to stop (see
+// platform::stop_requested), or its standard output can no longer be written (a reader that went
+// away, a full disk), so that what it would do next could not be reported. The writes under way
+// end either way, and checkedOutput then gives the status.
+bool runMustStop();
+
 // The status a console tool ends with once its standard output is flushed: `status`, or, when
 // anything written there was lost (a full disk, a closed pipe), kExitFailed after the line
 // "PROGRAM: standard output not written: REASON" on standard error, as GNU tools do.

@@ -8,6 +8,7 @@
 #include "runtime/files.h"
 #include "sitehelpers/page_file.h"
 #include "sitehelpers/paths.h"
+#include "sitehelpers/standard_options.h"
 #include "sitehelpers/unified_diff.h"
 
 namespace {
@@ -97,8 +98,9 @@ UpdateResult updateTargets(const array& targets, const BlockTags& tags, const ar
                            Output& output, const UpdateOptions& options) {
   assert(block.size() > 0);
   UpdateResult result;
-  // After an interrupt, no target is begun (the one under way has ended).
-  for (int32_t i = 0; i < targets.size() && !platform::stop_requested(); ++i) {
+  // After an interrupt, or once standard output is lost, no target is begun (the one under way has
+  // ended).
+  for (int32_t i = 0; i < targets.size() && !runMustStop(); ++i) {
     const text name = targets.value_at(i).to_text().trim();
     if (name.is_empty()) continue;
     // A target found without regard to letter case is rewritten under the name it has.
