@@ -8,8 +8,6 @@
 #include "sitehelpers/project.h"
 #include "sitehelpers/settings.h"
 
-namespace {}  // namespace
-
 Generator::Generator(const array& args) : args_(args), output_(log_file_path("headwriter")) {}
 
 void printHeadwriterUsage(std::FILE* to) {

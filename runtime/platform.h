@@ -85,8 +85,8 @@ struct write_failure {
 // file, the file is written in place, its new length reserved first so that a full disk leaves it
 // as it was. After a first interrupt no new file is made (see stop_requested); a second one, or on
 // Windows Ctrl-C, Ctrl-Break and the closing of the console, removes the temporary file before
-// the program ends. False when the file does not hold the bytes,
-// with why in `failure` when it is given; the file is then as it was, unless `failure->damaged`.
+// the program ends. False when the file does not hold the bytes, with why in `failure` when it is
+// given; the file is then as it was, unless `failure->damaged`.
 bool write_file(std::string_view path, std::string_view bytes, write_failure* failure = nullptr);
 
 // Removes the file at exactly `path`.

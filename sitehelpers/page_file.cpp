@@ -2,6 +2,15 @@
 
 #include "runtime/files.h"
 
+namespace {
+
+// A line of ours, and the system's reason after a colon when there is one.
+text withReason(const char* line, const std::string& reason) {
+  return text(reason.empty() ? std::string(line) : line + (": " + reason));
+}
+
+}  // namespace
+
 PageRead readPageForRewrite(const text& path, std::string& bytes, text* why_not, int64_t* modified,
                             page_lock* lock) {
   if (lock && !lock_page(path.chars(), *lock)) {
@@ -15,7 +24,7 @@ PageRead readPageForRewrite(const text& path, std::string& bytes, text* why_not,
                                : read_bytes(path.chars(), bytes, modified, &reason);
   if (read == read_result::missing) return PageRead::missing;
   if (read == read_result::unreadable) {
-    if (why_not) *why_not = text("it cannot be read" + (reason.empty() ? "" : ": " + reason));
+    if (why_not) *why_not = withReason("it cannot be read", reason);
     return PageRead::unreadable;
   }
   if (bytes.find('\0') != std::string::npos) {
@@ -27,5 +36,5 @@ PageRead readPageForRewrite(const text& path, std::string& bytes, text* why_not,
 
 text notWrittenLine(const text& name, const write_failure& failure) {
   if (failure.damaged) return name + " damaged by a failed write, restore it from a copy";
-  return name + text(" not written" + (failure.reason.empty() ? "" : ": " + failure.reason));
+  return name + withReason(" not written", failure.reason);
 }
