@@ -1,7 +1,7 @@
 // The manual window, opened from the main window's "Help" menu.
 #include "headbench/windowtest.h"
 
-#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -72,11 +72,15 @@ void ManualWindowTest::manualKeepsItsColumns() {
       "and a line much longer than the window is wide\n"
       "-v      view only\n";
   writeBytes(rig.files.manual, table);
-  bool fixedPitch = false;
+  // What the reader sees of a fixed-width font: every character takes the same room, the narrow
+  // and the wide ones alike, so that the columns line up (whatever the font calls itself).
+  const QString sample = "iWm. -|";
+  QList<qreal> widths;
   bool wraps = true;
   whenModalShown([&](QWidget* manual) {
     auto* memo = component<QPlainTextEdit>(manual, "Memo1");
-    fixedPitch = QFontInfo(memo->font()).fixedPitch();
+    const QFontMetricsF metrics(memo->font());
+    for (QChar c : sample) widths.append(metrics.horizontalAdvance(c));
     wraps = memo->lineWrapMode() != QPlainTextEdit::NoWrap;
     // Each line of the file is one line on screen: the long one scrolls rather than wraps.
     QCOMPARE(memo->blockCount(), 2);
@@ -84,7 +88,9 @@ void ManualWindowTest::manualKeepsItsColumns() {
     QVERIFY(memo->horizontalScrollBar()->maximum() > 0);
   });
   rig.trigger("Manual1");
-  QVERIFY(fixedPitch);
+  QCOMPARE(widths.size(), sample.size());
+  // QCOMPARE of two numbers allows for rounding.
+  for (qreal width : widths) QCOMPARE(width, widths.front());
   QVERIFY(!wraps);
 }
 
