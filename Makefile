@@ -5,15 +5,19 @@ SCRATCH = $(BUILD)/example-site
 
 WINDOWS_BUILD ?= build-windows
 
-# What a target needs: the programs alone, unless the target sets more (make test, make deb).
-# A build folder that this Makefile configures first builds the programs alone (BUILD_TESTING
-# off); make test turns the tests on in it. -DWITH_HEADBENCH=OFF in CMAKE_FLAGS leaves Qt out.
+# What a target needs and builds. make and make run: the console programs alone, with no Qt and
+# none of the tests' packages; make test: everything, the window and the tests too; make install
+# and make deb: the five programs. A build folder that this Makefile configures builds no more than
+# its first target asked for; a later target that needs more turns it on there (never off).
+# -DWITH_HEADBENCH=OFF in CMAKE_FLAGS leaves Qt out of every target.
 DEPS = programs
 TESTING = OFF
+WINDOW = OFF
 test: DEPS = tests
 test: TESTING = ON
 deb: DEPS = deb
-NOGUI = $(if $(findstring -DWITH_HEADBENCH=OFF,$(CMAKE_FLAGS)),nogui)
+test install deb: WINDOW = $(if $(findstring -DWITH_HEADBENCH=OFF,$(CMAKE_FLAGS)),OFF,ON)
+NOGUI = $(if $(findstring ON,$(WINDOW)),,nogui)
 
 .PHONY: all deps configure build run test clean install uninstall deb windows
 
@@ -24,9 +28,16 @@ deps:
 
 configure: deps
 	@if [ ! -f $(BUILD)/build.ninja ]; then \
-	  cmake -S . -B $(BUILD) -G Ninja -DBUILD_TESTING=$(TESTING) $(CMAKE_FLAGS); \
-	elif [ $(TESTING) = ON ] && ! grep -qx 'BUILD_TESTING:BOOL=ON' $(BUILD)/CMakeCache.txt; then \
-	  cmake -S . -B $(BUILD) -DBUILD_TESTING=ON; \
+	  cmake -S . -B $(BUILD) -G Ninja -DBUILD_TESTING=$(TESTING) -DWITH_HEADBENCH=$(WINDOW) \
+	    $(CMAKE_FLAGS); \
+	else \
+	  more=""; \
+	  for option in BUILD_TESTING=$(TESTING) WITH_HEADBENCH=$(WINDOW); do \
+	    name=$${option%=*}; \
+	    [ "$${option#*=}" = OFF ] || grep -qx "$$name:BOOL=ON" $(BUILD)/CMakeCache.txt || \
+	      more="$$more -D$$name=ON"; \
+	  done; \
+	  [ -z "$$more" ] || cmake -S . -B $(BUILD) $$more; \
 	fi
 
 build: configure
