@@ -180,27 +180,35 @@ TEST_F(SmallSite, UsageText) {
   };
   for (const auto& args : cases) {
     const blackbox::Result result = run(args);
-    EXPECT_EQ(result.out, usage) << args.size();
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, usage) << args.size();
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(fixedLog(), "earlier run\n") << "a usage error leaves the log alone";
   }
 }
 
 // --help and --version themselves are tested for the four programs at once
-// (sitehelpers/standard_options_blackbox_test.cpp).
-TEST_F(SmallSite, OtherSpellingsOfHelpAndVersionKeepTheirMeaning) {
+// (sitehelpers/standard_options_blackbox_test.cpp). Another option of more than two characters,
+// but -links, is a mistyped one: it is named, before the usage text, and nothing is read or
+// written.
+TEST_F(SmallSite, MistypedOptionsAreNamed) {
   writeFixedLog("earlier run\n");
-  const std::string usage = run({}).out;  // checked line by line above
-  // Other spellings that begin with "--" are refused, usage on standard error; "-help" before the
-  // page is read by its second letter.
-  for (const char* option : {"--HELP", "--jsonl"}) {
-    const blackbox::Result refused = run({option, "site/index.html"});
+  const std::string usage = run({}).err;  // checked line by line above
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--HELP", "site/index.html"}, "unknown option --HELP; did you mean --help?"},
+      {{"--jsn", "site/index.html"}, "unknown option --jsn; did you mean --json?"},
+      {{"-check", "site/index.html"}, "unknown option -check; did you mean --check?"},
+      {{"-help", "site/index.html"}, "unknown option -help; did you mean --help?"},
+      {{"-metas", "site/index.html"}, "unknown option -metas"},
+      {{"-m", "-json"}, "unknown option -json; did you mean --json?"},
+  };
+  for (const auto& [args, message] : cases) {
+    const blackbox::Result refused = run(args);
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.out, "");
-    EXPECT_EQ(refused.err, usage);
+    EXPECT_EQ(refused.err, "headreader: " + message + "\n" + usage);
   }
   EXPECT_EQ(fixedLog(), "earlier run\n");
-  EXPECT_EQ(run({"-help", "site/index.html"}).status, 1);
 }
 
 TEST_F(Headreader, MissingStartPage) {

@@ -6,11 +6,6 @@
 
 int main(int argc, char** argv) {
   platform::init();  // before any thread starts
-  ExitStatus answered = kExitDone;
-  if (answerLongOptions(argc, argv, printHeadreaderUsage, kHeadreaderTitle, kHeadreaderLongOptions,
-                        &answered))
-    return checkedOutput(answered, "headreader");
-  const ExitStatus status = runHeadreader(array(argv));
-  platform::end_if_stopped();  // an interrupted run ends as the signal ends it
-  return checkedOutput(status, "headreader");
+  const ToolInfo tool{"headreader", kHeadreaderTitle, printHeadreaderUsage};
+  return runTool(tool, parseHeadreaderOptions, runHeadreader, argc, argv);
 }

@@ -16,32 +16,65 @@
 #include "sitehelpers/project.h"
 #include "sitehelpers/settings.h"
 
-bool readHeadreaderOptions(const array& given, ReportOptions& options) {
-  array long_options, arguments;
-  if (!splitLongOptions(given, kHeadreaderLongOptions, long_options, arguments)) return false;
-  if (long_options.has_key("--json")) options.format = ReportFormat::json;
-  if (long_options.has_key("--check")) options.format = ReportFormat::check;
-  const int32_t last = arguments.size() - 1;
-  if (last < 1) return false;
-  for (int32_t i = 1; i < last; ++i) {
-    const text argument = arguments.value_at(i).to_text();
-    if (!platform::is_option(argument.view()) || argument.length() < 2) return false;
-    // Only the second character counts: -links acts as -l.
-    switch (argument.lower().view()[1]) {
-      case 'm':
-        options.links = false;
-        break;
-      case 'l':
-        options.metas = false;
-        break;
-      case 'g':
-        options.log = true;
-        break;
-      default:
-        return false;
-    }
+namespace {
+
+// The one option longer than two characters that headreader reads whole: the spelling of -l that
+// its description gives.
+constexpr std::string_view kLinks = "-links";
+
+// Whether an argument that begins as an option is one of more than two characters that headreader
+// does not read whole: a mistyped option, such as "-check" for "--check".
+bool isMistyped(const text& argument) {
+  return argument.length() > 2 && argument.lower().view().substr(1) != kLinks.substr(1);
+}
+
+// One option before the page. False for anything else, with the message in *err when it is
+// mistyped.
+bool readSwitch(const text& argument, HeadreaderOptions& options, std::string* err) {
+  if (!platform::is_option(argument.view()) || argument.length() < 2) return false;
+  if (isMistyped(argument)) {
+    *err = unknownOption(argument.view(), kHeadreaderLongOptions, {kLinks});
+    return false;
   }
-  options.page = arguments.value_at(last).to_text();
+  // Only the second character counts: -links acts as -l.
+  switch (argument.lower().view()[1]) {
+    case 'm':
+      options.links = false;
+      return true;
+    case 'l':
+      options.metas = false;
+      return true;
+    case 'g':
+      options.log = true;
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool parseHeadreaderOptions(const std::vector<text>& args, HeadreaderOptions* options,
+                            std::string* err) {
+  array long_options;
+  std::vector<text> arguments;
+  if (!splitLongOptions(args, kHeadreaderLongOptions, long_options, arguments, err)) return false;
+  *options = HeadreaderOptions();
+  options->program = arguments[0];
+  if (long_options.has_key("--json")) options->format = ReportFormat::json;
+  if (long_options.has_key("--check")) options->format = ReportFormat::check;
+  const size_t last = arguments.size() - 1;
+  if (last < 1) return false;
+  for (size_t i = 1; i < last; ++i)
+    if (!readSwitch(arguments[i], *options, err)) return false;
+  // The last argument is the page, whatever it looks like ("-m" too, and on Windows a path that
+  // begins with "/"), but a mistyped option that begins with "-".
+  const text& page = arguments[last];
+  if (page.view().starts_with('-') && isMistyped(page)) {
+    *err = unknownOption(page.view(), kHeadreaderLongOptions, {kLinks});
+    return false;
+  }
+  options->page = page;
   return true;
 }
 
@@ -192,25 +225,20 @@ void Report::listLinks(const text& page_directory, std::string_view page_text,
   });
 }
 
-ExitStatus runHeadreader(const array& arguments) {
-  ReportOptions options;
-  if (!readHeadreaderOptions(arguments, options)) {
-    printHeadreaderUsage();
-    return kExitUsage;
-  }
+ExitStatus runHeadreader(const HeadreaderOptions& options) {
   // --json and --check print only what they are asked for, and touch no log.
   const bool reports = options.format == ReportFormat::text;
-  if (!reports) options.log = false;
+  const bool log = reports && options.log;
   // The fixed log file goes whatever the settings say, so that a front end reading it never
   // shows the log of an earlier run.
   const text fixed_log = log_file_path("headreader");
   if (reports) remove_file(fixed_log.chars());
 
   Output out(fixed_log);
-  out.setLogSwitch(options.log);
+  out.setLogSwitch(log);
   out.setSilent(!reports);
   out.print("Headreader. A Talvane program.");
-  readSettings(program_path(arguments.value_at(0).to_text()), out, SettingsSeparator::equalsOnly);
+  readSettings(program_path(options.program), out, SettingsSeparator::equalsOnly);
   ExitStatus status = kExitDone;
   if (file_exists(options.page.chars())) {
     Report report(out, options);
@@ -222,6 +250,6 @@ ExitStatus runHeadreader(const array& arguments) {
     status = kExitFailed;
   }
 
-  if (options.log && !out.writeLog()) return kExitFailed;
+  if (log && !out.writeLog()) return kExitFailed;
   return status;
 }

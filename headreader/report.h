@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,20 +32,24 @@ enum class ReportFormat { text, json, check };
 inline constexpr std::initializer_list<LongOption> kHeadreaderLongOptions = {{"--json"},
                                                                              {"--check"}};
 
-// The switches and the page argument of one run.
-struct ReportOptions {
-  bool metas = true;  // -l turns it off
-  bool links = true;  // -m turns it off
-  bool log = false;   // -g turns it on
-  ReportFormat format = ReportFormat::text;
-  text page;  // the last argument
+// What headreader's command line asks for.
+struct HeadreaderOptions {
+  text program;                              // argument zero, as the system passed it
+  bool metas = true;                         // -l turns it off
+  bool links = true;                         // -m turns it off
+  bool log = false;                          // -g turns it on
+  ReportFormat format = ReportFormat::text;  // --json, --check
+  text page;                                 // the last argument
 };
 
-// Reads the command line (entry 0 is the program's path): --json and --check anywhere; every other
-// argument before the last is an option whose second character, in either case, is m, l or g;
+// Reads the command line (the program first): --json and --check anywhere; every other argument
+// before the last is an option whose second character, in either case, is m, l or g, or "-links";
 // the last one is the page. False when the usage text is due (no argument, or a bad or unknown
-// option).
-bool readHeadreaderOptions(const array& arguments, ReportOptions& options);
+// option), with the message in *err when one argument is at fault: an argument of more than two
+// characters that begins as an option and is none of those (also as the last, when it begins with
+// "-": "-check"), or a long option that is not one of kHeadreaderLongOptions.
+bool parseHeadreaderOptions(const std::vector<text>& args, HeadreaderOptions* options,
+                            std::string* err);
 
 // The seven lines of the usage text, on standard output, or on `to`.
 void printHeadreaderUsage(std::FILE* to = stdout);
@@ -54,7 +59,7 @@ class Report {
  public:
   // With a format other than text, `output` is silent, and the JSON lines or the missing links
   // go to standard output.
-  Report(Output& output, const ReportOptions& options)
+  Report(Output& output, const HeadreaderOptions& options)
       : out_(output), metas_(options.metas), links_(options.links), format_(options.format) {}
 
   // Reports the page argument and the pages it leads to, then prints an empty line, "List of
@@ -100,7 +105,7 @@ class Report {
   array parsed_pages_;
 };
 
-// The whole run from the command line (entry 0 is the program's path): returns the exit status,
-// kExitUsage after the usage text, kExitFailed when the log file could not be written,
-// otherwise kExitDone.
-ExitStatus runHeadreader(const array& arguments);
+// The whole run: returns the exit status, kExitFailed when the page is not found or the log file
+// could not be written, kExitChanges for --check when a local link leads nowhere, otherwise
+// kExitDone.
+ExitStatus runHeadreader(const HeadreaderOptions& options);

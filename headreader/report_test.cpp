@@ -2,14 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
 
-array commandLine(std::vector<const char*> words) {
-  words.insert(words.begin(), "/usr/bin/headreader");
-  words.push_back(nullptr);
-  return array(words.data());
+std::vector<text> commandLine(const std::vector<const char*>& words) {
+  std::vector<text> args = {"/usr/bin/headreader"};
+  args.insert(args.end(), words.begin(), words.end());
+  return args;
 }
 
 TEST(ReadOptions, AcceptedCommandLines) {
@@ -23,14 +24,19 @@ TEST(ReadOptions, AcceptedCommandLines) {
       {{"-m", "-g", "a.html"}, true, false, true, "a.html"},
       {{"-G", "-L", "a.html"}, false, true, true, "a.html"},
       {{"-links", "a.html"}, false, true, false, "a.html"},
+      {{"-LINKS", "--json", "a.html"}, false, true, false, "a.html"},
       {{"-m", "-l", "a.html"}, false, false, false, "a.html"},
       // The last argument is the page, whatever it looks like.
       {{"-m"}, true, true, false, "-m"},
+      {{"-links"}, true, true, false, "-links"},
       {{"-g", "/site/index.html"}, true, true, true, "/site/index.html"},
+      {{"-g", "/check"}, true, true, true, "/check"},
   };
   for (const Case& c : cases) {
-    ReportOptions options;
-    ASSERT_TRUE(readHeadreaderOptions(commandLine(c.words), options)) << c.page;
+    HeadreaderOptions options;
+    std::string err;
+    ASSERT_TRUE(parseHeadreaderOptions(commandLine(c.words), &options, &err)) << c.page;
+    EXPECT_EQ(options.program.str(), "/usr/bin/headreader");
     EXPECT_EQ(options.metas, c.metas) << c.page;
     EXPECT_EQ(options.links, c.links) << c.page;
     EXPECT_EQ(options.log, c.log) << c.page;
@@ -39,23 +45,35 @@ TEST(ReadOptions, AcceptedCommandLines) {
 }
 
 TEST(ReadOptions, UsageErrors) {
-  const std::vector<std::vector<const char*>> cases = {
-      {},
-      {"-x", "a.html"},
-      {"-", "a.html"},
-      {"m", "a.html"},
-      {"", "a.html"},
-      {"-m", "b.html", "a.html"},
+  struct Case {
+    std::vector<const char*> words;
+    const char* message;  // empty: the usage text alone
+  };
+  const std::vector<Case> cases = {
+      {{}, ""},
+      {{"-x", "a.html"}, ""},
+      {{"-", "a.html"}, ""},
+      {{"m", "a.html"}, ""},
+      {{"", "a.html"}, ""},
+      {{"-m", "b.html", "a.html"}, ""},
+      {{"-metas", "a.html"}, "unknown option -metas"},
+      {{"-check", "a.html"}, "unknown option -check; did you mean --check?"},
+      {{"-jsno", "a.html"}, "unknown option -jsno; did you mean --json?"},
+      {{"-json"}, "unknown option -json; did you mean --json?"},
+      {{"--jsn", "a.html"}, "unknown option --jsn; did you mean --json?"},
+      {{"-g", "-link", "a.html"}, "unknown option -link; did you mean -links?"},
 #ifdef _WIN32
-      {"/x", "a.html"},  // "/" starts an option on Windows
+      {{"/x", "a.html"}, ""},  // "/" starts an option on Windows
 #else
       // On POSIX a leading "/" makes a path, not an option.
-      {"/m", "a.html"},
+      {{"/m", "a.html"}, ""},
 #endif
   };
-  for (const auto& words : cases) {
-    ReportOptions options;
-    EXPECT_FALSE(readHeadreaderOptions(commandLine(words), options)) << words.size();
+  for (const Case& c : cases) {
+    HeadreaderOptions options;
+    std::string err;
+    EXPECT_FALSE(parseHeadreaderOptions(commandLine(c.words), &options, &err)) << c.words.size();
+    EXPECT_EQ(err, c.message);
   }
 }
 

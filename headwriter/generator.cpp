@@ -1,6 +1,8 @@
 #include "headwriter/generator.h"
 
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 #include "runtime/files.h"
 #include "runtime/platform.h"
@@ -8,7 +10,90 @@
 #include "sitehelpers/project.h"
 #include "sitehelpers/settings.h"
 
-Generator::Generator(const array& args) : args_(args), output_(log_file_path("headwriter")) {}
+namespace {
+
+// The one option longer than two characters that headwriter reads whole besides -r<digits>: the
+// spelling of -q that its description gives.
+constexpr std::string_view kQuiet = "-quiet";
+
+// Whether `argument` (lowered) is -r followed by nothing but digits.
+bool isDepthOption(std::string_view argument) {
+  return argument.size() >= 2 && argument[1] == 'r' &&
+         argument.find_first_not_of("0123456789", 2) == std::string_view::npos;
+}
+
+// One argument that is not a long option: a switch, selected by its second letter, or the page.
+// False, with the message in *err, for an argument of more than two characters that begins as an
+// option and is none of the spellings headwriter reads whole: a mistyped option that would
+// otherwise do nothing, or something else than asked, and let the run rewrite the pages.
+bool readArgument(const text& written, HeadwriterOptions& options, std::string* err) {
+  // The page keeps the name as written, to open the file the user meant; it is printed and
+  // compared in lower case.
+  if (!platform::is_option(written.view())) {
+    options.page = written;
+    return true;
+  }
+  const text argument = written.lower();
+  const std::string_view lowered = argument.view();
+  // The prefix aside ("/quiet" on Windows).
+  const bool quiet = lowered.substr(1) == kQuiet.substr(1);
+  if (lowered.size() > 2 && !isDepthOption(lowered) && !quiet) {
+    *err = unknownOption(written.view(), kHeadwriterLongOptions, {kQuiet});
+    return false;
+  }
+  switch (lowered.size() > 1 ? lowered[1] : '\0') {
+    case 'q':
+      options.display = false;
+      break;
+    case 'r':
+      options.depth = argument.slice(2, -1, true).to_int();
+      break;
+    case 'f':
+      options.force = true;
+      break;
+    case 'v':
+      options.view = true;
+      break;
+    case 'g':
+      options.log = true;
+      break;
+    default:  // another letter, or none, does nothing
+      break;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool parseHeadwriterOptions(const std::vector<text>& args, HeadwriterOptions* options,
+                            std::string* err) {
+  array long_options;
+  std::vector<text> rest;
+  if (!splitLongOptions(args, kHeadwriterLongOptions, long_options, rest, err)) return false;
+  // At most the five switches and the page, besides the long options.
+  if (rest.size() < 2 || rest.size() > 7) return false;
+  *options = HeadwriterOptions();
+  options->program = rest[0];
+  for (size_t i = 1; i < rest.size(); ++i)
+    if (!readArgument(rest[i], *options, err)) return false;
+  if (long_options.has_key("--check")) options->mode = RunMode::check;
+  if (long_options.has_key("--diff")) options->mode = RunMode::diff;
+  options->settings_file = long_options.get("--settings").to_text();
+  return true;
+}
+
+ExitStatus runHeadwriter(const HeadwriterOptions& options) {
+  Generator generator(options);
+  return generator.run();
+}
+
+Generator::Generator(const HeadwriterOptions& options)
+    : options_(options), output_(log_file_path("headwriter")) {
+  settings_.display = options.display;
+  settings_.force = options.force;
+  settings_.view = options.view;
+  settings_.mode = options.mode;
+}
 
 void printHeadwriterUsage(std::FILE* to) {
   const text title = text(kHeadwriterTitle) + " - " + kWebAddress;
@@ -28,62 +113,16 @@ void printHeadwriterUsage(std::FILE* to) {
            " --settings FILE  read FILE instead of the site's headwriter.ini"});
 }
 
-void Generator::readOptions() {
-  for (int32_t i = 1; i < args_.size(); ++i) {
-    const text written = args_.value_at(i).to_text();
-    // The page keeps the name as written, to open the file the user meant; it is printed and
-    // compared in lower case.
-    if (!platform::is_option(written.view())) {
-      page_name_ = written;
-      continue;
-    }
-    const text argument = written.lower();
-    switch (argument.length() > 1 ? argument.view()[1] : '\0') {
-      case 'q':
-        settings_.display = false;
-        break;
-      case 'r':
-        depth_ = argument.slice(2, -1, true).to_int();
-        break;
-      case 'f':
-        settings_.force = true;
-        break;
-      case 'v':
-        settings_.view = true;
-        break;
-      case 'g':
-        output_.setLogSwitch(true);
-        break;
-      default:
-        break;
-    }
-  }
-}
-
-void Generator::readLongOptions() {
-  array long_options, rest;
-  splitLongOptions(args_, kHeadwriterLongOptions, long_options, rest);  // checked by main
-  args_ = rest;
-  if (long_options.has_key("--check")) settings_.mode = RunMode::check;
-  if (long_options.has_key("--diff")) settings_.mode = RunMode::diff;
-  settings_file_ = long_options.get("--settings").to_text();
-}
-
 ExitStatus Generator::run() {
-  readLongOptions();
   const bool writes = settings_.mode == RunMode::write;
   if (!writes) current_folder_ = current_dir();
   // --check and --diff print only what they are asked for, and write nothing: no page, no log.
   output_.setSilent(!writes);
-  const int32_t argument_count = args_.size() - 1;
-  if (argument_count < 1 || argument_count > 6) {
-    printHeadwriterUsage();
-    return kExitUsage;
-  }
-  const text program = program_path(args_.value_at(0).to_text());
+  const text program = program_path(options_.program);
+  // Read while the log switch is off, so that its message reaches the console.
   array settings = readSettings(program, output_, SettingsSeparator::colonOrEquals);
   if (writes) remove_file(log_file_path("headwriter").chars());
-  readOptions();
+  output_.setLogSwitch(options_.log);
   const bool site_settings_read = readSiteSettings(program, settings);
   applySettings(settings, settings_.defaults);
   settings_.stop_words.load(program, settings_.defaults.language);
@@ -95,19 +134,19 @@ ExitStatus Generator::run() {
     if (!writes) std::fprintf(stderr, "using %s\n", site_settings_used_.chars());
   }
   if (!site_settings_read) {
-    std::fprintf(stderr, "Settings file %s not found\n", settings_file_.chars());
+    std::fprintf(stderr, "Settings file %s not found\n", options_.settings_file.chars());
     return kExitFailed;
   }
 
-  if (!file_exists(page_name_.chars())) {
-    output_.print(page_name_.lower() + " not found");
-    if (!writes) std::fprintf(stderr, "%s not found\n", page_name_.chars());
+  if (!file_exists(options_.page.chars())) {
+    output_.print(options_.page.lower() + " not found");
+    if (!writes) std::fprintf(stderr, "%s not found\n", options_.page.chars());
     failures_ = true;  // a run that did nothing it was asked to is no success
   } else {
-    const array parts = splitPath(page_name_);
+    const array parts = splitPath(options_.page);
     start_directory_ = parts.get(0).to_text();
     const text start_page = parts.get(1).to_text().trim();
-    enqueue(linkTo(start_page), depth_);
+    enqueue(linkTo(start_page), options_.depth);
 
     crawl();
     // An interrupted run ends as the signal ends it (see main), without its summary or log.
@@ -122,17 +161,17 @@ ExitStatus Generator::run() {
 }
 
 bool Generator::readSiteSettings(const text& program, array& settings) {
-  const text folder = splitPath(page_name_).get(0).to_text();
-  const text file = !settings_file_.is_empty()
-                        ? settings_file_
+  const text folder = splitPath(options_.page).get(0).to_text();
+  const text file = !options_.settings_file.is_empty()
+                        ? options_.settings_file
                         : siteSettingsFile(folder, current_dir(), "headwriter.ini");
   if (file.is_empty()) return true;
   if (!file_exists(file.chars())) return false;
   // The file beside the program is the default one, read already.
   if (file_identity(file.chars()) == file_identity(changeExtension(program, "ini").chars()))
     return true;
-  const array site =
-      readSettingsFile(file, output_, SettingsSeparator::colonOrEquals, !settings_file_.is_empty());
+  const array site = readSettingsFile(file, output_, SettingsSeparator::colonOrEquals,
+                                      !options_.settings_file.is_empty());
   for (int32_t i = 0; i < site.size(); ++i) settings.set(site.key_at(i), site.value_at(i));
   site_settings_used_ = file;
   return true;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "headwriter/meta_page.h"
@@ -18,13 +19,37 @@
 inline constexpr std::initializer_list<LongOption> kHeadwriterLongOptions = {
     {"--check"}, {"--diff"}, {"--settings", true}};
 
+// What headwriter's command line asks for.
+struct HeadwriterOptions {
+  text program;         // argument zero, as the system passed it
+  text page;            // the page argument as written; of several, the last; empty for none
+  int32_t depth = 1;    // -r<n>: the link depth of the start page
+  bool display = true;  // -q turns it off: no "Before:" and "Now:" blocks
+  bool force = false;   // -f
+  bool view = false;    // -v: print the "Now:" block, write no page
+  bool log = false;     // -g: the report goes to the log file
+  RunMode mode = RunMode::write;  // --check, --diff
+  text settings_file;             // --settings: the site's settings file named outright
+};
+
+// Reads the command line (the program first) into `options`: one to six arguments besides the
+// long options, each a switch whose second letter, in either case, counts (-q, -r<digits>, -f, -v,
+// -g; another letter does nothing), "-quiet", or the page. False when the usage text is due, with
+// the message in *err when one argument is at fault: another argument of more than two characters
+// that begins as an option ("-check", "-rx"), or a long option that is not one of
+// kHeadwriterLongOptions or lacks its value.
+bool parseHeadwriterOptions(const std::vector<text>& args, HeadwriterOptions* options,
+                            std::string* err);
+
 // The usage text, on standard output (never into the log), or on `to`.
 void printHeadwriterUsage(std::FILE* to = stdout);
 
+// The whole run; returns the exit status.
+ExitStatus runHeadwriter(const HeadwriterOptions& options);
+
 class Generator {
  public:
-  // `args` is the whole argument vector: the program as invoked, then its arguments.
-  explicit Generator(const array& args);
+  explicit Generator(const HeadwriterOptions& options);
   // Runs the whole job and returns the exit status.
   ExitStatus run();
 
@@ -56,7 +81,6 @@ class Generator {
   void processPage(const text& page_name, int32_t depth, ProcessedPage& page) const;
 
  private:
-  void readOptions();
   // Processes the queued pages, in order, until the queue is empty.
   void crawl();
   // Prints a processed page's lines and counts it, and queues the pages it links to.
@@ -70,8 +94,6 @@ class Generator {
   // Appends the page to the queues and marks it visited.
   void enqueue(const FoundLink& link, int32_t depth);
   void printSummary();
-  // Reads the long options (--check, --diff, --settings) out of the arguments.
-  void readLongOptions();
   // Sets in `settings` (those of the file beside the program) the keys of the site's own
   // settings file: the one --settings names, or else headwriter.ini in the start page's folder or
   // the nearest one above. False when --settings names no file.
@@ -80,11 +102,9 @@ class Generator {
   // say why a page could not be worked out, on standard error.
   void reportChange(const ProcessedPage& page);
 
-  array args_;
+  const HeadwriterOptions options_;
   GeneratorSettings settings_;
   Output output_;
-  int32_t depth_ = 1;
-  text page_name_;
   text start_directory_;
   array page_queue_;
   array depth_queue_;
@@ -94,7 +114,6 @@ class Generator {
   int64_t queued_pages_ = 0;  // names of a page type among page_queue_
   bool failures_ = false;
   bool changes_ = false;     // --check and --diff: some page would change
-  text settings_file_;       // --settings: the settings file named outright
   text current_folder_;      // where the run started, for the names of a patch
   text site_settings_used_;  // the site's settings file that was read, if any
 };

@@ -97,7 +97,7 @@ class HeadwriterTest : public ::testing::Test {
 
   // The project's web address, as the usage text gives it.
   std::string address() const {
-    const std::string out = headwriter({}).out;
+    const std::string out = headwriter({}).err;
     const std::string title = "\nHeadwriter v.1.7 - ";
     const size_t start = out.find(title) + title.size();
     return out.substr(start, out.find('\n', start) - start);
@@ -153,35 +153,48 @@ TEST_F(HeadwriterTest, UsageTextForNoneOrTooManyArguments) {
        {std::vector<std::string>{}, {"-q", "-r", "-f", "-v", "-g", "-x", "index.html"}}) {
     const Result result = headwriter(args);
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, usage);
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, usage);
   }
   EXPECT_EQ(fixedLog(), "old log\n");
 }
 
 // --help and --version themselves are tested for the four programs at once
-// (sitehelpers/standard_options_blackbox_test.cpp). Only the exact long forms are new: any other
-// spelling is read by its second letter, as before.
-TEST_F(HeadwriterTest, OtherSpellingsOfHelpAndVersionKeepTheirMeaning) {
-  page("index.html", "<head></head>\n");
-  {
-    const Result result = headwriter({"-help"});
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.out, opening() + " not found\n");
+// (sitehelpers/standard_options_blackbox_test.cpp). Any other spelling of an option longer than
+// two characters, but -r and digits and -quiet, is a mistyped option that would have let the run
+// rewrite the site: it is named, with the usage text, before anything is read or written.
+TEST_F(HeadwriterTest, MistypedOptionsAreRefusedBeforeAnythingIsReadOrWritten) {
+  page("index.html", "<head></head>\n<a href='a.html'>a</a>\n");
+  page("a.html", "<head></head>\n");
+  writeFixedLog("old log\n");
+  dir_.write("bin/headwriter.ini", "");  // an empty settings file would be reported if read
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{"-check", "index.html"}, "unknown option -check; did you mean --check?"},
+      {{"-diff", "index.html"}, "unknown option -diff; did you mean --diff?"},
+      {{"-json", "index.html"}, "unknown option -json"},
+      {{"-rabc", "index.html"}, "unknown option -rabc"},
+      {{"-help", "index.html"}, "unknown option -help; did you mean --help?"},
+      {{"-version", "index.html"}, "unknown option -version; did you mean --version?"},
+      {{"--chek", "index.html"}, "unknown option --chek; did you mean --check?"},
+      {{"--dry-run", "index.html"}, "unknown option --dry-run"},
+      {{"--settings", "-v", "index.html"}, "option --settings needs a value"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    const Result result = headwriter(c.args);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_TRUE(result.err.starts_with("headwriter: " + c.message + "\n\nHeadwriter v.1.7 - "))
+        << result.err;
+    EXPECT_NE(result.err.find("Usage:   headwriter [options] page\n"), std::string::npos);
   }
-  // Any other option that begins with "--" is refused before anything is read or written.
-  for (const char* option : {"--HELP", "--Version", "--dry-run", "--checks", "--"}) {
-    const Result result = headwriter({option, "-r", "index.html"});
-    EXPECT_EQ(result.status, 1) << option;
-    EXPECT_EQ(result.out, "") << option;
-    EXPECT_NE(result.err.find("Usage:   headwriter [options] page\n"), std::string::npos) << option;
-    EXPECT_EQ(dir_.read("index.html"), "<head></head>\n");
-  }
-  // -version is -v: the page is shown as it would be, and left as it is.
-  const Result result = headwriter({"-version", "-r", "index.html"});
-  EXPECT_EQ(result.status, 0);
-  EXPECT_NE(result.out.find("\nNow:\n"), std::string::npos) << result.out;
-  EXPECT_EQ(dir_.read("index.html"), "<head></head>\n");
+  EXPECT_EQ(dir_.read("index.html"), "<head></head>\n<a href='a.html'>a</a>\n");
+  EXPECT_EQ(dir_.read("a.html"), "<head></head>\n");
+  EXPECT_EQ(fixedLog(), "old log\n");
 }
 
 TEST_F(HeadwriterTest, MissingPageEndsTheRunWithoutSummary) {
@@ -305,8 +318,6 @@ TEST_F(HeadwriterTest, DepthLimitsTheCrawl) {
       {"", "index.html\na.html\n"},
       {"-r", "index.html\n"},
       {"-r0", "index.html\n"},
-      {"-rx", "index.html\n"},
-      {"-r-1", "index.html\n"},
       {"-r2", "index.html\na.html\nb.html\n"},
       {"-R9", "index.html\na.html\nb.html\nc.html\n"},
   };

@@ -66,27 +66,33 @@ bool scanDirectory(const text& directory, LinkList& list, Output& output) {
   return listed;
 }
 
-ExitStatus runLinkpager(const std::vector<text>& args) {
-  if (holdsDashArgument(args)) {
-    printLinkpagerUsage();
-    return kExitUsage;
-  }
-  if (args.empty() || args.size() > 2) {
+bool parseLinkpagerOptions(const std::vector<text>& args, LinkpagerOptions* options,
+                           std::string* err) {
+  if (!refuseOptionArguments(args, {}, err)) return false;
+  *options = LinkpagerOptions();
+  const size_t given = args.size() - 1;
+  options->usage = given < 1 || given > 2;
+  if (options->usage) return true;
+  options->directory = given == 2 ? args[1] : current_dir();
+  options->list_name = args.back();
+  return true;
+}
+
+ExitStatus runLinkpager(const LinkpagerOptions& options) {
+  if (options.usage) {
     printLinkpagerUsage();
     return kExitDone;
   }
-  const text directory = args.size() == 2 ? args[0] : current_dir();
-  const text list_name = args.back();
   Output output{text()};
   LinkList list;
   // A folder that cannot be listed leaves the list file as it was.
-  if (!scanDirectory(directory, list, output)) {
-    output.print(directory + " cannot be listed");
+  if (!scanDirectory(options.directory, list, output)) {
+    output.print(options.directory + " cannot be listed");
     return kExitFailed;
   }
   write_failure failure;
-  const bool written = list.lines.save(list_name.chars(), &failure);
-  if (!written) output.print(notWrittenLine(list_name, failure));
+  const bool written = list.lines.save(options.list_name.chars(), &failure);
+  if (!written) output.print(notWrittenLine(options.list_name, failure));
   output.print(text(static_cast<int32_t>(list.count)) + " files found");
   return written ? kExitDone : kExitFailed;
 }

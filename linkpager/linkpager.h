@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "runtime/array.h"
@@ -32,5 +33,17 @@ void printLinkpagerUsage(std::FILE* to = stdout);
 // listed.
 bool scanDirectory(const text& directory, LinkList& list, Output& output);
 
-// One run with the arguments that follow the program name; returns the exit status.
-ExitStatus runLinkpager(const std::vector<text>& args);
+// What linkpager's command line asks for.
+struct LinkpagerOptions {
+  text directory;      // the folder to list: the one given, or the current one
+  text list_name;      // the file to write
+  bool usage = false;  // no argument or more than two: the usage text, status 0
+};
+
+// Reads the command line (the program first): a directory and a list name, or a list name alone.
+// False, with the message in *err, when an argument begins as an option.
+bool parseLinkpagerOptions(const std::vector<text>& args, LinkpagerOptions* options,
+                           std::string* err);
+
+// One run; returns the exit status.
+ExitStatus runLinkpager(const LinkpagerOptions& options);

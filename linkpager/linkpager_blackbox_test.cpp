@@ -86,18 +86,20 @@ TEST_F(LinkpagerRun, UsageForWrongArguments) {
 // An argument beginning with "-" is no option of linkpager: it never becomes a list file, and no
 // other argument is acted on either.
 TEST_F(LinkpagerRun, ArgumentBeginningWithADashGivesTheUsageText) {
-  const std::vector<std::vector<std::string>> cases = {
-      {"-"},
-      {"-h"},
-      {"--HELP"},
-      {"../site", "-links.txt"},
-      {"-site", "links.txt"},
-      {"a", "b", "-c"},
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"-"}, "unknown option -"},
+      {{"-h"}, "unknown option -h"},
+      {{"--HELP"}, "unknown option --HELP; did you mean --help?"},
+      {{"-version"}, "unknown option -version; did you mean --version?"},
+      {{"../site", "-links.txt"}, "unknown option -links.txt"},
+      {{"-site", "links.txt"}, "unknown option -site"},
+      {{"a", "b", "-c"}, "unknown option -c"},
   };
-  for (const auto& args : cases) {
+  for (const auto& [args, message] : cases) {
     SCOPED_TRACE(args.back());
     const blackbox::Result result = run(args);
-    EXPECT_EQ(result.out, kUsage);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "linkpager: " + message + "\n" + kUsage);
     EXPECT_EQ(result.status, 1);
   }
   EXPECT_TRUE(std::filesystem::is_empty(dir_.path() / "work"));

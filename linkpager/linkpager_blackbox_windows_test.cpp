@@ -30,4 +30,15 @@ TEST(LinkpagerWindows, BackslashFoldersGiveMixedSeparatorsAndTheListHasCrLf) {
   }
 }
 
+// "/" begins an option on Windows: "/help" never becomes a list file at the drive's root.
+TEST(LinkpagerWindows, AnArgumentBeginningWithASlashIsAnOption) {
+  blackbox::ScratchDir dir;
+  const std::string program = dir.install("linkpager", "bin");
+  const blackbox::Result result = blackbox::run(program, {"/help"}, dir.path().string());
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_TRUE(result.err.starts_with("linkpager: unknown option /help; did you mean --help?\n"))
+      << result.err;
+}
+
 }  // namespace

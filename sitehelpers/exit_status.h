@@ -6,10 +6,12 @@ enum ExitStatus : int {
   // The run is done, and after --help or --version. updater and linkpager end with it after the
   // usage text for a wrong number of arguments too.
   kExitDone = 0,
-  // The usage text was printed for a command line that the program refuses: headwriter for no
-  // argument or more than six, headreader for no argument or a bad option, updater and linkpager
-  // for an argument that begins with "-", headwriter and headreader for one that begins with "--"
-  // (other than --help and --version). Nothing was read or written.
+  // The usage text was printed, on standard error, for a command line that the program refuses,
+  // before anything was read or written: headwriter for no argument or more than six, headreader
+  // for no argument or a bad option, any of the four for a mistyped option (one that begins with
+  // "--" and is not theirs, or an argument of more than two characters that begins as an option
+  // and is none of the spellings it reads), updater and linkpager for any argument that begins as
+  // an option.
   kExitUsage = 1,
   // headwriter --check and --diff, updater --check and --diff: some page would change;
   // headreader --check: some local link leads to no page.

@@ -1,20 +1,46 @@
 #include "sitehelpers/standard_options.h"
 
-#include "runtime/platform.h"
-
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
 
-StandardOption findStandardOption(int argc, const char* const* argv) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    if (argument == "--help") return StandardOption::help;
-    if (argument == "--version") return StandardOption::version;
-  }
-  return StandardOption::none;
+#include "runtime/platform.h"
+
+namespace {
+
+// On Windows, where "/" begins an option, "/?" asks for help, as it does of Windows' own programs.
+bool isWindowsHelp(std::string_view argument) {
+  return argument == "/?" && platform::is_option(argument);
 }
+
+// The name without the dashes or the slash that begin it, in lower case.
+std::string bareName(std::string_view name) {
+  const size_t start = std::min(name.find_first_not_of("-/"), name.size());
+  std::string bare(name.substr(start));
+  for (char& c : bare) c = lower_ascii(c);
+  return bare;
+}
+
+// How many letters must change (a letter put in, left out or replaced, or two neighbours swapped)
+// to make `b` of `a`.
+size_t editDistance(std::string_view a, std::string_view b) {
+  std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+  for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    for (size_t j = 1; j <= b.size(); ++j) {
+      d[i][j] = std::min(
+          {d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+    }
+  }
+  return d[a.size()][b.size()];
+}
+
+}  // namespace
 
 void printUsageLines(std::FILE* to, std::initializer_list<std::string_view> lines) {
   for (std::string_view line : lines) {
@@ -23,28 +49,21 @@ void printUsageLines(std::FILE* to, std::initializer_list<std::string_view> line
   }
 }
 
-bool answerStandardOption(int argc, const char* const* argv, void (*print_usage)(std::FILE* to),
-                          const char* version_line) {
-  switch (findStandardOption(argc, argv)) {
-    case StandardOption::help:
-      print_usage(stdout);
-      return true;
-    case StandardOption::version:
-      std::printf("%s\n", version_line);
-      return true;
-    case StandardOption::none:
-      break;
+StandardOption findStandardOption(const std::vector<text>& args) {
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string_view argument = args[i].view();
+    if (argument == "--help" || isWindowsHelp(argument)) return StandardOption::help;
+    if (argument == "--version") return StandardOption::version;
   }
-  return false;
+  return StandardOption::none;
 }
 
-bool splitLongOptions(const array& args, std::initializer_list<LongOption> accepted, array& options,
-                      array& rest) {
-  for (int32_t i = 0; i < args.size(); ++i) {
-    const text argument = args.value_at(i).to_text();
-    const std::string_view written = argument.view();
+bool splitLongOptions(const std::vector<text>& args, std::initializer_list<LongOption> accepted,
+                      array& options, std::vector<text>& rest, std::string* err) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string_view written = args[i].view();
     if (i == 0 || !written.starts_with("--")) {
-      rest.push(argument);
+      rest.push_back(args[i]);
       continue;
     }
     if (written == "--help" || written == "--version") continue;
@@ -53,31 +72,58 @@ bool splitLongOptions(const array& args, std::initializer_list<LongOption> accep
     const LongOption* option = nullptr;
     for (const LongOption& candidate : accepted)
       if (name == candidate.name) option = &candidate;
-    if (!option || (equals != std::string_view::npos && !option->takes_value)) return false;
+    if (!option) {
+      *err = unknownOption(written, accepted);
+      return false;
+    }
     text value;
     if (equals != std::string_view::npos) {
+      if (!option->takes_value) {
+        *err = "option " + std::string(name) + " takes no value";
+        return false;
+      }
       value = text(written.substr(equals + 1));
     } else if (option->takes_value) {
-      if (++i == args.size()) return false;
-      value = args.value_at(i).to_text();
+      if (i + 1 == args.size() || platform::is_option(args[i + 1].view())) {
+        *err = "option " + std::string(name) + " needs a value";
+        return false;
+      }
+      value = args[++i];
     }
     options.set(text(name), value);
   }
   return true;
 }
 
-bool answerLongOptions(int argc, const char* const* argv, void (*print_usage)(std::FILE* to),
-                       const char* version_line, std::initializer_list<LongOption> accepted,
-                       ExitStatus* status) {
-  // The standard options win wherever they stand, as answerStandardOption lets them.
-  if (answerStandardOption(argc, argv, print_usage, version_line)) {
-    *status = kExitDone;
-    return true;
+std::string unknownOption(std::string_view argument, std::initializer_list<LongOption> long_options,
+                          std::initializer_list<std::string_view> words) {
+  std::vector<std::string_view> known = {"--help", "--version"};
+  for (const LongOption& option : long_options) known.push_back(option.name);
+  known.insert(known.end(), words.begin(), words.end());
+  const std::string given = bareName(argument);
+  std::string_view closest;
+  size_t closest_distance = 3;  // two letters amiss at most
+  for (std::string_view candidate : known) {
+    const std::string name = bareName(candidate);
+    const size_t distance = editDistance(given, name);
+    // A short name needs more of its letters right: "-x" is close to nothing.
+    if (distance < closest_distance && 2 * distance < name.size()) {
+      closest = candidate;
+      closest_distance = distance;
+    }
   }
-  array options, rest;
-  if (splitLongOptions(array(argv), accepted, options, rest)) return false;
-  print_usage(stderr);
-  *status = kExitUsage;
+  std::string message = "unknown option " + std::string(argument);
+  if (!closest.empty()) message += "; did you mean " + std::string(closest) + "?";
+  return message;
+}
+
+bool refuseOptionArguments(const std::vector<text>& args,
+                           std::initializer_list<LongOption> long_options, std::string* err) {
+  for (size_t i = 1; i < args.size(); ++i) {
+    if (!platform::is_option(args[i].view())) continue;
+    *err = unknownOption(args[i].view(), long_options);
+    return false;
+  }
   return true;
 }
 
@@ -94,8 +140,22 @@ ExitStatus checkedOutput(ExitStatus status, const char* program) {
   return kExitFailed;
 }
 
-bool holdsDashArgument(const std::vector<text>& args) {
-  for (const text& argument : args)
-    if (!argument.is_empty() && argument.view().front() == '-') return true;
+bool answerStandardOption(const ToolInfo& tool, const std::vector<text>& args) {
+  switch (findStandardOption(args)) {
+    case StandardOption::help:
+      tool.print_usage(stdout);
+      return true;
+    case StandardOption::version:
+      std::printf("%s\n", tool.version_line);
+      return true;
+    case StandardOption::none:
+      break;
+  }
   return false;
+}
+
+ExitStatus refuseCommandLine(const ToolInfo& tool, const std::string& message) {
+  if (!message.empty()) std::fprintf(stderr, "%s: %s\n", tool.name, message.c_str());
+  tool.print_usage(stderr);
+  return kExitUsage;
 }

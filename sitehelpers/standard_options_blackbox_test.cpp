@@ -45,8 +45,10 @@ TEST(StandardOptions, EveryConsoleProgramAnswersHelpAndVersionAnywhereAndTouches
     const auto run = [&](const std::vector<std::string>& args) {
       return blackbox::run(program, args, dir / "site", dir / "home");
     };
-    // The usage text is the one that the program prints for no argument at all.
-    const std::string usage = run({}).out;
+    // The usage text is the one that the program prints for no argument at all (on standard
+    // error where that is a usage error).
+    const blackbox::Result bare = run({});
+    const std::string usage = bare.out + bare.err;
     ASSERT_NE(usage.find(p.name), std::string::npos) << usage;
 #ifndef _WIN32
     const std::filesystem::path log = blackbox::fixedLogPath(p.name, dir.path() / "home");
@@ -60,6 +62,11 @@ TEST(StandardOptions, EveryConsoleProgramAnswersHelpAndVersionAnywhereAndTouches
         {{"--version", "--help"}, version},
         {{"--help", "--version"}, usage},
     };
+#ifdef _WIN32
+    // On Windows "/?" is help too, as Windows' own programs take it.
+    cases.push_back({{"/?"}, usage});
+    cases.push_back({with(p.run_args, 1, "/?"), usage});
+#endif
     for (size_t at = 0; at <= p.run_args.size(); ++at) {
       cases.push_back({with(p.run_args, at, "--help"), usage});
       cases.push_back({with(p.run_args, at, "--version"), version});

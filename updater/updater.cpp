@@ -1,9 +1,7 @@
 #include "updater/updater.h"
 
+#include "sitehelpers/output.h"
 #include "sitehelpers/project.h"
-#include "sitehelpers/standard_options.h"
-#include "updater/block.h"
-#include "updater/targets.h"
 
 void printUpdaterUsage(std::FILE* to) {
   const text title = text(kUpdaterTitle) + " - " + kWebAddress;
@@ -19,27 +17,25 @@ void printUpdaterUsage(std::FILE* to) {
                        "Alternate tags may be specified into updater.ini."});
 }
 
-ExitStatus runUpdater(const std::vector<text>& given) {
-  // --check and --diff may stand anywhere; every other argument that begins with "-" is refused.
-  UpdateOptions options;
-  std::vector<text> args;
-  for (const text& argument : given) {
-    if (argument.str() == "--check")
-      options.mode = UpdateMode::check;
-    else if (argument.str() == "--diff")
-      options.mode = UpdateMode::diff;
-    else
-      args.push_back(argument);
-  }
-  if (holdsDashArgument(args)) {
-    printUpdaterUsage();
-    return kExitUsage;
-  }
-  UpdaterCommand command;
-  if (!readCommand(args, command)) {
+bool parseUpdaterOptions(const std::vector<text>& args, UpdaterOptions* options, std::string* err) {
+  array long_options;
+  std::vector<text> rest;
+  if (!splitLongOptions(args, kUpdaterLongOptions, long_options, rest, err) ||
+      !refuseOptionArguments(rest, kUpdaterLongOptions, err))
+    return false;
+  *options = UpdaterOptions();
+  if (long_options.has_key("--check")) options->mode = UpdateMode::check;
+  if (long_options.has_key("--diff")) options->mode = UpdateMode::diff;
+  options->usage = !readCommand(std::vector<text>(rest.begin() + 1, rest.end()), options->command);
+  return true;
+}
+
+ExitStatus runUpdater(const UpdaterOptions& options) {
+  if (options.usage) {
     printUpdaterUsage();
     return kExitDone;
   }
+  const UpdaterCommand& command = options.command;
   Output output{text()};
   // Checking, standard output holds the names or the diff; the report's lines are messages.
   output.setToStandardError(options.mode != UpdateMode::write);
@@ -54,8 +50,10 @@ ExitStatus runUpdater(const std::vector<text>& given) {
   // Without a usable source a run changes nothing; a check has failed to tell what it would do.
   if (!readSourceBlock(command.source, tags, output, block))
     return options.mode == UpdateMode::write ? kExitDone : kExitFailed;
-  options.listed_from_folder = !command.from_list;
-  const UpdateResult result = updateTargets(targets, tags, block, output, options);
+  UpdateOptions update;
+  update.mode = options.mode;
+  update.listed_from_folder = !command.from_list;
+  const UpdateResult result = updateTargets(targets, tags, block, output, update);
   if (result.write_failed) return kExitFailed;
   return options.mode != UpdateMode::write && result.updated > 0 ? kExitChanges : kExitDone;
 }

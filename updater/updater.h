@@ -7,14 +7,33 @@
 #pragma once
 
 #include <cstdio>
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "runtime/text.h"
 #include "sitehelpers/exit_status.h"
-#include "sitehelpers/output.h"
+#include "sitehelpers/standard_options.h"
+#include "updater/block.h"
+#include "updater/targets.h"
+
+// The options of updater that begin with "--", besides --help and --version.
+inline constexpr std::initializer_list<LongOption> kUpdaterLongOptions = {{"--check"}, {"--diff"}};
+
+// What updater's command line asks for.
+struct UpdaterOptions {
+  UpdaterCommand command;               // the source, the letter and the targets
+  UpdateMode mode = UpdateMode::write;  // --check, --diff
+  bool usage = false;  // the arguments fit none of the command forms: the usage text, status 0
+};
+
+// Reads the command line (the program first): --check and --diff anywhere, then one of the
+// command forms of readCommand. False, with the message in *err, when another argument begins as
+// an option.
+bool parseUpdaterOptions(const std::vector<text>& args, UpdaterOptions* options, std::string* err);
 
 // The lines of the usage text, on `to`.
 void printUpdaterUsage(std::FILE* to = stdout);
 
-// One run with the arguments that follow the program name; returns the exit status.
-ExitStatus runUpdater(const std::vector<text>& args);
+// One run; returns the exit status.
+ExitStatus runUpdater(const UpdaterOptions& options);

@@ -104,19 +104,21 @@ TEST_F(UpdaterRun, ArgumentBeginningWithADashGivesTheUsageText) {
   dir_.write("site/a.html", page("A", kOldBlock));
   dir_.write("site/-sub/b.html", page("B", kOldBlock));
   dir_.write("site/-menu.html", page("Menu", kNewBlock));
-  const std::vector<std::vector<std::string>> cases = {
-      {"-"},
-      {"-h"},
-      {"--HELP"},
-      {"-menu.html"},
-      {"menu.html", "-sub"},
-      {"menu.html", "#b", "-sub"},
-      {"menu.html", "-sub", "more"},
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"-"}, "unknown option -"},
+      {{"-h"}, "unknown option -h"},
+      {{"--HELP"}, "unknown option --HELP; did you mean --help?"},
+      {{"menu.html", "--chek"}, "unknown option --chek; did you mean --check?"},
+      {{"-menu.html"}, "unknown option -menu.html"},
+      {{"menu.html", "-sub"}, "unknown option -sub"},
+      {{"menu.html", "#b", "-sub"}, "unknown option -sub"},
+      {{"menu.html", "-sub", "more"}, "unknown option -sub"},
   };
-  for (const auto& args : cases) {
+  for (const auto& [args, message] : cases) {
     SCOPED_TRACE(args.back());
     const blackbox::Result result = run(args);
-    EXPECT_EQ(result.out, kUsage);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "updater: " + message + "\n" + kUsage);
     EXPECT_EQ(result.status, 1);
   }
   EXPECT_EQ(dir_.read("site/a.html"), page("A", kOldBlock));
