@@ -620,6 +620,35 @@ TEST_F(Headreader, DeepChainOfPages) {
 }
 
 #ifndef _WIN32
+// A reader that stops reading (`headreader index.html | head`) ends the run quietly, as cat and
+// grep end, with the status 2 of output that was lost; a full disk is named.
+TEST_F(Headreader, StandardOutputClosedEndsTheRunQuietly) {
+  std::string links;
+  for (int i = 0; i < 2000; ++i) {
+    dir_.write("p" + std::to_string(i) + ".html", "<p>page</p>\n");
+    links += "<a href='p" + std::to_string(i) + ".html'>p</a>\n";
+  }
+  dir_.write("index.html", links);
+  for (const char* format : {"", "--json "}) {
+    for (const char* reader : {"| head -c 10 >/dev/null", ">/dev/full"}) {
+      SCOPED_TRACE(std::string(format) + reader);
+      const blackbox::Result result =
+          blackbox::run("/bin/bash",
+                        {"-c", "'" + program_ + "' " + format + "index.html " + reader +
+                                   "; echo \"${PIPESTATUS[0]}\""},
+                        dir_.path().string(), dir_ / "home");
+      EXPECT_EQ(result.out, "2\n");
+      if (reader[0] == '|')
+        EXPECT_EQ(result.err, "");
+      else
+        EXPECT_TRUE(result.err.starts_with("headreader: standard output not written"))
+            << result.err;
+    }
+  }
+}
+#endif
+
+#ifndef _WIN32
 // A start page that links to four pages. With the program's steady clock 600 ms on at each
 // reading (one when the report starts, one per page name taken up), the run is older than a
 // second when the first linked page begins, and each later page begins a quarter second or more

@@ -1024,7 +1024,8 @@ TEST_F(HeadwriterTest, StandardOutputThatCannotBeWrittenOrIsClosedFailsTheRun) {
   // Once its output is lost, a run begins no new page, as after an interrupt: the pages under way
   // end whole, no file is left beside them, and the status says that the output was lost. A
   // reader that goes away, or a full disk after some pages (well before the last one is begun,
-  // however many pages are worked on at once).
+  // however many pages are worked on at once). A reader that stopped reading is no fault to
+  // report, as cat and grep leave it unsaid; a full disk is.
   const int pages = 2000;
   std::string links;
   for (int i = 0; i < pages; ++i) {
@@ -1040,8 +1041,9 @@ TEST_F(HeadwriterTest, StandardOutputThatCannotBeWrittenOrIsClosedFailsTheRun) {
         {"-c", "'" + program_ + "' -r9 index.html " + reader + "; echo \"${PIPESTATUS[0]}\""},
         dir_.path().string());
     EXPECT_EQ(run.out, "2\n");
-    EXPECT_EQ(run.err, std::string("headwriter: standard output not written: ") +
-                           (reader[0] == '|' ? "Broken pipe" : "No space left on device") + "\n");
+    EXPECT_EQ(run.err, reader[0] == '|'
+                           ? ""
+                           : "headwriter: standard output not written: No space left on device\n");
     int rewritten = 0;
     for (int i = 0; i < pages; ++i) {
       const std::string bytes = dir_.read("p" + std::to_string(i) + ".html");

@@ -172,6 +172,9 @@ enum class console_stream { output, error };
 
 // Whether the stream is a terminal (on Windows a console) that a person watches.
 bool is_terminal(console_stream stream);
+// Whether the stream is a pipe (or socket) whose reading end is closed: the reader stopped
+// reading, as `head` does once it has its lines, so that nothing more can be written to it.
+bool is_closed_pipe(console_stream stream);
 
 // The width in columns of the terminal that the stream is shown on; 0 when it is not known.
 int terminal_columns(console_stream stream);

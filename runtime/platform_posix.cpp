@@ -4,6 +4,7 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#include <poll.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -823,6 +824,16 @@ int descriptor_of(console_stream stream) {
 
 bool is_terminal(console_stream stream) {
   return ::isatty(descriptor_of(stream)) == 1;
+}
+
+bool is_closed_pipe(console_stream stream) {
+  const int descriptor = descriptor_of(stream);
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0 || !(S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode)))
+    return false;
+  // The writing end of a pipe whose readers are all gone polls as an error.
+  pollfd poll_for{descriptor, POLLOUT, 0};
+  return ::poll(&poll_for, 1, 0) == 1 && (poll_for.revents & (POLLERR | POLLHUP)) != 0;
 }
 
 int terminal_columns(console_stream stream) {

@@ -604,6 +604,16 @@ bool is_terminal(console_stream stream) {
   return ::GetConsoleMode(handle_of(stream), &mode) != 0;
 }
 
+bool is_closed_pipe(console_stream stream) {
+  const HANDLE handle = handle_of(stream);
+  if (::GetFileType(handle) != FILE_TYPE_PIPE) return false;
+  // A write of nothing fails on a pipe whose reader has closed it.
+  DWORD written = 0;
+  if (::WriteFile(handle, "", 0, &written, nullptr)) return false;
+  const DWORD error = ::GetLastError();
+  return error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE;
+}
+
 int terminal_columns(console_stream stream) {
   CONSOLE_SCREEN_BUFFER_INFO info;
   if (!::GetConsoleScreenBufferInfo(handle_of(stream), &info)) return 0;

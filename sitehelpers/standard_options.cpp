@@ -135,6 +135,8 @@ ExitStatus checkedOutput(ExitStatus status, const char* program) {
   errno = 0;
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
   const int error = errno;
+  if (error == EPIPE || platform::is_closed_pipe(platform::console_stream::output))
+    return kExitFailed;
   std::fprintf(stderr, "%s: standard output not written%s%s\n", program, error ? ": " : "",
                error ? std::strerror(error) : "");
   return kExitFailed;

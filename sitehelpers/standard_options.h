@@ -69,8 +69,10 @@ bool refuseOptionArguments(const std::vector<text>& args,
 bool runMustStop();
 
 // The status a console tool ends with once its standard output is flushed: `status`, or, when
-// anything written there was lost (a full disk, a closed pipe), kExitFailed after the line
-// "PROGRAM: standard output not written: REASON" on standard error, as GNU tools do.
+// anything written there was lost (a full disk, a closed pipe), kExitFailed. The line
+// "PROGRAM: standard output not written: REASON" on standard error says why, as GNU tools do,
+// except for a closed pipe: a reader that stopped reading (`headreader page | head`) is no fault
+// to report, as cat and grep leave it unsaid.
 ExitStatus checkedOutput(ExitStatus status, const char* program);
 
 // What a tool's main needs to know of it besides its options.
