@@ -17,6 +17,7 @@ enum ExitStatus : int {
   // headreader --check: some local link leads to no page.
   kExitChanges = 1,
   // A page, target, list or log file could not be written (the run went on with the rest), or
-  // the run could not do what it was asked: its start page or its folder is not there.
+  // the run could not do what it was asked: its start page or its folder is not there, updater's
+  // source gives no block or its target folder or list is not there, or standard output was lost.
   kExitFailed = 2,
 };

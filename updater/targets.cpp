@@ -87,6 +87,14 @@ array directoryTargets(const text& directory, const text& source) {
   return targets;
 }
 
+text missingTargetPlace(const UpdaterCommand& command) {
+  if (command.from_list)
+    return file_exists(command.list_name.chars()) ? text() : "target list " + command.list_name;
+  const text& folder = command.target_directory;
+  const bool there = file_exists(folder.chars()) && file_kind(folder.chars()).str() == "dir";
+  return there ? text() : "target folder " + folder;
+}
+
 array gatherTargets(const UpdaterCommand& command) {
   if (command.from_list) return load_lines(command.list_name.chars());
   return directoryTargets(command.target_directory, command.source);

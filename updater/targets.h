@@ -48,6 +48,11 @@ bool samePath(const text& a, const text& b);
 // like `source`. Subdirectories are not entered. A missing directory or a file gives none.
 array directoryTargets(const text& directory, const text& source);
 
+// What the command names as the place of its targets and is not there: "target list NAME" when
+// the list file does not exist, "target folder NAME" when the folder does not exist or is no
+// folder; empty when it is there.
+text missingTargetPlace(const UpdaterCommand& command);
+
 // The target names of the run: the lines of the list file (none when it cannot be read), or the
 // pages of the target directory.
 array gatherTargets(const UpdaterCommand& command);

@@ -40,6 +40,12 @@ ExitStatus runUpdater(const UpdaterOptions& options) {
   // Checking, standard output holds the names or the diff; the report's lines are messages.
   output.setToStandardError(options.mode != UpdateMode::write);
   const BlockTags tags = readTags(command.letter, output);
+  // A folder or a list that is not there is named, before the source is looked at.
+  const text missing = missingTargetPlace(command);
+  if (!missing.is_empty()) {
+    output.print(missing + " not found");
+    return kExitFailed;
+  }
   const array targets = gatherTargets(command);
   // Without a target there is nothing to do, whatever the source holds.
   if (targets.size() == 0) {
@@ -47,9 +53,8 @@ ExitStatus runUpdater(const UpdaterOptions& options) {
     return kExitDone;
   }
   array block;
-  // Without a usable source a run changes nothing; a check has failed to tell what it would do.
-  if (!readSourceBlock(command.source, tags, output, block))
-    return options.mode == UpdateMode::write ? kExitDone : kExitFailed;
+  // Without a usable source a run changes nothing, and has failed to do what it was asked.
+  if (!readSourceBlock(command.source, tags, output, block)) return kExitFailed;
   UpdateOptions update;
   update.mode = options.mode;
   update.listed_from_folder = !command.from_list;

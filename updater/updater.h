@@ -3,7 +3,9 @@
 //
 // Exit status (see exit_status.h) kExitDone, also after the usage text for a wrong number of
 // arguments; kExitUsage after the usage text for an argument that begins with "-", when no file is
-// read or written; kExitFailed when some target could not be written.
+// read or written; kExitFailed when the source gives no block (it is missing, empty or lacks a
+// tag), when the target folder or the list file named is not there, or when some target could not
+// be written.
 #pragma once
 
 #include <cstdio>

@@ -81,10 +81,7 @@ TEST_F(UpdaterRun, UsageForWrongArgumentsAndWhenThereIsNoTarget) {
       {"menu.html", "#b", "sub", "more"},
       {"menu.html", "sub", "@list.txt"},
       {"menu.html", "../empty"},
-      {"menu.html", "missing"},
-      {"menu.html", "menu.html"},
       {"menu.html", "@list.txt"},
-      {"menu.html", "@missing.txt"},
       {"missing.html", "../empty"},
   };
   for (const auto& args : cases) {
@@ -96,6 +93,30 @@ TEST_F(UpdaterRun, UsageForWrongArgumentsAndWhenThereIsNoTarget) {
   EXPECT_EQ(dir_.read("site/menu.html"), page("Menu", kNewBlock));
   // Blank lines of a list are targets, skipped one by one.
   EXPECT_EQ(run({"menu.html", "@blank.txt"}).out, "0 files updated\n");
+}
+
+// A target folder or list that is not there is named, before the source is looked at, and the run
+// fails: it did nothing of what it was asked.
+TEST_F(UpdaterRun, AMissingTargetFolderOrListIsNamed) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"menu.html", "missing"}, "target folder missing not found\n"},
+      {{"menu.html", "#b", "menu.html"}, "target folder menu.html not found\n"},
+      {{"menu.html", "@missing.txt"}, "target list missing.txt not found\n"},
+      {{"missing.html", "missing"}, "target folder missing not found\n"},
+  };
+  for (const auto& [args, message] : cases) {
+    SCOPED_TRACE(args.back());
+    const blackbox::Result result = run(args);
+    EXPECT_EQ(result.out, message);
+    EXPECT_EQ(result.status, 2);
+    // Checking, it is a message too.
+    std::vector<std::string> checking = args;
+    checking.push_back("--check");
+    const blackbox::Result checked = run(checking);
+    EXPECT_EQ(checked.out, "");
+    EXPECT_EQ(checked.err, message);
+    EXPECT_EQ(checked.status, 2);
+  }
 }
 
 // An argument beginning with "-" is no option of updater: nothing is read or written, so no page
@@ -311,6 +332,7 @@ TEST_F(UpdaterRun, AFolderNamedLikeAPageFailsTheRunOnlyWhenNamed) {
   EXPECT_EQ(named.status, 2);
 }
 
+// A source that gives no block fails the run: it did nothing of what it was asked.
 TEST_F(UpdaterRun, RefusesAnUnusableSourceAndTouchesNoTarget) {
   dir_.write("site/a.html", page("A", kOldBlock));
   dir_.write("site/list.txt", "a.html\n");
@@ -333,7 +355,7 @@ TEST_F(UpdaterRun, RefusesAnUnusableSourceAndTouchesNoTarget) {
   for (const auto& c : cases) {
     const blackbox::Result result = run({c.source, "@list.txt"});
     EXPECT_EQ(result.out, c.out);
-    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.status, 2);
     EXPECT_EQ(dir_.read("site/a.html"), page("A", kOldBlock)) << c.source;
   }
 }
