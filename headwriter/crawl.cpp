@@ -23,6 +23,7 @@
 
 #include "headwriter/encoding.h"
 #include "headwriter/generator.h"
+#include "headwriter/meta_changes.h"
 #include "runtime/files.h"
 #include "runtime/head_metas.h"
 #include "sitehelpers/links.h"
@@ -113,10 +114,12 @@ void Generator::reportChange(const ProcessedPage& page) {
   }
   if (!page.would_change) return;
   changes_ = true;
-  if (settings_.mode == RunMode::check)
+  if (settings_.mode == RunMode::check) {
     std::printf("%s\n", page.patch_name.chars());
-  else
+    for (const std::string& line : page.meta_changes) std::printf("  %s\n", line.c_str());
+  } else {
     std::fwrite(page.diff.data(), 1, page.diff.size(), stdout);
+  }
 }
 
 void Generator::processPage(const text& page_name, int32_t depth, ProcessedPage& result) const {
@@ -161,6 +164,8 @@ void Generator::processPage(const text& page_name, int32_t depth, ProcessedPage&
       result.patch_name = patchName(disk_path, current_folder_);
       if (settings_.mode == RunMode::diff)
         result.diff = unifiedDiff(result.patch_name.view(), bytes, page.newBytes());
+      if (options_.verbose)
+        result.meta_changes = metaChangeLines(existing_metas, head_metas_of_bytes(page.newBytes()));
     }
     if (depth > 0 && written) on_disk = page.takeWrittenBytes();
   }

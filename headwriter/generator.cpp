@@ -79,6 +79,11 @@ bool parseHeadwriterOptions(const std::vector<text>& args, HeadwriterOptions* op
   if (long_options.has_key("--check")) options->mode = RunMode::check;
   if (long_options.has_key("--diff")) options->mode = RunMode::diff;
   options->settings_file = long_options.get("--settings").to_text();
+  options->verbose = long_options.has_key("--verbose");
+  if (options->verbose && options->mode != RunMode::check) {
+    *err = "option --verbose goes with --check";
+    return false;
+  }
   return true;
 }
 
@@ -110,6 +115,7 @@ void printHeadwriterUsage(std::FILE* to) {
            " -g        output to a log file rather than on screen",
            " --check   list the pages a run would change, change nothing",
            " --diff    show how a run would change the pages, change nothing",
+           " --check --verbose  also each meta tag that would change: name: old -> new",
            " --settings FILE  read FILE instead of the site's headwriter.ini"});
 }
 

@@ -17,7 +17,7 @@
 
 // The options of headwriter that begin with "--", besides --help and --version.
 inline constexpr std::initializer_list<LongOption> kHeadwriterLongOptions = {
-    {"--check"}, {"--diff"}, {"--settings", true}};
+    {"--check"}, {"--diff"}, {"--verbose"}, {"--settings", true}};
 
 // What headwriter's command line asks for.
 struct HeadwriterOptions {
@@ -29,6 +29,7 @@ struct HeadwriterOptions {
   bool view = false;    // -v: print the "Now:" block, write no page
   bool log = false;     // -g: the report goes to the log file
   RunMode mode = RunMode::write;  // --check, --diff
+  bool verbose = false;           // --verbose, with --check: each meta tag that would change
   text settings_file;             // --settings: the site's settings file named outright
 };
 
@@ -37,7 +38,7 @@ struct HeadwriterOptions {
 // -g; another letter does nothing), "-quiet", or the page. False when the usage text is due, with
 // the message in *err when one argument is at fault: another argument of more than two characters
 // that begins as an option ("-check", "-rx"), or a long option that is not one of
-// kHeadwriterLongOptions or lacks its value.
+// kHeadwriterLongOptions or lacks its value, or --verbose without --check.
 bool parseHeadwriterOptions(const std::vector<text>& args, HeadwriterOptions* options,
                             std::string* err);
 
@@ -74,6 +75,7 @@ class Generator {
     bool would_change = false;
     text patch_name;
     std::string diff;
+    std::vector<std::string> meta_changes;  // --check --verbose: "name: old -> new"
   };
 
   // Processes one queued page into `page`. It reads only the run's settings, so several pages

@@ -148,6 +148,7 @@ TEST_F(HeadwriterTest, UsageTextForNoneOrTooManyArguments) {
              " -g        output to a log file rather than on screen",
              " --check   list the pages a run would change, change nothing",
              " --diff    show how a run would change the pages, change nothing",
+             " --check --verbose  also each meta tag that would change: name: old -> new",
              " --settings FILE  read FILE instead of the site's headwriter.ini"});
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{}, {"-q", "-r", "-f", "-v", "-g", "-x", "index.html"}}) {
@@ -928,6 +929,26 @@ TEST_F(HeadwriterTest, CheckNamesThePagesARunWouldChangeAndWritesNothing) {
   const Result settled = headwriter({"--check", "-r9", "site/index.html"});
   EXPECT_EQ(settled.status, 0);
   EXPECT_EQ(settled.out, "");
+}
+
+// --check --verbose adds, under each page that would change, one line per meta tag that would
+// change, for a reviewer: much shorter than a diff of heads written on one line.
+TEST_F(HeadwriterTest, CheckVerboseNamesEachMetaThatWouldChange) {
+  page("index.html",
+       "<head><meta name=\"author\" content=\"Ann\"><meta name=\"keywords\" content=\"hills\">"
+       "</head>\n<body><p>Hills and walks</p></body>\n");
+  const Result result = headwriter({"--check", "--verbose", "-f", "-r", "index.html"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.out,
+            lines({"index.html", "  author: Ann -> webmaster", "  robots: (none) -> index, follow",
+                   "  language: (none) -> english", "  revisit-after: (none) -> 5-days",
+                   "  date-revision: (none) -> " + kDate.substr(1),
+                   "  date-creation: (none) -> " + kDate.substr(1)}));
+  EXPECT_EQ(dir_.read("index.html").find("<meta name=\"robots\""), std::string::npos);
+  const Result alone = headwriter({"--verbose", "index.html"});
+  EXPECT_EQ(alone.status, 1);
+  EXPECT_TRUE(alone.err.starts_with("headwriter: option --verbose goes with --check\n"));
 }
 
 TEST_F(HeadwriterTest, CheckAndDiffFailWhenAPageCannotBeWorkedOut) {
