@@ -1,5 +1,6 @@
 // Replays the example sessions of README.md and checks that each command prints what the README
-// shows after it. A session is a fenced block whose lines beginning with "$ " are commands; the
+// shows after it; and runs the examples of the console programs' man pages, each of which must
+// work as it stands. A session is a fenced block whose lines beginning with "$ " are commands; the
 // lines after a command, up to the next one, are what it prints (standard output and error).
 // In the README's output:
 //   - a line "..." stands for any number of lines, and a line ending in "..." for any line that
@@ -11,6 +12,11 @@
 // copy of the source folder (README.md and examples/), with HOME a scratch folder of its own
 // and the console programs installed in a scratch folder on PATH, so that a command of the README
 // can change neither the sources nor the user's files.
+//
+// A man page's examples are the blocks between .EX and .EE in its section EXAMPLES; their lines
+// are commands, which show no output. They run on a copy of the example site in ~/site, as the
+// man pages name it, in one shell from the home folder, and each command must end with status 0
+// and print nothing on standard error.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +24,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "testsupport/blackbox.h"
@@ -127,6 +134,45 @@ std::vector<std::vector<std::string>> splitByCommand(const std::string& out, std
   return printed;
 }
 
+// A line of a man page as the shell reads it: roff's escapes undone.
+std::string unescapedRoff(const std::string& line) {
+  static const std::vector<std::pair<std::string, std::string>> escapes = {
+      {"\\-", "-"}, {"\\(aq", "'"}, {"\\(ti", "~"}, {"\\&", ""}, {"\\e", "\\"}};
+  std::string shell;
+  for (std::size_t i = 0; i < line.size();) {
+    const auto escape = std::find_if(escapes.begin(), escapes.end(), [&](const auto& e) {
+      return line.compare(i, e.first.size(), e.first) == 0;
+    });
+    if (escape == escapes.end()) {
+      shell += line[i++];
+    } else {
+      shell += escape->second;
+      i += escape->first.size();
+    }
+  }
+  return shell;
+}
+
+// The example blocks of a man page's section EXAMPLES, each a list of commands.
+std::vector<std::vector<std::string>> manExamples(const std::string& page) {
+  std::vector<std::vector<std::string>> blocks;
+  bool inExamples = false;
+  bool inBlock = false;
+  for (const std::string& line : splitLines(page)) {
+    if (line.starts_with(".SH ")) inExamples = line == ".SH EXAMPLES";
+    if (!inExamples) continue;
+    if (line == ".EX") {
+      blocks.emplace_back();
+      inBlock = true;
+    } else if (line == ".EE") {
+      inBlock = false;
+    } else if (inBlock) {
+      blocks.back().push_back(unescapedRoff(line));
+    }
+  }
+  return blocks;
+}
+
 class Readme : public ::testing::Test {
  protected:
   Readme() {
@@ -190,6 +236,29 @@ TEST_F(Readme, SessionsPrintWhatTheReadmeShows) {
                       << joined(lines);
   }
   EXPECT_EQ(result.err, "");
+}
+
+// The examples of a man page run one after the other in one shell, as a reader would type them.
+// headbench's example starts the window, which its own tests run (Qt Test, offscreen).
+TEST_F(Readme, ManPageExamplesWorkAsTheyStand) {
+  for (const char* program : kPrograms) {
+    SCOPED_TRACE(program);
+    const std::string page =
+        blackbox::readFile(fs::path(SOURCE_DIR) / "install/man" / (std::string(program) + ".1"));
+    const std::vector<std::vector<std::string>> blocks = manExamples(page);
+    EXPECT_FALSE(blocks.empty()) << "the man page of " << program << " shows no example";
+    fs::remove_all(dir_.path() / "home/site");
+    fs::copy(fs::path(SOURCE_DIR) / "examples/site", dir_.path() / "home/site",
+             fs::copy_options::recursive);
+    std::string script = "PATH=" + shellWord((dir_.path() / "bin").string()) + ":\"$PATH\"\n";
+    for (const std::vector<std::string>& block : blocks)
+      for (const std::string& command : block)
+        script += command + "\nstatus=$?; [ $status -eq 0 ] || echo \"status $status: \"" +
+                  shellWord(command) + " >&2\n";
+    const blackbox::Result result =
+        blackbox::run("/bin/sh", {"-c", script}, dir_ / "home", dir_ / "home");
+    EXPECT_EQ(result.err, "");
+  }
 }
 
 }  // namespace
