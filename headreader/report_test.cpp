@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "testsupport/command_line.h"
+
 namespace {
 
 std::vector<text> commandLine(const std::vector<const char*>& words) {
-  std::vector<text> args = {"/usr/bin/headreader"};
-  args.insert(args.end(), words.begin(), words.end());
-  return args;
+  return testsupport::commandLine("/usr/bin/headreader", words);
 }
 
 TEST(ReadOptions, AcceptedCommandLines) {

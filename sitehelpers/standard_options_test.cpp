@@ -6,19 +6,14 @@
 #include <vector>
 
 #include "runtime/array.h"
+#include "testsupport/command_line.h"
 
 namespace {
 
-std::vector<text> commandLine(const std::vector<const char*>& arguments) {
-  std::vector<text> args = {"program"};
-  args.insert(args.end(), arguments.begin(), arguments.end());
-  return args;
-}
+using testsupport::shown;
 
-std::string shown(const std::vector<const char*>& arguments) {
-  std::string line;
-  for (const char* argument : arguments) line += std::string(argument) + " ";
-  return line;
+std::vector<text> commandLine(const std::vector<const char*>& arguments) {
+  return testsupport::commandLine("program", arguments);
 }
 
 TEST(StandardOptions, OnlyTheExactLongFormsCountAndTheFirstWins) {
