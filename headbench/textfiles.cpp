@@ -1,6 +1,8 @@
 #include "headbench/textfiles.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <string_view>
 
 #include "runtime/files.h"
@@ -8,6 +10,13 @@
 bool fileExists(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly);
+}
+
+QString fileStamp(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.isFile()) return QString();
+  return QString::number(info.lastModified().toMSecsSinceEpoch()) + ' ' +
+         QString::number(info.size());
 }
 
 std::optional<QList<QByteArray>> readLinePieces(const QString& path) {

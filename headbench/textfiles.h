@@ -14,6 +14,10 @@ inline constexpr qsizetype kMaxLinePiece = 65535;
 // True when the file can be opened for reading (it is opened and closed again).
 bool fileExists(const QString& path);
 
+// What tells one version of a file from another: its modification time and its size; empty when
+// there is no regular file. A file written anew since (as a tool writes its log) has another one.
+QString fileStamp(const QString& path);
+
 // The file's lines, each with its line end, a line longer than kMaxLinePiece bytes split into
 // pieces of that size. Nothing when the file cannot be opened for reading.
 std::optional<QList<QByteArray>> readLinePieces(const QString& path);

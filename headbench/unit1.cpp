@@ -355,6 +355,7 @@ void TForm1::runTool(const QString& program, const QString& logFile, const QStri
 
   runProgram = program;
   runLog = logFile;
+  staleLogStamp = fileStamp(logFile);
   runRewritesPages = program == files.generator && !viewOnly;
   cancelled = false;
   process = new QProcess(this);
@@ -400,10 +401,13 @@ void TForm1::finishRun(RunEnd end, int status) {
       break;
   }
   const int noteRow = ListBox1->count();
-  const bool logFound = fileExists(runLog);
+  // A tool that refused its command line ends before it removes its old log: that log tells of an
+  // earlier run, and is not shown as this one's.
+  const bool stale = !staleLogStamp.isEmpty() && fileStamp(runLog) == staleLogStamp;
+  const bool logFound = !stale && fileExists(runLog);
   if (logFound)
     showLog(runLog);
-  else
+  else if (!stale)
     addLine(runLog + " not found");
   // A failure is told right below "Done", not left to a line somewhere in a long log.
   if (end == RunEnd::Done && status != 0) {

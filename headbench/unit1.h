@@ -105,6 +105,7 @@ class TForm1 : public QMainWindow {
   QPointer<QWidget> focusBeforeRun;  // given back its focus when the run ends
   QString runProgram;
   QString runLog;
+  QString staleLogStamp;  // the log as it was before the run: a log still so is not the run's
   bool runRewritesPages = false;  // a generator run without "View only, no change"
   bool cancelled = false;
 

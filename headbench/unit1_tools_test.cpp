@@ -46,6 +46,7 @@ class ToolRunTest : public QObject {
   void reportListsMetasAndLinks();
   void generateStoresTheLanguageAndWritesThePage();
   void aFailedRunIsToldRightAfterDone();
+  void aRefusedCommandLineShowsNoEarlierLog();
 };
 
 void ToolRunTest::reportListsMetasAndLinks_data() {
@@ -148,6 +149,20 @@ void ToolRunTest::aFailedRunIsToldRightAfterDone() {
   QCOMPARE(
       rig.results().mid(1),
       (QStringList{"Done", "headwriter ended with status 2 and left no log", log + " not found"}));
+}
+
+void ToolRunTest::aRefusedCommandLineShowsNoEarlierLog() {
+  MainWindowRig rig;
+  copyToolsInto(rig);
+  QTemporaryDir site;
+  const QString page = writeSite(site);
+  // The log of an earlier run; the generator refuses the typed depth before it removes that log.
+  writeBytes(rig.homeDir() + "/.headwriter.log", "an earlier run\n");
+  rig.typePage(page);
+  component<QComboBox>(rig.window.get(), "ComboBox1")->setEditText("abc");
+  rig.runAndWait("ButtonGenerate");
+  QCOMPARE(rig.results().mid(1),
+           (QStringList{"Done", "headwriter ended with status 1 and left no log"}));
 }
 
 QTEST_MAIN(ToolRunTest)
