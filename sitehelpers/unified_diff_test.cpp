@@ -36,6 +36,15 @@ TEST(UnifiedDiff, PrintsWhatDiffUPrints) {
       {"into an empty file", "", "a\n", head + "@@ -0,0 +1 @@\n+a\n"},
       {"CR LF lines and bytes that are no text", "\xff\r\n<head>\r\n",
        "\xff\r\n<meta>\r\n<head>\r\n", head + "@@ -1,2 +1,3 @@\n \xff\r\n+<meta>\r\n <head>\r\n"},
+      // Of the shortest scripts, the one that the greedy search meets first: repeated lines are
+      // matched as early as they can be, and a line removed goes before a line added.
+      {"repeated lines moved", "a\nb\na\nb\n", "b\na\nb\na\n",
+       head + "@@ -1,4 +1,4 @@\n-a\n b\n a\n b\n+a\n"},
+      {"lines in reverse order", "a\nb\nc\na\nb\nc\n", "c\nb\na\nc\nb\na\n",
+       head + "@@ -1,6 +1,6 @@\n-a\n-b\n c\n-a\n b\n+a\n c\n+b\n+a\n"},
+      {"a repeated line added", "<meta a>\n<meta b>\n<meta a>\n",
+       "<meta b>\n<meta a>\n<meta b>\n<meta a>\n",
+       head + "@@ -1,3 +1,4 @@\n+<meta b>\n <meta a>\n <meta b>\n <meta a>\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -90,7 +99,8 @@ TEST(UnifiedDiff, TurnsTheOldBytesIntoTheNewOnes) {
   for (int round = 0; round < 300; ++round) {
     SCOPED_TRACE(round);
     std::string before, after;
-    const int lines = static_cast<int>(random() % 40);
+    // Now and then a long file, whose many edits the search splits again and again.
+    const int lines = static_cast<int>(random() % (round % 10 == 0 ? 400 : 40));
     for (int i = 0; i < lines; ++i) {
       const std::string line = "l" + std::to_string(random() % 6) + "\n";
       if (random() % 4 != 0) before += line;
