@@ -1,5 +1,7 @@
 #include "updater/updater.h"
 
+#include <string>
+
 #include "sitehelpers/project.h"
 #include "sitehelpers/standard_options.h"
 #include "updater/block.h"
@@ -50,7 +52,7 @@ ExitStatus runUpdater(const std::vector<text>& given) {
     printUpdaterUsage();
     return kExitDone;
   }
-  array block;
+  std::string block;
   // Without a usable source a run changes nothing; a check has failed to tell what it would do.
   if (!readSourceBlock(command.source, tags, output, block))
     return options.mode == UpdateMode::write ? kExitDone : kExitFailed;
