@@ -109,14 +109,14 @@ void Generator::reportChange(const ProcessedPage& page) {
     const array& lines = page.output.logLines();
     for (int32_t i = 0; i < lines.size(); ++i)
       if (lines.value_at(i).as_text().view().starts_with("Take note: "))
-        std::fputs(lines.value_at(i).as_text().chars(), stderr);
+        writeShown(stderr, lines.value_at(i).as_text().view());
   }
   if (!page.would_change) return;
   changes_ = true;
   if (settings_.mode == RunMode::check)
-    std::printf("%s\n", page.patch_name.chars());
+    writeShown(stdout, (page.patch_name + "\n").view());
   else
-    std::fwrite(page.diff.data(), 1, page.diff.size(), stdout);
+    writeShown(stdout, page.diff);
 }
 
 void Generator::processPage(const text& page_name, int32_t depth, ProcessedPage& result) const {

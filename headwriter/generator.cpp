@@ -92,16 +92,16 @@ ExitStatus Generator::run() {
   output_.print("using " + settings_.stop_words.fileName());
   if (!site_settings_used_.is_empty()) {
     output_.print("using " + site_settings_used_);
-    if (!writes) std::fprintf(stderr, "using %s\n", site_settings_used_.chars());
+    if (!writes) writeShown(stderr, ("using " + site_settings_used_ + "\n").view());
   }
   if (!site_settings_read) {
-    std::fprintf(stderr, "Settings file %s not found\n", settings_file_.chars());
+    writeShown(stderr, ("Settings file " + settings_file_ + " not found\n").view());
     return kExitFailed;
   }
 
   if (!file_exists(page_name_.chars())) {
     output_.print(page_name_.lower() + " not found");
-    if (!writes) std::fprintf(stderr, "%s not found\n", page_name_.chars());
+    if (!writes) writeShown(stderr, (page_name_ + " not found\n").view());
     failures_ = true;  // a run that did nothing it was asked to is no success
   } else {
     const array parts = splitPath(page_name_);

@@ -84,10 +84,10 @@ bool reportChange(const text& name, std::string_view before, const std::string& 
   if (before == after) return false;
   const text patch_name = patchName(name, current_dir());
   if (mode == UpdateMode::check) {
-    std::printf("%s\n", patch_name.chars());
+    writeShown(stdout, (patch_name + "\n").view());
   } else {
     const std::string diff = unifiedDiff(patch_name.view(), before, after);
-    std::fwrite(diff.data(), 1, diff.size(), stdout);
+    writeShown(stdout, diff);
   }
   return true;
 }
