@@ -210,7 +210,8 @@ ExitStatus runHeadreader(const array& arguments) {
   out.setLogSwitch(options.log);
   out.setSilent(!reports);
   out.print("Headreader. A Talvane program.");
-  readSettings(program_path(arguments.value_at(0).to_text()), out, SettingsSeparator::equalsOnly);
+  readSettings(program_path(arguments.value_at(0).to_text()), out, SettingsSeparator::equalsOnly,
+               {{"logfile"}});
   ExitStatus status = kExitDone;
   if (file_exists(options.page.chars())) {
     Report report(out, options);

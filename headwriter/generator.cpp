@@ -1,12 +1,25 @@
 #include "headwriter/generator.h"
 
 #include <cstdio>
+#include <string_view>
 
+#include "headwriter/stop_words.h"
 #include "runtime/files.h"
 #include "runtime/platform.h"
 #include "sitehelpers/paths.h"
 #include "sitehelpers/project.h"
 #include "sitehelpers/settings.h"
+
+namespace {
+
+// The keys of the generator's settings files, and its check of a language's stop words.
+SettingsKeys settingsKeys(const text& program) {
+  return {kGeneratorKeys, [program](std::string_view key, std::string_view value) {
+            return key == "language" ? StopWords::languageProblem(program, value) : text();
+          }};
+}
+
+}  // namespace
 
 Generator::Generator(const array& args) : args_(args), output_(log_file_path("headwriter")) {}
 
@@ -81,7 +94,8 @@ ExitStatus Generator::run() {
     return kExitUsage;
   }
   const text program = program_path(args_.value_at(0).to_text());
-  array settings = readSettings(program, output_, SettingsSeparator::colonOrEquals);
+  array settings =
+      readSettings(program, output_, SettingsSeparator::colonOrEquals, settingsKeys(program));
   if (writes) remove_file(log_file_path("headwriter").chars());
   readOptions();
   const bool site_settings_read = readSiteSettings(program, settings);
@@ -131,8 +145,8 @@ bool Generator::readSiteSettings(const text& program, array& settings) {
   // The file beside the program is the default one, read already.
   if (file_identity(file.chars()) == file_identity(changeExtension(program, "ini").chars()))
     return true;
-  const array site =
-      readSettingsFile(file, output_, SettingsSeparator::colonOrEquals, !settings_file_.is_empty());
+  const array site = readSettingsFile(file, output_, SettingsSeparator::colonOrEquals,
+                                      !settings_file_.is_empty(), settingsKeys(program));
   for (int32_t i = 0; i < site.size(); ++i) settings.set(site.key_at(i), site.value_at(i));
   site_settings_used_ = file;
   return true;

@@ -482,6 +482,30 @@ TEST_F(HeadwriterTest, SettingsFile) {
       << result.out;
 }
 
+// A key that no tool reads, or a language without a stop-word list of its own, is a typo that
+// would go unseen: each is told once, with its file and line, and the run goes on as before.
+TEST_F(HeadwriterTest, UnknownKeysAndLanguagesOfTheSettingsAreReported) {
+  page("site/index.html", "<head></head>\n<body>\n<p>le le le the the</p>\n</body>\n");
+  dir_.write("bin/headwriter.ini", "autor=Ann\nlanguage=frnech\n");
+  dir_.write("site/headwriter.ini", "robots=noindex\nrobot=none\n");
+  std::string site_settings = dir_ / "site/headwriter.ini";
+  std::replace(site_settings.begin(), site_settings.end(), '\\', '/');  // as Windows names it too
+  const std::string reports = settingsFile() + ":1: unknown key \"autor\"\n" + settingsFile() +
+                              ":2: no stop-word list for language frnech\n" + site_settings +
+                              ":2: unknown key \"robot\"\n";
+  const Result check = headwriter({"--check", "site/index.html"});
+  EXPECT_EQ(check.status, 1);
+  EXPECT_EQ(check.err, reports + "using " + site_settings + "\n");
+  const Result run = headwriter({"-r", "site/index.html"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, reports);
+  // Two letters still pick the French list, as they always did.
+  EXPECT_EQ(run.out.substr(0, opening("small.fr").size()), opening("small.fr"));
+  EXPECT_NE(run.out.find(lines({"KEYWORDS : the", "AUTHOR : webmaster", "ROBOTS : noindex"})),
+            std::string::npos)
+      << run.out;
+}
+
 TEST_F(HeadwriterTest, StopWordsOfTheLanguageDefault) {
   page("index.html", "<head></head>\n<body>\n<p>the the the le le</p>\n</body>\n");
   const Result result = headwriter({"-r", "index.html"});
