@@ -114,7 +114,7 @@ void Generator::reportChange(const ProcessedPage& page) {
   if (!page.would_change) return;
   changes_ = true;
   if (settings_.mode == RunMode::check)
-    writeShown(stdout, (page.patch_name + "\n").view());
+    writeShown(stdout, quotedName(page.patch_name.view()) + "\n");
   else
     writeShown(stdout, page.diff);
 }

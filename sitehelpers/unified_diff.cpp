@@ -185,6 +185,13 @@ std::string range(size_t start, size_t count) {
   return std::to_string(count == 0 ? start : start + 1) + "," + std::to_string(count);
 }
 
+// The line "--- a/PATH" (or "+++ b/PATH") of a diff's header.
+std::string headerLine(std::string_view mark, std::string_view side, std::string_view path) {
+  const std::string name = quotedName(std::string(side) + std::string(path));
+  const bool blank = name.find(' ') != std::string::npos;
+  return std::string(mark) + name + (blank ? "\t\n" : "\n");
+}
+
 void appendLine(std::string& out, char mark, std::string_view line) {
   out += mark;
   out += line;
@@ -230,7 +237,7 @@ std::string unifiedDiff(std::string_view path, std::string_view before, std::str
   script.insert(script.end(), middle.begin(), middle.end());
   script.insert(script.end(), trail, Op::keep);
 
-  std::string out = "--- a/" + std::string(path) + "\n+++ b/" + std::string(path) + "\n";
+  std::string out = headerLine("--- ", "a/", path) + headerLine("+++ ", "b/", path);
   size_t i = 0;
   // The lines of each side before script[i], counted from the first line of `a` and `b`, which
   // is line `first_line` of the file.
@@ -276,4 +283,33 @@ std::string unifiedDiff(std::string_view path, std::string_view before, std::str
     i = end;
   }
   return out;
+}
+
+std::string quotedName(std::string_view name) {
+  const auto special = [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == '"' || c == '\\';
+  };
+  if (std::none_of(name.begin(), name.end(), special) && !name.ends_with(' '))
+    return std::string(name);
+  static constexpr std::string_view kLetters = "\a\b\t\n\v\f\r";  // written \a ... \r
+  std::string quoted = "\"";
+  for (const char c : name) {
+    const size_t letter = kLetters.find(c);
+    if (letter != std::string_view::npos) {
+      quoted += '\\';
+      quoted += "abtnvfr"[letter];
+    } else if (c == '"' || c == '\\') {
+      quoted += '\\';
+      quoted += c;
+    } else if (special(c)) {
+      const auto byte = static_cast<unsigned char>(c);
+      quoted += '\\';
+      quoted += static_cast<char>('0' + (byte >> 6));
+      quoted += static_cast<char>('0' + ((byte >> 3) & 7));
+      quoted += static_cast<char>('0' + (byte & 7));
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "\"";
 }

@@ -52,6 +52,31 @@ TEST(UnifiedDiff, PrintsWhatDiffUPrints) {
   }
 }
 
+TEST(UnifiedDiff, NamesAreQuotedAsGitQuotesThem) {
+  struct Case {
+    const char* name;
+    const char* quoted;
+    const char* header;  // the line "--- a/NAME"
+  };
+  const std::vector<Case> cases = {
+      {"index.html", "index.html", "--- a/index.html\n"},
+      {"caf\303\251.html", "caf\303\251.html", "--- a/caf\303\251.html\n"},
+      {"my page.html", "my page.html", "--- a/my page.html\t\n"},
+      {"about.html\tx.html", "\"about.html\\tx.html\"", "--- \"a/about.html\\tx.html\"\n"},
+      {"two\nlines.html", "\"two\\nlines.html\"", "--- \"a/two\\nlines.html\"\n"},
+      {"say \"hi\".html", "\"say \\\"hi\\\".html\"", "--- \"a/say \\\"hi\\\".html\"\t\n"},
+      {"back\\slash.html", "\"back\\\\slash.html\"", "--- \"a/back\\\\slash.html\"\n"},
+      {"esc\033[2J\177.html", "\"esc\\033[2J\\177.html\"", "--- \"a/esc\\033[2J\\177.html\"\n"},
+      {"trail.html ", "\"trail.html \"", "--- \"a/trail.html \"\t\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(quotedName(c.name), c.quoted);
+    const std::string diff = unifiedDiff(c.name, "a\n", "b\n");
+    EXPECT_EQ(diff.substr(0, diff.find('\n') + 1), c.header);
+  }
+}
+
 // Applies a diff of unifiedDiff to `before`, as patch does, hunk by hunk at the lines they name.
 std::string applied(const std::string& before, const std::string& diff) {
   std::vector<std::string> lines;

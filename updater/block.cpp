@@ -84,7 +84,7 @@ bool reportChange(const text& name, std::string_view before, const std::string& 
   if (before == after) return false;
   const text patch_name = patchName(name, current_dir());
   if (mode == UpdateMode::check) {
-    writeShown(stdout, (patch_name + "\n").view());
+    writeShown(stdout, quotedName(patch_name.view()) + "\n");
   } else {
     const std::string diff = unifiedDiff(patch_name.view(), before, after);
     writeShown(stdout, diff);
