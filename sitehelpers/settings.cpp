@@ -46,12 +46,7 @@ array readSettingsFile(const text& file, Output& output, SettingsSeparator separ
   array settings;
   if (!file_exists(file.chars())) return settings;
   std::string bytes;
-  int64_t size = 0;
-  file_identity(file.chars(), &size);
-  // A folder named like the file is no settings file, whatever its size.
-  const bool too_big = size > kMostSettingsBytes && file_kind(file.chars()).str() != "dir";
-  if (!too_big) read_bytes(file.chars(), bytes);
-  if (too_big || static_cast<int64_t>(bytes.size()) > kMostSettingsBytes) {
+  if (readSettingsBytes(file.chars(), bytes) == SettingsRead::too_big) {
     reportSettingsProblem(file + ": not read, it is larger than 1 MB");
     return settings;
   }

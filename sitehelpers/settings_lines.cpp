@@ -1,5 +1,6 @@
 #include "sitehelpers/settings_lines.h"
 
+#include "runtime/files.h"
 #include "runtime/text.h"
 
 namespace {
@@ -84,6 +85,25 @@ std::string_view trimmed(std::string_view s) {
 }
 
 }  // namespace
+
+SettingsRead readSettingsBytes(const char* path, std::string& bytes) {
+  bytes.clear();
+  int64_t size = 0;
+  if (file_identity(path, &size).is_empty()) return SettingsRead::missing;
+  // A folder named like the file is no settings file, whatever its size.
+  if (size > kMostSettingsBytes && file_kind(path).str() != "dir") return SettingsRead::too_big;
+  switch (read_bytes(path, bytes)) {
+    case read_result::read:
+      break;
+    case read_result::missing:
+      return SettingsRead::missing;
+    case read_result::unreadable:
+      return SettingsRead::unreadable;
+  }
+  if (static_cast<int64_t>(bytes.size()) <= kMostSettingsBytes) return SettingsRead::read;
+  bytes.clear();  // it grew since
+  return SettingsRead::too_big;
+}
 
 std::string settingsText(std::string_view bytes, SettingsEncoding* encoding) {
   SettingsEncoding found = SettingsEncoding::plain;

@@ -11,6 +11,14 @@
 // would only cost memory and time.
 inline constexpr int64_t kMostSettingsBytes = int64_t{1} << 20;
 
+// What reading a settings file came to: read, no file by that name, a file that cannot be read
+// (no right to, or no regular file: a FIFO or a device is never waited on), or one larger than
+// kMostSettingsBytes.
+enum class SettingsRead { read, missing, unreadable, too_big };
+
+// Reads the settings file at `path` whole into `bytes`; anything but `read` leaves them empty.
+SettingsRead readSettingsBytes(const char* path, std::string& bytes);
+
 // How a settings file's bytes hold its text: as they are (UTF-8 or a single-byte code page),
 // after a UTF-8 byte order mark, or as UTF-16 after its byte order mark.
 enum class SettingsEncoding { plain, utf8_bom, utf16_le, utf16_be };
