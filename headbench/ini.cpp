@@ -1,25 +1,22 @@
 #include "headbench/ini.h"
 
+#include <QFile>
+#include <string>
+#include <string_view>
+
 #include "headbench/textfiles.h"
+#include "runtime/files.h"
 
 namespace {
 
-bool isBlankOrControl(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  return byte >= 1 && byte <= 32;
+QByteArray bytesOf(std::string_view bytes) {
+  return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-// Drops every leading and trailing byte whose value lies in 1..32.
-QByteArray trimmed(QByteArrayView bytes) {
-  while (!bytes.isEmpty() && isBlankOrControl(bytes.front())) bytes = bytes.sliced(1);
-  while (!bytes.isEmpty() && isBlankOrControl(bytes.back())) bytes.chop(1);
-  return bytes.toByteArray();
-}
-
-QByteArray withoutLineEnd(QByteArray piece) {
-  if (piece.endsWith('\n')) piece.chop(1);
-  if (piece.endsWith('\r')) piece.chop(1);
-  return piece;
+QByteArray withoutLineEnd(std::string_view piece) {
+  if (piece.ends_with('\n')) piece.remove_suffix(1);
+  if (piece.ends_with('\r')) piece.remove_suffix(1);
+  return bytesOf(piece);
 }
 
 }  // namespace
@@ -27,45 +24,47 @@ QByteArray withoutLineEnd(QByteArray piece) {
 Ini::Ini(QString fileName) : fileName(std::move(fileName)) {}
 
 bool Ini::load() {
-  const auto pieces = readLinePieces(fileName);
-  if (!pieces) return false;
+  std::string bytes;
+  const SettingsRead read = readSettingsBytes(QFile::encodeName(fileName).constData(), bytes);
+  unreadable = read != SettingsRead::read && read != SettingsRead::missing;
+  if (read != SettingsRead::read) return false;
+  const std::string content = settingsText(bytes, &encoding);
   lines.clear();
-  for (const QByteArray& piece : *pieces) {
-    const QByteArray line = trimmed(piece);
-    const qsizetype separator = line.indexOf('=');
-    if (separator < 0) {
+  pairs.clear();
+  line_reader pieces(content);
+  for (std::string_view piece; pieces.next(piece);) {
+    std::string_view key, value;
+    if (splitSettingsLine(piece, SettingsSeparator::equalsOnly, &key, &value))
+      set(bytesOf(key), bytesOf(value));
+    else
       lines.append({withoutLineEnd(piece), {}, false});
-      continue;
-    }
-    set(trimmed(QByteArrayView(line).first(separator)),
-        trimmed(QByteArrayView(line).sliced(separator + 1)));
   }
   return true;
 }
 
-qsizetype Ini::indexOf(const QByteArray& key) const {
-  for (qsizetype i = 0; i < lines.size(); ++i) {
-    if (lines[i].isPair && lines[i].key == key) return i;
-  }
-  return -1;
-}
-
 std::optional<QByteArray> Ini::value(const QByteArray& key) const {
-  const qsizetype found = indexOf(key);
-  if (found < 0) return std::nullopt;
-  return lines[found].value;
+  const auto found = pairs.constFind(key);
+  if (found == pairs.constEnd()) return std::nullopt;
+  return lines[*found].value;
 }
 
 void Ini::set(const QByteArray& key, const QByteArray& value) {
-  const qsizetype found = indexOf(key);
-  if (found >= 0)
-    lines[found].value = value;
-  else
-    lines.append({key, value, true});
+  const auto found = pairs.constFind(key);
+  if (found != pairs.constEnd()) {
+    lines[*found].value = value;
+    return;
+  }
+  pairs.insert(key, lines.size());
+  lines.append({key, value, true});
 }
 
 bool Ini::save() const {
-  QList<QByteArray> text;
-  for (const Line& line : lines) text.append(line.isPair ? line.key + '=' + line.value : line.key);
-  return writeLines(fileName, text);
+  if (unreadable) return false;
+  std::string text;
+  for (const Line& line : lines) {
+    const QByteArray written = line.isPair ? line.key + '=' + line.value : line.key;
+    text.append(written.constData(), static_cast<size_t>(written.size()));
+    text += '\n';
+  }
+  return replaceFile(fileName, bytesOf(settingsBytes(text, encoding)));
 }

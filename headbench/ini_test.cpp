@@ -3,6 +3,9 @@
 #include "headbench/testfiles.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
 
 namespace {
 
@@ -122,6 +125,65 @@ TEST_F(IniTest, SaveFailsWhereTheFileCannotBeWritten) {
   Ini ini(dir.filePath("no-such-folder/headwriter.ini"));
   ini.set("language", "english");
   EXPECT_FALSE(ini.save());
+}
+
+// A FIFO would make a reader wait forever, and the window would never open: it is not read, and
+// never replaced.
+TEST_F(IniTest, AFileThatIsNoRegularFileIsNeitherWaitedOnNorReplaced) {
+  ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+  Ini ini(path);
+  EXPECT_FALSE(ini.load());
+  ini.set("language", "english");
+  EXPECT_FALSE(ini.save());
+  struct stat status {};
+  ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
+  EXPECT_TRUE(S_ISFIFO(status.st_mode));
+}
+
+TEST_F(IniTest, AFileLargerThanAMegabyteIsNeitherReadNorReplaced) {
+  const QByteArray big = "author=Ann\n" + QByteArray(kMostSettingsBytes, '\n');
+  writeBytes(path, big);
+  Ini ini(path);
+  EXPECT_FALSE(ini.load());
+  EXPECT_FALSE(ini.value("author").has_value());
+  ini.set("language", "english");
+  EXPECT_FALSE(ini.save());
+  EXPECT_TRUE(readBytes(path) == big);
+}
+
+// Notepad saves UTF-8 after a byte order mark, or UTF-16: the first key is read as such, and the
+// file is written back the way it came.
+TEST_F(IniTest, AByteOrderMarkAndUtf16AreReadAndWrittenBack) {
+  const std::string text = "author=Ann\nlanguage=fran\303\247ais\n";
+  for (const SettingsEncoding encoding :
+       {SettingsEncoding::utf8_bom, SettingsEncoding::utf16_le, SettingsEncoding::utf16_be}) {
+    SCOPED_TRACE(static_cast<int>(encoding));
+    const std::string bytes = settingsBytes(text, encoding);
+    writeBytes(path, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    Ini ini(path);
+    ASSERT_TRUE(ini.load());
+    EXPECT_EQ(ini.value("author"), QByteArray("Ann"));
+    EXPECT_EQ(ini.value("language"), QByteArray("fran\303\247ais"));
+    ini.set("language", "english");
+    ASSERT_TRUE(ini.save());
+    const std::string after = settingsBytes("author=Ann\nlanguage=english\n", encoding);
+    EXPECT_TRUE(readBytes(path) == QByteArray(after.data(), static_cast<qsizetype>(after.size())));
+  }
+}
+
+TEST_F(IniTest, ManyKeysKeepTheirPlaces) {
+  QByteArray many;
+  for (int i = 0; i < 40000; ++i)
+    many += "k" + QByteArray::number(i) + "=" + QByteArray::number(i) + "\n";
+  writeBytes(path, many + "k7=again\n");
+  Ini ini(path);
+  ASSERT_TRUE(ini.load());
+  EXPECT_EQ(ini.value("k39999"), QByteArray("39999"));
+  ini.set("language", "english");
+  ASSERT_TRUE(ini.save());
+  QByteArray expected = many;
+  expected.replace("\nk7=7\n", "\nk7=again\n");
+  EXPECT_TRUE(readBytes(path) == expected + "language=english\n");
 }
 
 }  // namespace

@@ -3,13 +3,13 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <string>
 #include <string_view>
 
 #include "runtime/files.h"
 
 bool fileExists(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly);
+  return file_kind(QFile::encodeName(path).constData()).str() == "file";
 }
 
 QString fileStamp(const QString& path) {
@@ -20,16 +20,13 @@ QString fileStamp(const QString& path) {
 }
 
 std::optional<QList<QByteArray>> readLinePieces(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  std::string bytes;
+  if (read_bytes(QFile::encodeName(path).constData(), bytes) != read_result::read)
+    return std::nullopt;
   QList<QByteArray> pieces;
-  while (!file.atEnd()) {
-    // Like fgets with a buffer one byte larger than a piece: the size given includes room for a
-    // terminating zero.
-    QByteArray piece = file.readLine(kMaxLinePiece + 1);
-    if (piece.isEmpty()) break;  // a read error ends the file as the end of file would
-    pieces.append(std::move(piece));
-  }
+  line_reader lines(bytes);
+  for (std::string_view piece; lines.next(piece);)
+    pieces.append(QByteArray(piece.data(), static_cast<qsizetype>(piece.size())));
   return pieces;
 }
 

@@ -8,18 +8,17 @@
 #include <QString>
 #include <optional>
 
-// Longest piece of a line that one read gives: a longer line comes in several pieces.
-inline constexpr qsizetype kMaxLinePiece = 65535;
-
-// True when the file can be opened for reading (it is opened and closed again).
+// True when the file can be opened for reading (it is opened and closed again, without waiting on
+// a FIFO or a device).
 bool fileExists(const QString& path);
 
 // What tells one version of a file from another: its modification time and its size; empty when
 // there is no regular file. A file written anew since (as a tool writes its log) has another one.
 QString fileStamp(const QString& path);
 
-// The file's lines, each with its line end, a line longer than kMaxLinePiece bytes split into
-// pieces of that size. Nothing when the file cannot be opened for reading.
+// The file's lines, each with its line end, a line longer than 65,535 bytes (line_piece_bytes)
+// split into pieces of that size, as fgets reads them (a NUL byte ends its piece). Nothing when the
+// file cannot be read; only a regular file is read, so that a FIFO or a device is never waited on.
 std::optional<QList<QByteArray>> readLinePieces(const QString& path);
 
 // The piece with every byte of its trailing run of control bytes (values 1 to 31: line feed,

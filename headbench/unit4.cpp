@@ -13,6 +13,9 @@
 #include <QPushButton>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <string>
+
+#include "sitehelpers/href.h"
 
 namespace {
 
@@ -177,8 +180,10 @@ void TFileList::moveSelected(int step) {
 
 void TFileList::addPageButtonClick() {
   for (const QString& file : dialogs.openPages(this, listFolder())) {
-    const QString name = QFileInfo(file).fileName();
-    appendLine(PagesBox, "<a href=\"" + name + "\">" + name + "</a>");
+    // The name, as UTF-8, written as linkpager writes it, so that no name breaks the line.
+    const std::string name = QFileInfo(file).fileName().toStdString();
+    const std::string line = "<a href=\"" + hrefValue(name) + "\">" + linkText(name) + "</a>";
+    appendLine(PagesBox, QByteArray(line.data(), static_cast<qsizetype>(line.size())));
   }
 }
 

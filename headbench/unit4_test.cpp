@@ -44,6 +44,7 @@ class PageListEditorTest : public QObject {
  private slots:
   void startsEmptyAndUntitled();
   void addAppendsOneLinkPerFileInDialogOrder();
+  void addWritesNamesThatCannotBreakTheLink();
   void suppressUpAndDownMoveTheSelectedLine();
   void buttonsDoNothingWithoutSelectionOrOnEmptyList();
   void saveLoadAndNew();
@@ -77,6 +78,19 @@ void PageListEditorTest::addAppendsOneLinkPerFileInDialogOrder() {
   rig.click("addPageButton");     // cancelled
   QCOMPARE(rig.lines(), (QStringList{link("index.html"), link("news.htm"), link("a b.html"),
                                      link("index.html")}));
+}
+
+// A name can neither end the href nor open a tag nor split the line: it is written as linkpager
+// writes names.
+void PageListEditorTest::addWritesNamesThatCannotBreakTheLink() {
+  EditorRig rig;
+  rig.add({"/site/x\" onmouseover=\"alert(1).html", "/site/<img src=x onerror=alert(1)>.html",
+           "/site/two\nlines.html"});
+  QCOMPARE(rig.lines(), (QStringList{"<a href=\"x&quot; onmouseover=&quot;alert(1).html\">"
+                                     "x&quot; onmouseover=&quot;alert(1).html</a>",
+                                     "<a href=\"<img src=x onerror=alert(1)>.html\">"
+                                     "&lt;img src=x onerror=alert(1)>.html</a>",
+                                     "<a href=\"two&#10;lines.html\">two&#10;lines.html</a>"}));
 }
 
 void PageListEditorTest::suppressUpAndDownMoveTheSelectedLine() {

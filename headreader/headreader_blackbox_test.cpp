@@ -703,6 +703,30 @@ TEST_F(HeadreaderProgress, ReportLinesOnTheSameTerminalFirstEraseTheLine) {
   EXPECT_EQ(result.screen, expected);
 }
 
+// A page's meta values and links may hold escape sequences that would erase or fake a line: a
+// terminal shows each control character as "?", as ls does; a pipe and the log get the bytes.
+TEST_F(Headreader, ATerminalShowsNoControlCharacterOfAPage) {
+  dir_.write("index.html",
+             "<head><meta name=\"description\" content=\"ok\033[2K\rall good\">\n</head>"
+             "<a href=\"x\033]0;title\007.html\">x</a>\n");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"index.html"}, {"--check", "index.html"}}) {
+    SCOPED_TRACE(args.front());
+    const blackbox::Result piped = run(args);
+    EXPECT_NE(piped.out.find("\033]0;title\007"), std::string::npos) << piped.out;
+    std::string shown = piped.out;
+    std::replace_if(
+        shown.begin(), shown.end(), [](char c) { return c == '\033' || c == '\r' || c == '\007'; },
+        '?');
+    const blackbox::TerminalResult terminal =
+        blackbox::runOnTerminal(program_, args, dir_.path().string(), dir_ / "home",
+                                {.output_on_terminal = true, .error_on_terminal = false});
+    EXPECT_EQ(terminal.screen, shown);
+  }
+  run({"-g", "index.html"});
+  EXPECT_NE(fixedLog().find("ok\033[2K\rall good"), std::string::npos);
+}
+
 TEST_F(HeadreaderProgress, NothingWhenStandardErrorIsNoTerminal) {
   const blackbox::Result plain = run({"index.html"});
   const blackbox::TerminalResult result = onTerminal({"index.html"}, {.error_on_terminal = false});

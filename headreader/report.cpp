@@ -184,7 +184,7 @@ void Report::printFound(const text& page_path, const array& metas,
     }
     out += "]}\n";
   }
-  std::fwrite(out.data(), 1, out.size(), stdout);
+  writeShown(stdout, out);
 }
 
 void Report::listLinks(const text& page_directory, std::string_view page_text,
@@ -238,7 +238,7 @@ ExitStatus runHeadreader(const HeadreaderOptions& options) {
   out.setLogSwitch(log);
   out.setSilent(!reports);
   out.print("Headreader. A Talvane program.");
-  readSettings(program_path(options.program), out, SettingsSeparator::equalsOnly);
+  readSettings(program_path(options.program), out, SettingsSeparator::equalsOnly, {{"logfile"}});
   ExitStatus status = kExitDone;
   if (file_exists(options.page.chars())) {
     Report report(out, options);
@@ -246,7 +246,7 @@ ExitStatus runHeadreader(const HeadreaderOptions& options) {
     if (options.format == ReportFormat::check && report.missingLinks() > 0) status = kExitChanges;
   } else {
     out.print(options.page + " not found");
-    if (!reports) std::fprintf(stderr, "%s not found\n", options.page.chars());
+    if (!reports) writeShown(stderr, (options.page + " not found\n").view());
     status = kExitFailed;
   }
 

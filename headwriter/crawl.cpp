@@ -110,15 +110,15 @@ void Generator::reportChange(const ProcessedPage& page) {
     const array& lines = page.output.logLines();
     for (int32_t i = 0; i < lines.size(); ++i)
       if (lines.value_at(i).as_text().view().starts_with("Take note: "))
-        std::fputs(lines.value_at(i).as_text().chars(), stderr);
+        writeShown(stderr, lines.value_at(i).as_text().view());
   }
   if (!page.would_change) return;
   changes_ = true;
   if (settings_.mode == RunMode::check) {
-    std::printf("%s\n", page.patch_name.chars());
-    for (const std::string& line : page.meta_changes) std::printf("  %s\n", line.c_str());
+    writeShown(stdout, quotedName(page.patch_name.view()) + "\n");
+    for (const std::string& line : page.meta_changes) writeShown(stdout, "  " + line + "\n");
   } else {
-    std::fwrite(page.diff.data(), 1, page.diff.size(), stdout);
+    writeShown(stdout, page.diff);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "headwriter/stop_words.h"
 #include "runtime/files.h"
 #include "runtime/platform.h"
 #include "sitehelpers/paths.h"
@@ -61,6 +62,13 @@ bool readArgument(const text& written, HeadwriterOptions& options, std::string* 
       break;
   }
   return true;
+}
+
+// The keys of the generator's settings files, and its check of a language's stop words.
+SettingsKeys settingsKeys(const text& program) {
+  return {kGeneratorKeys, [program](std::string_view key, std::string_view value) {
+            return key == "language" ? StopWords::languageProblem(program, value) : text();
+          }};
 }
 
 }  // namespace
@@ -126,7 +134,8 @@ ExitStatus Generator::run() {
   output_.setSilent(!writes);
   const text program = program_path(options_.program);
   // Read while the log switch is off, so that its message reaches the console.
-  array settings = readSettings(program, output_, SettingsSeparator::colonOrEquals);
+  array settings =
+      readSettings(program, output_, SettingsSeparator::colonOrEquals, settingsKeys(program));
   if (writes) remove_file(log_file_path("headwriter").chars());
   output_.setLogSwitch(options_.log);
   const bool site_settings_read = readSiteSettings(program, settings);
@@ -137,16 +146,16 @@ ExitStatus Generator::run() {
   output_.print("using " + settings_.stop_words.fileName());
   if (!site_settings_used_.is_empty()) {
     output_.print("using " + site_settings_used_);
-    if (!writes) std::fprintf(stderr, "using %s\n", site_settings_used_.chars());
+    if (!writes) writeShown(stderr, ("using " + site_settings_used_ + "\n").view());
   }
   if (!site_settings_read) {
-    std::fprintf(stderr, "Settings file %s not found\n", options_.settings_file.chars());
+    writeShown(stderr, ("Settings file " + options_.settings_file + " not found\n").view());
     return kExitFailed;
   }
 
   if (!file_exists(options_.page.chars())) {
     output_.print(options_.page.lower() + " not found");
-    if (!writes) std::fprintf(stderr, "%s not found\n", options_.page.chars());
+    if (!writes) writeShown(stderr, (options_.page + " not found\n").view());
     failures_ = true;  // a run that did nothing it was asked to is no success
   } else {
     const array parts = splitPath(options_.page);
@@ -177,7 +186,7 @@ bool Generator::readSiteSettings(const text& program, array& settings) {
   if (file_identity(file.chars()) == file_identity(changeExtension(program, "ini").chars()))
     return true;
   const array site = readSettingsFile(file, output_, SettingsSeparator::colonOrEquals,
-                                      !options_.settings_file.is_empty());
+                                      !options_.settings_file.is_empty(), settingsKeys(program));
   for (int32_t i = 0; i < site.size(); ++i) settings.set(site.key_at(i), site.value_at(i));
   site_settings_used_ = file;
   return true;

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "testsupport/blackbox.h"
@@ -492,6 +493,30 @@ TEST_F(HeadwriterTest, SettingsFile) {
                                    "LANGUAGE : french", "REVISIT-AFTER : 5-days"})),
             std::string::npos)
       << result.out;
+}
+
+// A key that no tool reads, or a language without a stop-word list of its own, is a typo that
+// would go unseen: each is told once, with its file and line, and the run goes on as before.
+TEST_F(HeadwriterTest, UnknownKeysAndLanguagesOfTheSettingsAreReported) {
+  page("site/index.html", "<head></head>\n<body>\n<p>le le le the the</p>\n</body>\n");
+  dir_.write("bin/headwriter.ini", "autor=Ann\nlanguage=frnech\n");
+  dir_.write("site/headwriter.ini", "robots=noindex\nrobot=none\n");
+  std::string site_settings = dir_ / "site/headwriter.ini";
+  std::replace(site_settings.begin(), site_settings.end(), '\\', '/');  // as Windows names it too
+  const std::string reports = settingsFile() + ":1: unknown key \"autor\"\n" + settingsFile() +
+                              ":2: no stop-word list for language frnech\n" + site_settings +
+                              ":2: unknown key \"robot\"\n";
+  const Result check = headwriter({"--check", "site/index.html"});
+  EXPECT_EQ(check.status, 1);
+  EXPECT_EQ(check.err, reports + "using " + site_settings + "\n");
+  const Result run = headwriter({"-r", "site/index.html"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, reports);
+  // Two letters still pick the French list, as they always did.
+  EXPECT_EQ(run.out.substr(0, opening("small.fr").size()), opening("small.fr"));
+  EXPECT_NE(run.out.find(lines({"KEYWORDS : the", "AUTHOR : webmaster", "ROBOTS : noindex"})),
+            std::string::npos)
+      << run.out;
 }
 
 TEST_F(HeadwriterTest, StopWordsOfTheLanguageDefault) {
@@ -992,6 +1017,44 @@ TEST_F(HeadwriterTest, DiffAppliedGivesTheBytesOfARun) {
   EXPECT_EQ(dir_.read("patched/index.html"), dir_.read("run/index.html"));
   EXPECT_EQ(dir_.read("patched/sub/a.html"), dir_.read("run/sub/a.html"));
 }
+
+#ifndef _WIN32
+// Pages whose names hold a tab, a blank, a line break or a quote: --check names each quoted as git
+// quotes names, and --diff patches exactly those pages with patch -p1 and with git apply (the tab
+// once made both of them patch about.html).
+TEST_F(HeadwriterTest, CheckAndDiffNameOddPagesSoThatPatchesFindThem) {
+  const std::vector<std::string> names = {"about.html\tx.html", "my page.html", "two\nlines.html",
+                                          "say \"hi\".html"};
+  const std::string odd = "<head></head>\n<p>Hills</p>\n", decoy = "<head></head>\n<p>About</p>\n";
+  for (const char* copy : {"run", "patch", "git"}) {
+    for (const std::string& name : names) page(copy + ("/" + name), odd);
+    page(copy + std::string("/about.html"), decoy);
+  }
+  std::string checked, diff;
+  for (const std::string& name : names) {
+    checked += headwriter({"--check", "-r", name}, "patch").out;
+    diff += headwriter({"--diff", "-r", name}, "patch").out;
+    ASSERT_EQ(headwriter({"-q", "-r", name}, "run").status, 0);
+  }
+  EXPECT_EQ(
+      checked,
+      "\"about.html\\tx.html\"\nmy page.html\n\"two\\nlines.html\"\n\"say \\\"hi\\\".html\"\n");
+  dir_.write("d.patch", diff);
+  const std::vector<std::pair<std::string, std::vector<std::string>>> appliers = {
+      {"/usr/bin/patch", {"-p1", "-s", "-i", dir_ / "d.patch"}},
+      {"/usr/bin/git", {"apply", dir_ / "d.patch"}}};
+  for (size_t i = 0; i < appliers.size(); ++i) {
+    const auto& [program, args] = appliers[i];
+    const std::string copy = i == 0 ? "patch" : "git";
+    if (!fs::exists(program)) continue;
+    const Result applied = blackbox::run(program, args, dir_ / copy);
+    EXPECT_EQ(applied.status, 0) << program << applied.out << applied.err;
+    for (const std::string& name : names)
+      EXPECT_EQ(dir_.read(copy + "/" + name), dir_.read("run/" + name)) << program << " " << name;
+    EXPECT_EQ(dir_.read(copy + "/about.html"), decoy) << program;
+  }
+}
+#endif
 
 // A site's own headwriter.ini, in the start page's folder or the nearest one above, sets the
 // keys it holds over those of the file beside the program; --settings names one outright.

@@ -93,6 +93,26 @@ TEST(StopWordsTest, FileNameFollowsTheLanguage) {
   }
 }
 
+TEST(StopWordsTest, ALanguageIsAProblemWhenNoListIsItsOwn) {
+  // The test data hold small.en and small.fr.
+  const struct {
+    const char* language;
+    bool problem;
+  } cases[] = {
+      {"english", false},     {"French", false}, {" fran\303\247ais ", false},
+      {"fran\347ais", false}, {"fr", false},     {"fr-CA", false},
+      {"en_GB", false},       {"", false},       {"0", false},
+      {"frnech", true},  // two letters find small.fr, which is no list of "frnech"
+      {"enflish", true},      {"deutsch", true}, {"f", true},
+  };
+  for (const auto& c : cases) {
+    const text problem = StopWords::languageProblem(programInTestdata(), c.language);
+    EXPECT_EQ(problem.str(),
+              c.problem ? "no stop-word list for language " + std::string(c.language) : "")
+        << c.language;
+  }
+}
+
 TEST(StopWordsTest, WordsAreTrimmedAndComparedAsWritten) {
   // Guards headwriter's keywords: a stop word written with a capital never matches.
   StopWords english;

@@ -1,14 +1,55 @@
 #include "headwriter/stop_words.h"
 
+#include <algorithm>
 #include <cassert>
+#include <string>
+#include <vector>
 
 #include "runtime/files.h"
 #include "sitehelpers/paths.h"
 
-void StopWords::load(const text& program_name, const text& language) {
+namespace {
+
+// The file of the stop words for `language` beside the program.
+text stopWordFile(const text& program_name, const text& language) {
   const text suffix =
       language.length() > 1 ? "." + language.trim().lower().slice(0, 2, false) : text(".en");
-  file_name_ = joinPath(splitPath(program_name).get(0).to_text(), "small" + suffix);
+  return joinPath(splitPath(program_name).get(0).to_text(), "small" + suffix);
+}
+
+// The lists that come with the suite, by their two letters, and the names of their languages in
+// lower case ("fran\347ais" as Windows' code page writes it).
+struct ShippedList {
+  std::string_view letters;
+  std::vector<std::string_view> names;
+};
+const ShippedList kShippedLists[] = {
+    {"en", {"english"}},
+    {"fr", {"french", "fran\303\247ais", "fran\347ais", "francais"}},
+    {"de", {"german", "deutsch"}},
+    {"es", {"spanish", "espa\303\261ol", "espa\361ol", "espanol"}},
+    {"it", {"italian", "italiano"}},
+};
+
+}  // namespace
+
+text StopWords::languageProblem(const text& program_name, std::string_view language) {
+  const text value(language);
+  if (!value.truth()) return text();
+  const text problem = "no stop-word list for language " + value;
+  const std::string lowered = value.trim().lower().str();
+  if (lowered.size() < 2 || !file_exists(stopWordFile(program_name, value).chars())) return problem;
+  if (lowered.size() == 2 || lowered[2] == '-' || lowered[2] == '_') return text();
+  for (const ShippedList& list : kShippedLists) {
+    if (!lowered.starts_with(list.letters)) continue;
+    const bool named = std::find(list.names.begin(), list.names.end(), lowered) != list.names.end();
+    return named ? text() : problem;
+  }
+  return text();
+}
+
+void StopWords::load(const text& program_name, const text& language) {
+  file_name_ = stopWordFile(program_name, language);
   const array lines = load_lines(file_name_.chars());
   index_.clear();
   number_words_ = array();

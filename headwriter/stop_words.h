@@ -17,6 +17,13 @@ class StopWords {
   void load(const text& program_name, const text& language);
   // The file name as built, printed after "using ".
   const text& fileName() const { return file_name_; }
+  // What is wrong with `language` as the language of the stop words beside `program_name`, when
+  // anything is: "no stop-word list for language X" when its two letters find no list there, or
+  // find one of the lists that come with the suite, which knows the names of their languages
+  // ("frnech" finds small.fr). Fine are those names, in English or in the language itself, the
+  // two letters alone or with a region ("fr", "fr-CA"), and any value that load would not be given
+  // (empty, or a number form equal to zero).
+  static text languageProblem(const text& program_name, std::string_view language);
   // Whether `word` equals a stop word as texts compare (number forms by value).
   // REQUIRES: `hash` is key_index::hash_of(word).
   bool contains(std::string_view word, uint64_t hash) const;

@@ -5,34 +5,11 @@
 
 #include "linkpager/dirlist.h"
 #include "runtime/files.h"
+#include "sitehelpers/href.h"
 #include "sitehelpers/page_file.h"
 #include "sitehelpers/paths.h"
 #include "sitehelpers/project.h"
 #include "sitehelpers/standard_options.h"
-
-namespace {
-
-// A path as it can stand between the double quotes of an href, on one line, for a browser: a
-// double quote in a file name would end the attribute and a line break would split the link line,
-// so they are written as character references, which a browser reads back as the same
-// characters. (A meta content, read back by the head reader, is written otherwise.)
-text hrefForBrowser(const text& path) {
-  if (path.view().find_first_of("\"\r\n") == std::string_view::npos) return path;
-  std::string result;
-  for (char c : path.view()) {
-    if (c == '"')
-      result += "&quot;";
-    else if (c == '\n')
-      result += "&#10;";
-    else if (c == '\r')
-      result += "&#13;";
-    else
-      result += c;
-  }
-  return text(result);
-}
-
-}  // namespace
 
 void printLinkpagerUsage(std::FILE* to) {
   const text title = text(kLinkpagerTitle) + " - " + kWebAddress;
@@ -58,7 +35,7 @@ bool scanDirectory(const text& directory, LinkList& list, Output& output) {
     if (file_kind(path.chars()).str() == "dir") continue;
     output.print(path);
     list.count += 1;
-    list.lines.push("<a href=\"" + hrefForBrowser(path) + "\">\n");
+    list.lines.push("<a href=\"" + text(hrefValue(path.view())) + "\">\n");
   }
   const bool listed = !dir->unreadable();
   dir->close();

@@ -334,3 +334,12 @@ size_t utf8_length(std::string_view s, size_t at) {
     if ((byte(at + i) & 0xC0) != 0x80) return 0;
   return length;
 }
+
+std::pair<uint32_t, size_t> utf8_decode(std::string_view s, size_t at) {
+  const size_t length = utf8_length(s, at);
+  if (length <= 1) return {static_cast<unsigned char>(s[at]), length};
+  uint32_t point = static_cast<unsigned char>(s[at]) & (0x7F >> length);
+  for (size_t i = 1; i < length; ++i)
+    point = point << 6 | (static_cast<unsigned char>(s[at + i]) & 0x3F);
+  return {point, length};
+}

@@ -11,6 +11,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 class text {
  public:
@@ -103,6 +104,11 @@ std::ostream& operator<<(std::ostream& out, const text& t);
 // or 0 when the bytes there are none: a continuation byte, an overlong form, a surrogate, a code
 // point above U+10FFFF or a character cut short. REQUIRES: at < s.size().
 size_t utf8_length(std::string_view s, size_t at);
+
+// The code point of the well-formed UTF-8 character that starts at `at` in `s`, and its length as
+// utf8_length gives it; for length 0 the point is the value of the byte at `at`.
+// REQUIRES: at < s.size().
+std::pair<uint32_t, size_t> utf8_decode(std::string_view s, size_t at);
 
 // The first position at or after `start` where `needle` occurs in `haystack`, comparing ASCII
 // letters without regard to case; npos when there is none. Linear in the haystack.

@@ -1,7 +1,16 @@
 // The output routine and its log: every report line of a tool goes through Output::print, to
 // standard output, or, with the log switch on, into log lines that writeLog writes to the log
 // file once, at the end of the run.
+//
+// What a page holds (meta values, links, names) may hold escape sequences that would erase or
+// fake lines on a terminal. So whatever a tool writes to standard output or standard error goes
+// through writeShown: on a terminal each control character shows as "?", as ls shows names; the
+// log, files and pipes get the bytes as they are.
 #pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
 
 #include "runtime/array.h"
 #include "runtime/text.h"
@@ -26,7 +35,8 @@ class Output {
   // none. Set and cleared by the progress line itself.
   void setProgressLine(ProgressLine* line) { progress_line_ = line; }
 
-  // The line and a line feed: on standard output, or appended to the log lines.
+  // The line and a line feed: on standard output (or standard error), as writeShown shows a line,
+  // or appended to the log lines as it is.
   void print(const text& line);
   // Writes the log lines to the log file (replacing it whole); false, after "Log file NAME not
   // written" and the system's reason on standard error, when it cannot be written.
@@ -40,3 +50,12 @@ class Output {
   array log_lines_;
   ProgressLine* progress_line_ = nullptr;
 };
+
+// `bytes` as a terminal shows them safely: each control character (C0, DEL and the C1 characters
+// U+0080 to U+009F, which a terminal may take for commands) and each byte that is no UTF-8
+// character as "?". Tabs stay, and line feeds when `lines` is true.
+std::string shownOnTerminal(std::string_view bytes, bool lines);
+
+// Writes `bytes` to `to` (stdout or stderr) as they are, or, when that stream is a terminal, as
+// shownOnTerminal shows them with their line feeds.
+void writeShown(std::FILE* to, std::string_view bytes);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "testsupport/blackbox.h"
 
@@ -65,6 +66,26 @@ TEST(Output, WriteLogReportsWhetherTheLogWasWritten) {
   EXPECT_TRUE(quiet.writeLog());
   EXPECT_TRUE(dir.exists("quiet.log"));
   EXPECT_EQ(dir.read("quiet.log"), "");
+}
+
+TEST(Output, ATerminalShowsControlCharactersAsQuestionMarks) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool lines;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {"text as it stands, tabs and UTF-8 too", "Caf\303\251\tbar", false, "Caf\303\251\tbar"},
+      {"an escape sequence that would clear the screen", "a\033[2Jb", false, "a?[2Jb"},
+      {"a carriage return and a backspace that would write over a line", "ok\rNO\b!", false,
+       "ok?NO?!"},
+      {"a line feed inside one line", "x\ny", false, "x?y"},
+      {"line feeds of several lines", "x\ny\n", true, "x\ny\n"},
+      {"NUL and DEL", std::string("a\0b\x7f", 4), false, "a?b?"},
+      {"a C1 control in UTF-8, and a byte of no UTF-8 character", "\302\2332J\377", false, "?2J?"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(shownOnTerminal(c.bytes, c.lines), c.shown) << c.name;
 }
 
 }  // namespace

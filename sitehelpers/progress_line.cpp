@@ -1,5 +1,6 @@
 #include "sitehelpers/progress_line.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -19,17 +20,6 @@ void toStandardError(const std::string& bytes) {
 }
 
 }  // namespace
-
-// The code point of the UTF-8 character at `at` and its length in bytes; length 0 when the bytes
-// there are no valid UTF-8 character.
-std::pair<uint32_t, size_t> decodeUtf8(std::string_view s, size_t at) {
-  const size_t length = utf8_length(s, at);
-  if (length <= 1) return {static_cast<unsigned char>(s[at]), length};
-  uint32_t point = static_cast<unsigned char>(s[at]) & (0x7F >> length);
-  for (size_t i = 1; i < length; ++i)
-    point = point << 6 | (static_cast<unsigned char>(s[at + i]) & 0x3F);
-  return {point, length};
-}
 
 // The columns a code point takes: two for the wide characters of East Asian scripts and of
 // emoji, none for combining marks, one for the rest.
@@ -55,18 +45,16 @@ std::string progressText(int64_t done, int64_t queued, std::string_view page, in
   const size_t limit = static_cast<size_t>((columns > 0 ? columns : kDefaultColumns) - 1);
   size_t used = line.size();
   if (used > limit) return line.substr(0, limit);
-  for (size_t i = 0; i < page.size();) {
-    auto [point, length] = decodeUtf8(page, i);
-    const bool shown =
-        length > 0 && point >= 0x20 && point != 0x7F && !(point >= 0x80 && point <= 0x9F);
-    const int width = shown ? columnsOf(point) : 1;
+  // A tab would move the cursor by more than one column.
+  std::string shown = shownOnTerminal(page, false);
+  std::replace(shown.begin(), shown.end(), '\t', '?');
+  for (size_t i = 0; i < shown.size();) {
+    const auto [point, length] = utf8_decode(shown, i);
+    const int width = columnsOf(point);
     if (used + static_cast<size_t>(width) > limit) break;
-    if (shown)
-      line.append(page.substr(i, length));
-    else
-      line += '?';
+    line.append(shown, i, length);
     used += static_cast<size_t>(width);
-    i += length > 0 ? length : 1;
+    i += length;
   }
   return line;
 }
@@ -74,7 +62,7 @@ std::string progressText(int64_t done, int64_t queued, std::string_view page, in
 size_t displayColumns(std::string_view line) {
   size_t columns = 0;
   for (size_t i = 0; i < line.size();) {
-    auto [point, length] = decodeUtf8(line, i);
+    auto [point, length] = utf8_decode(line, i);
     columns += length > 0 ? static_cast<size_t>(columnsOf(point)) : 1;
     i += length > 0 ? length : 1;
   }

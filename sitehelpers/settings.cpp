@@ -1,6 +1,9 @@
 #include "sitehelpers/settings.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <string>
 
 #include "runtime/files.h"
 #include "sitehelpers/paths.h"
@@ -13,10 +16,16 @@ text programName(const text& program_path) {
   return splitExtension(splitPath(program_path).get(1).to_text()).get(0).to_text();
 }
 
+// A problem of a settings file, on standard error: the run goes on.
+void reportSettingsProblem(const text& line) {
+  writeShown(stderr, (line + "\n").view());
+}
+
 }  // namespace
 
-array readSettings(const text& program_name, Output& output, SettingsSeparator separator) {
-  return readSettingsFile(changeExtension(program_name, "ini"), output, separator, true);
+array readSettings(const text& program_name, Output& output, SettingsSeparator separator,
+                   const SettingsKeys& keys) {
+  return readSettingsFile(changeExtension(program_name, "ini"), output, separator, true, keys);
 }
 
 text siteSettingsFile(const text& folder, const text& current_folder, const text& name) {
@@ -33,27 +42,36 @@ text siteSettingsFile(const text& folder, const text& current_folder, const text
 }
 
 array readSettingsFile(const text& file, Output& output, SettingsSeparator separator,
-                       bool log_file_allowed) {
+                       bool log_file_allowed, const SettingsKeys& keys) {
   array settings;
-  const text program_name = file;
   if (!file_exists(file.chars())) return settings;
-  const array lines = load_lines(file.chars());
-  if (lines.size() == 0) {
+  std::string bytes;
+  if (readSettingsBytes(file.chars(), bytes) == SettingsRead::too_big) {
+    reportSettingsProblem(file + ": not read, it is larger than 1 MB");
+    return settings;
+  }
+  const std::string content = settingsText(bytes);
+  if (content.empty()) {
     output.print(file + " file not loaded");
     return settings;
   }
-  for (int32_t i = 0; i < lines.size(); ++i) {
-    const text line = lines.value_at(i).to_text().trim();
-    int32_t at = separator == SettingsSeparator::colonOrEquals ? line.find(":") : -1;
-    if (at == -1) at = line.find("=");
-    if (at == -1) continue;
-    const text key = line.slice(0, at, false).trim();
-    const text value = line.slice(at + 1, -1, true).trim();
-    if (key.str() == "logfile") {
-      if (log_file_allowed)
-        output.setLogFile(log_file_path(programName(program_name).view(), value));
-    } else
-      settings.set(key, value);
+  line_reader lines(content);
+  int32_t line_number = 1;
+  for (std::string_view line; lines.next(line); line_number += line.ends_with('\n')) {
+    std::string_view key, value;
+    if (!splitSettingsLine(line, separator, &key, &value)) continue;
+    const bool known = std::find(keys.known.begin(), keys.known.end(), key) != keys.known.end();
+    text problem;
+    if (!known && !key.starts_with('#') && !key.starts_with(';'))
+      problem = "unknown key \"" + text(key) + "\"";
+    else if (known && keys.problem)
+      problem = keys.problem(key, value);
+    if (!problem.is_empty()) reportSettingsProblem(file + ":" + text(line_number) + ": " + problem);
+    if (known && key == "logfile") {
+      if (log_file_allowed) output.setLogFile(log_file_path(programName(file).view(), text(value)));
+    } else {
+      settings.set(text(key), text(value));
+    }
   }
   return settings;
 }

@@ -1,30 +1,49 @@
 // The settings file: an optional file beside the program, named after it with the extension
 // "ini" (for headwriter also one of the site's own, which sets the keys it holds), of key and value
-// lines (white space around both ignored, lines without a separator
-// skipped). The key `logfile` names the log file; the generator takes its meta defaults from the
-// keys `author`, `robots`, `language` and `revisit` (case-sensitive).
+// lines (white space around both ignored, lines without a separator skipped; see
+// settings_lines.h). The key `logfile` names the log file; the generator takes its meta defaults
+// from the keys `author`, `robots`, `language` and `revisit` (case-sensitive).
 #pragma once
+
+#include <functional>
+#include <string_view>
+#include <vector>
 
 #include "runtime/array.h"
 #include "runtime/text.h"
 #include "sitehelpers/output.h"
+#include "sitehelpers/settings_lines.h"
 
-// How a line is split: the generator splits at the first ":" or, without one, at the first "=";
-// the report tool at the first "=" only.
-enum class SettingsSeparator { colonOrEquals, equalsOnly };
+// What a tool's settings file holds: the keys that the tool reads and, when given, what is wrong
+// with a value of one of them (the empty text when nothing is).
+struct SettingsKeys {
+  std::vector<std::string_view> known;
+  std::function<text(std::string_view key, std::string_view value)> problem = nullptr;
+};
+
+// The keys of the generator's settings file.
+inline const std::vector<std::string_view> kGeneratorKeys = {"logfile", "author", "robots",
+                                                             "language", "revisit"};
 
 // Reads the settings file of `program_name` into an array keyed by key (values are texts). A
-// `logfile` line sets the log file name of `output` instead, as log_file_path takes it (a value
-// that begins with "~/" is taken from the home directory, as the shell would take it). An empty
-// settings file is reported through `output` as its name and " file not loaded" (the tools'
-// message, printed here by design); a missing one is silent.
-array readSettings(const text& program_name, Output& output, SettingsSeparator separator);
+// `logfile` line, when `keys` knows that key, sets the log file name of `output` instead, as
+// log_file_path takes it (a value that begins with "~/" is taken from the home directory, as the
+// shell would take it). An empty settings file is reported through `output` as its name and
+// " file not loaded" (the tools' message, printed here by design); a missing one is silent.
+//
+// These are reported on standard error, also by design, and the rest of the file is read on: a
+// key that `keys` does not know ("FILE:LINE: unknown key "autor""), but for a comment (a key that
+// begins with "#" or ";"), and a value that `keys` finds wrong ("FILE:LINE: " and the problem).
+// A file larger than kMostSettingsBytes is not read at all ("FILE: not read, it is larger than
+// 1 MB").
+array readSettings(const text& program_name, Output& output, SettingsSeparator separator,
+                   const SettingsKeys& keys);
 
 // The settings of the file `file`, read as readSettings reads them. A `logfile` line is taken only
 // with `log_file_allowed` (a file found in a site's folders may come from anyone who wrote the
 // site, so it never decides where the tool writes); otherwise it is left out.
 array readSettingsFile(const text& file, Output& output, SettingsSeparator separator,
-                       bool log_file_allowed);
+                       bool log_file_allowed, const SettingsKeys& keys);
 
 // The site's own settings file: `name` in `folder` or in the nearest folder above it that has one
 // (as .editorconfig is found); the empty text when none has one. `folder` is taken from

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
        {SettingsSeparator::colonOrEquals, SettingsSeparator::equalsOnly}) {
     Output output{text()};
     output.setLogSwitch(true);  // keeps the "file not loaded" line off the console
-    const array settings = readSettings(text(program), output, separator);
+    const array settings = readSettings(text(program), output, separator, {kGeneratorKeys});
     FUZZ_CHECK(settings.size() <= line_count);
     for (int32_t i = 0; i < settings.size(); ++i) {
       const text key = settings.key_at(i);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "runtime/platform.h"
@@ -26,14 +28,18 @@ struct Read {
   std::string settings;
   std::string log_file;
   std::string console;
+  std::string errors;  // what went to standard error
 };
 
 // Reads the settings of the program `program` (a path under `dir`) with a fresh output routine.
-Read read(const ScratchDir& dir, const std::string& program, SettingsSeparator separator) {
+Read read(const ScratchDir& dir, const std::string& program, SettingsSeparator separator,
+          const SettingsKeys& keys = {kGeneratorKeys}) {
   Output output(text("default.log"));
   testing::internal::CaptureStdout();
-  const array settings = readSettings(text(dir / program), output, separator);
+  testing::internal::CaptureStderr();
+  const array settings = readSettings(text(dir / program), output, separator, keys);
   Read result;
+  result.errors = testing::internal::GetCapturedStderr();
   result.console = testing::internal::GetCapturedStdout();
   result.settings = entries(settings);
   result.log_file = output.logFile().str();
@@ -77,6 +83,75 @@ TEST(Settings, ANulByteEndsItsLine) {
   dir.write("headwriter.ini", std::string(bytes, sizeof bytes - 1));
   EXPECT_EQ(read(dir, "headwriter", SettingsSeparator::colonOrEquals).settings,
             "author=A|robots=all");
+}
+
+TEST(Settings, UnknownKeysAndWrongValuesAreReportedWithTheirFileAndLine) {
+  ScratchDir dir;
+  // The first line is longer than a read piece: it still counts as one line.
+  dir.write("headwriter.ini", std::string(70000, 'x') +
+                                  "\nautor=Bob\n\n# note: kept\n;old=1\nLANGUAGE=fr\n"
+                                  "language=frnech\nlanguage=french\n");
+  const SettingsKeys keys{kGeneratorKeys, [](std::string_view key, std::string_view value) {
+                            return key == "language" && value != "french"
+                                       ? text("no list for " + std::string(value))
+                                       : text();
+                          }};
+  const Read result = read(dir, "headwriter", SettingsSeparator::colonOrEquals, keys);
+  const std::string file = dir / "headwriter.ini";
+  EXPECT_EQ(result.errors, file + ":2: unknown key \"autor\"\n" + file +
+                               ":6: unknown key \"LANGUAGE\"\n" + file +
+                               ":7: no list for frnech\n");
+  EXPECT_EQ(result.console, "");
+  // The keys are read as before; only the generator takes its own.
+  EXPECT_EQ(result.settings, "autor=Bob|# note=kept|;old=1|LANGUAGE=fr|language=french");
+
+  // Each tool knows its own keys: logfile is no key of the updater's.
+  dir.write("updater.ini", "#start=x\nstart=<!--a-->\nlogfile=u.log\n");
+  const Read updater = read(dir, "updater", SettingsSeparator::equalsOnly, {{"start", "end"}});
+  EXPECT_EQ(updater.errors, (dir / "updater.ini") + ":3: unknown key \"logfile\"\n");
+  EXPECT_EQ(updater.log_file, "default.log");
+}
+
+TEST(Settings, AFileLargerThanAMegabyteIsNotRead) {
+  ScratchDir dir;
+  const std::string first = "author=Ann\n";
+  const auto most = static_cast<size_t>(kMostSettingsBytes);
+  dir.write("edge/headwriter.ini", first + std::string(most - first.size(), '\n'));
+  dir.write("big/headwriter.ini", first + std::string(most + 1 - first.size(), '\n'));
+
+  const Read edge = read(dir, "edge/headwriter", SettingsSeparator::colonOrEquals);
+  EXPECT_EQ(edge.settings, "author=Ann");
+  EXPECT_EQ(edge.errors, "");
+  const Read big = read(dir, "big/headwriter", SettingsSeparator::colonOrEquals);
+  EXPECT_EQ(big.settings, "");
+  EXPECT_EQ(big.console, "");
+  EXPECT_EQ(big.errors, (dir / "big/headwriter.ini") + ": not read, it is larger than 1 MB\n");
+}
+
+// `latin1` (bytes that are their own code points) in UTF-16, after its byte order mark.
+std::string utf16(std::string_view latin1, bool big_endian) {
+  std::string bytes = big_endian ? "\xFE\xFF" : "\xFF\xFE";
+  for (const char c : latin1) {
+    bytes += big_endian ? '\0' : c;
+    bytes += big_endian ? c : '\0';
+  }
+  return bytes;
+}
+
+TEST(Settings, AByteOrderMarkAndUtf16AsWindowsEditorsSaveThem) {
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"UTF-8 after its mark", "\357\273\277author=Ann\r\nlanguage=fran\303\247ais\r\n"},
+      {"UTF-16 LE", utf16("author=Ann\r\nlanguage=fran\347ais\r\n", false)},
+      {"UTF-16 BE", utf16("author=Ann\r\nlanguage=fran\347ais\r\n", true)},
+  };
+  for (const auto& [name, bytes] : cases) {
+    SCOPED_TRACE(name);
+    ScratchDir dir;
+    dir.write("headwriter.ini", bytes);
+    const Read result = read(dir, "headwriter", SettingsSeparator::colonOrEquals);
+    EXPECT_EQ(result.settings, "author=Ann|language=fran\303\247ais");
+    EXPECT_EQ(result.errors, "");
+  }
 }
 
 TEST(Settings, LogfileSetsTheLogFileName) {
@@ -173,7 +248,8 @@ TEST(Settings, TheNotLoadedLineGoesThroughTheOutputRoutine) {
   Output output(text(dir / "run.log"));
   output.setLogSwitch(true);
   testing::internal::CaptureStdout();
-  readSettings(text(dir / "headwriter"), output, SettingsSeparator::colonOrEquals);
+  readSettings(text(dir / "headwriter"), output, SettingsSeparator::colonOrEquals,
+               {kGeneratorKeys});
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   ASSERT_EQ(output.logLines().size(), 1);
   EXPECT_EQ(output.logLines().get(0).to_text().str(),

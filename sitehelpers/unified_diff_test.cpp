@@ -36,10 +36,44 @@ TEST(UnifiedDiff, PrintsWhatDiffUPrints) {
       {"into an empty file", "", "a\n", head + "@@ -0,0 +1 @@\n+a\n"},
       {"CR LF lines and bytes that are no text", "\xff\r\n<head>\r\n",
        "\xff\r\n<meta>\r\n<head>\r\n", head + "@@ -1,2 +1,3 @@\n \xff\r\n+<meta>\r\n <head>\r\n"},
+      // Of the shortest scripts, the one that the greedy search meets first: repeated lines are
+      // matched as early as they can be, and a line removed goes before a line added.
+      {"repeated lines moved", "a\nb\na\nb\n", "b\na\nb\na\n",
+       head + "@@ -1,4 +1,4 @@\n-a\n b\n a\n b\n+a\n"},
+      {"lines in reverse order", "a\nb\nc\na\nb\nc\n", "c\nb\na\nc\nb\na\n",
+       head + "@@ -1,6 +1,6 @@\n-a\n-b\n c\n-a\n b\n+a\n c\n+b\n+a\n"},
+      {"a repeated line added", "<meta a>\n<meta b>\n<meta a>\n",
+       "<meta b>\n<meta a>\n<meta b>\n<meta a>\n",
+       head + "@@ -1,3 +1,4 @@\n+<meta b>\n <meta a>\n <meta b>\n <meta a>\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(unifiedDiff("p.html", c.before, c.after), c.diff);
+  }
+}
+
+TEST(UnifiedDiff, NamesAreQuotedAsGitQuotesThem) {
+  struct Case {
+    const char* name;
+    const char* quoted;
+    const char* header;  // the line "--- a/NAME"
+  };
+  const std::vector<Case> cases = {
+      {"index.html", "index.html", "--- a/index.html\n"},
+      {"caf\303\251.html", "caf\303\251.html", "--- a/caf\303\251.html\n"},
+      {"my page.html", "my page.html", "--- a/my page.html\t\n"},
+      {"about.html\tx.html", "\"about.html\\tx.html\"", "--- \"a/about.html\\tx.html\"\n"},
+      {"two\nlines.html", "\"two\\nlines.html\"", "--- \"a/two\\nlines.html\"\n"},
+      {"say \"hi\".html", "\"say \\\"hi\\\".html\"", "--- \"a/say \\\"hi\\\".html\"\t\n"},
+      {"back\\slash.html", "\"back\\\\slash.html\"", "--- \"a/back\\\\slash.html\"\n"},
+      {"esc\033[2J\177.html", "\"esc\\033[2J\\177.html\"", "--- \"a/esc\\033[2J\\177.html\"\n"},
+      {"trail.html ", "\"trail.html \"", "--- \"a/trail.html \"\t\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(quotedName(c.name), c.quoted);
+    const std::string diff = unifiedDiff(c.name, "a\n", "b\n");
+    EXPECT_EQ(diff.substr(0, diff.find('\n') + 1), c.header);
   }
 }
 
@@ -90,7 +124,8 @@ TEST(UnifiedDiff, TurnsTheOldBytesIntoTheNewOnes) {
   for (int round = 0; round < 300; ++round) {
     SCOPED_TRACE(round);
     std::string before, after;
-    const int lines = static_cast<int>(random() % 40);
+    // Now and then a long file, whose many edits the search splits again and again.
+    const int lines = static_cast<int>(random() % (round % 10 == 0 ? 400 : 40));
     for (int i = 0; i < lines; ++i) {
       const std::string line = "l" + std::to_string(random() % 6) + "\n";
       if (random() % 4 != 0) before += line;

@@ -13,19 +13,12 @@
 
 namespace {
 
-bool endsWith(const text& line, std::string_view end) {
-  return line.view().ends_with(end);
-}
-
 // The block as it goes in place of `old_end_line`: a last line without a line end gets the one
 // the replaced end-tag line had ("\n", or "\r\n" unless the last line already ends with "\r").
-array fittedBlock(const array& block, const text& old_end_line) {
-  const int32_t last = block.size() - 1;
-  const text& tail = block.value_at(last).as_text();
-  if (endsWith(tail, "\n") || !endsWith(old_end_line, "\n")) return block;
-  const bool crlf = endsWith(old_end_line, "\r\n") && !endsWith(tail, "\r");
-  array fitted(block);
-  fitted.value_at(last) = tail + (crlf ? "\r\n" : "\n");
+std::string fittedBlock(std::string_view block, std::string_view old_end_line) {
+  std::string fitted(block);
+  if (block.ends_with('\n') || !old_end_line.ends_with('\n')) return fitted;
+  fitted += old_end_line.ends_with("\r\n") && !block.ends_with('\r') ? "\r\n" : "\n";
   return fitted;
 }
 
@@ -38,40 +31,47 @@ void printNothingToUpdate(const text& source, const BlockTags& tags, Output& out
 
 }  // namespace
 
-int32_t tagLine(const array& lines, const text& tag) {
-  for (int32_t i = 0; i < lines.size(); ++i)
-    if (lines.value_at(i).to_text().find(tag) != -1) return i;
-  return -1;
+std::optional<std::string_view> tagLine(std::string_view bytes, const text& tag) {
+  line_reader lines(bytes);
+  for (std::string_view line; lines.next(line);)
+    if (line.find(tag.view()) != std::string_view::npos) return line;
+  return std::nullopt;
 }
 
-bool replaceBlock(array& lines, const BlockTags& tags, const array& block) {
-  assert(block.size() > 0);
-  const int32_t ts = tagLine(lines, tags.start);
-  const int32_t te = tagLine(lines, tags.end);
-  if (ts == -1 || te == -1 || te < ts) return false;
-  const text old_end_line = lines.value_at(te).to_text();
-  lines.replace_range(ts, te, fittedBlock(block, old_end_line), true);
+bool replaceBlock(std::string& page, const BlockTags& tags, std::string_view block) {
+  assert(!block.empty());
+  assert(page.find('\0') == std::string::npos);
+  const std::optional<std::string_view> ts = tagLine(page, tags.start);
+  const std::optional<std::string_view> te = tagLine(page, tags.end);
+  if (!ts || !te || te->data() < ts->data()) return false;
+  const size_t from = static_cast<size_t>(ts->data() - page.data());
+  const size_t to = static_cast<size_t>(te->data() + te->size() - page.data());
+  page.replace(from, to - from, fittedBlock(block, *te));
   return true;
 }
 
-bool readSourceBlock(const text& source, const BlockTags& tags, Output& output, array& block) {
+bool readSourceBlock(const text& source, const BlockTags& tags, Output& output,
+                     std::string& block) {
   if (!file_exists(source.chars())) {
     output.print(source + " not found");
     return false;
   }
-  const array lines = load_lines(source.chars());
-  if (lines.size() == 0) {
+  const std::string bytes = load_bytes(source.chars());
+  if (bytes.empty()) {
     output.print(source + " source empty");
     return false;
   }
-  const int32_t s = tagLine(lines, tags.start);
-  const int32_t e = tagLine(lines, tags.end);
+  const std::optional<std::string_view> s = tagLine(bytes, tags.start);
+  const std::optional<std::string_view> e = tagLine(bytes, tags.end);
   // An end tag above the start tag would give an empty block, which would only delete lines.
-  if (s == -1 || e == -1 || e < s) {
+  if (!s || !e || e->data() < s->data()) {
     printNothingToUpdate(source, tags, output);
     return false;
   }
-  block = lines.slice(s, e, true);
+  // The lines from s to e, each as a line is taken (a NUL byte ends its piece).
+  block.clear();
+  line_reader lines(std::string_view(bytes).substr(static_cast<size_t>(s->data() - bytes.data())));
+  for (std::string_view line; lines.next(line) && line.data() <= e->data();) block += line;
   return true;
 }
 
@@ -84,17 +84,17 @@ bool reportChange(const text& name, std::string_view before, const std::string& 
   if (before == after) return false;
   const text patch_name = patchName(name, current_dir());
   if (mode == UpdateMode::check) {
-    std::printf("%s\n", patch_name.chars());
+    writeShown(stdout, quotedName(patch_name.view()) + "\n");
   } else {
     const std::string diff = unifiedDiff(patch_name.view(), before, after);
-    std::fwrite(diff.data(), 1, diff.size(), stdout);
+    writeShown(stdout, diff);
   }
   return true;
 }
 
 }  // namespace
 
-UpdateResult updateTargets(const array& targets, const BlockTags& tags, const array& block,
+UpdateResult updateTargets(const array& targets, const BlockTags& tags, std::string_view block,
                            Output& output, const UpdateOptions& options) {
   assert(block.size() > 0);
   UpdateResult result;
@@ -116,8 +116,7 @@ UpdateResult updateTargets(const array& targets, const BlockTags& tags, const ar
       continue;
     }
     const bool rewritable = read == PageRead::read;
-    array lines = lines_from_bytes(bytes);
-    if (lines.size() == 0) {
+    if (bytes.empty()) {
       output.print(name + " target empty");
       // A target that is there and could not be read is a failure, not an empty page, but for a
       // folder named like a page met while listing a folder.
@@ -131,16 +130,17 @@ UpdateResult updateTargets(const array& targets, const BlockTags& tags, const ar
       result.write_failed = true;
       continue;
     }
-    if (!replaceBlock(lines, tags, block)) {
+    std::string page = bytes;
+    if (!replaceBlock(page, tags, block)) {
       output.print("nothing to replace in " + name + ", skipped");
       continue;
     }
     if (options.mode != UpdateMode::write) {
-      if (reportChange(disk_name, bytes, lines.join("").str(), options.mode)) result.updated += 1;
+      if (reportChange(disk_name, bytes, page, options.mode)) result.updated += 1;
       continue;
     }
     write_failure failure;
-    if (!lines.save(disk_name.chars(), &failure)) {
+    if (!save_bytes(disk_name.chars(), page, &failure)) {
       output.print(notWrittenLine(name, failure));
       result.write_failed = true;
       continue;

@@ -6,25 +6,35 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "runtime/array.h"
 #include "runtime/text.h"
 #include "sitehelpers/output.h"
 #include "updater/targets.h"
 
-// Index of the first line holding `tag` anywhere (case-sensitive), or -1.
-int32_t tagLine(const array& lines, const text& tag);
+// The lines of a page as the updater takes them are the pieces that lines_from_bytes cuts: each
+// with its line end, a line longer than 65,535 bytes in several pieces, a NUL byte ending its
+// piece. They are views into the page's bytes, so that a page of millions of lines costs no more
+// than its bytes.
+//
+// The first line of `bytes` holding `tag` anywhere (case-sensitive), as a view into `bytes`;
+// nothing when no line holds it.
+std::optional<std::string_view> tagLine(std::string_view bytes, const text& tag);
 
-// Puts `block` in place of lines ts to te of `lines`, ts being the start-tag line and te the
-// end-tag line. When the block's last line has no line end, it takes the one that line te had, so
-// the line after the block is never glued onto it. False, with `lines` unchanged, when a tag is
-// missing or te comes before ts. REQUIRES: `block` is not empty.
-bool replaceBlock(array& lines, const BlockTags& tags, const array& block);
+// Puts `block` in place of the lines of `page` from its start-tag line to its end-tag line. When
+// the block's last line has no line end, it takes the one that the end-tag line had, so the line
+// after the block is never glued onto it. False, with `page` unchanged, when a tag is missing or
+// the end-tag line comes before the start-tag line. REQUIRES: `block` is not empty, and `page`
+// holds no NUL byte (readPageForRewrite refuses such a page).
+bool replaceBlock(std::string& page, const BlockTags& tags, std::string_view block);
 
-// The block of the model page `source`, from its start-tag line to its end-tag line. False,
-// after printing why, when the source is missing, empty, lacks a tag or has its end-tag line
-// before its start-tag line.
-bool readSourceBlock(const text& source, const BlockTags& tags, Output& output, array& block);
+// The block of the model page `source`: its lines from the start-tag line to the end-tag line,
+// both included. False, after printing why, when the source is missing, empty, lacks a tag or has
+// its end-tag line before its start-tag line.
+bool readSourceBlock(const text& source, const BlockTags& tags, Output& output, std::string& block);
 
 // How the update of all targets went.
 struct UpdateResult {
@@ -49,5 +59,5 @@ struct UpdateOptions {
 // Checking (--check, --diff), the lines "updated" and "files updated" are left out, and each
 // target that a run would change is named on standard output, or its diff printed there.
 // REQUIRES: `block` is not empty.
-UpdateResult updateTargets(const array& targets, const BlockTags& tags, const array& block,
+UpdateResult updateTargets(const array& targets, const BlockTags& tags, std::string_view block,
                            Output& output, const UpdateOptions& options = {});

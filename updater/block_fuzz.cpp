@@ -1,27 +1,16 @@
 // Fuzzes the block replacement on arbitrary target and model bytes, with the default tags or
 // short tags taken from the input: when the target lacks a tag, or holds its end tag above its
-// start tag, it stays as it was; otherwise every line outside the block is kept byte for byte and
-// the block lines stand in place of the old ones, the last given a line end only when it had none.
+// start tag, it stays as it was; otherwise every byte outside the block's lines is kept and the
+// block stands in place of the old lines, its last line given a line end only when it had none.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "fuzz/fuzz_check.h"
-#include "runtime/files.h"
 #include "updater/block.h"
-
-namespace {
-
-bool sameLines(const array& a, int32_t a_from, const array& b, int32_t b_from, int32_t count) {
-  for (int32_t i = 0; i < count; ++i)
-    if (a.value_at(a_from + i).as_text().str() != b.value_at(b_from + i).as_text().str())
-      return false;
-  return true;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider provider(data, size);
@@ -30,37 +19,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tags.start = text(provider.ConsumeRandomLengthString(8));
     tags.end = text(provider.ConsumeRandomLengthString(8));
   }
-  const array model = lines_from_bytes(provider.ConsumeRandomLengthString());
-  const array before = lines_from_bytes(provider.ConsumeRemainingBytesAsString());
+  const std::string model = provider.ConsumeRandomLengthString();
+  std::string before = provider.ConsumeRemainingBytesAsString();
+  // The updater never rewrites a page that holds a NUL byte.
+  before.erase(std::remove(before.begin(), before.end(), '\0'), before.end());
 
-  // The model's block, as the updater takes it.
-  const int32_t s = tagLine(model, tags.start);
-  const int32_t e = tagLine(model, tags.end);
-  if (s == -1 || e == -1 || e < s) return 0;
-  const array block = model.slice(s, e, true);
-  FUZZ_CHECK(block.size() == e - s + 1);
+  // The model's block, as the updater takes it: its lines from tag to tag.
+  const auto s = tagLine(model, tags.start);
+  const auto e = tagLine(model, tags.end);
+  if (!s || !e || e->data() < s->data()) return 0;
+  const std::string block(s->data(), static_cast<size_t>(e->data() + e->size() - s->data()));
+  if (block.find('\0') != std::string::npos) return 0;  // its lines would be cut there
 
-  array lines(before);
-  const int32_t ts = tagLine(before, tags.start);
-  const int32_t te = tagLine(before, tags.end);
-  const bool replaced = replaceBlock(lines, tags, block);
-  FUZZ_CHECK(replaced == (ts != -1 && te != -1 && te >= ts));
+  std::string page = before;
+  const auto ts = tagLine(before, tags.start);
+  const auto te = tagLine(before, tags.end);
+  const bool replaced = replaceBlock(page, tags, block);
+  FUZZ_CHECK(replaced == (ts && te && te->data() >= ts->data()));
   if (!replaced) {
-    FUZZ_CHECK(lines.size() == before.size() && sameLines(lines, 0, before, 0, before.size()));
+    FUZZ_CHECK(page == before);
     return 0;
   }
-  const int32_t after = before.size() - te - 1;  // lines below the old block
-  FUZZ_CHECK(lines.size() == ts + block.size() + after);
-  FUZZ_CHECK(sameLines(lines, 0, before, 0, ts));
-  FUZZ_CHECK(sameLines(lines, ts, block, 0, block.size() - 1));
-  FUZZ_CHECK(sameLines(lines, ts + block.size(), before, te + 1, after));
-
-  const std::string& last = block.value_at(block.size() - 1).as_text().str();
-  const std::string& put = lines.value_at(ts + block.size() - 1).as_text().str();
-  const std::string& old_end = before.value_at(te).as_text().str();
-  if (last.ends_with('\n') || !old_end.ends_with('\n'))
-    FUZZ_CHECK(put == last);
+  const size_t from = static_cast<size_t>(ts->data() - before.data());
+  const size_t to = static_cast<size_t>(te->data() + te->size() - before.data());
+  FUZZ_CHECK(page.compare(0, from, before, 0, from) == 0);
+  FUZZ_CHECK(page.compare(page.size() - (before.size() - to), std::string::npos, before, to) == 0);
+  const std::string put = page.substr(from, page.size() - from - (before.size() - to));
+  if (block.ends_with('\n') || !te->ends_with('\n'))
+    FUZZ_CHECK(put == block);
   else
-    FUZZ_CHECK(put == last + "\n" || put == last + "\r\n");
+    FUZZ_CHECK(put == block + "\n" || put == block + "\r\n");
   return 0;
 }

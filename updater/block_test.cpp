@@ -8,28 +8,29 @@
 
 namespace {
 
-array linesOf(std::initializer_list<const char*> lines) {
-  array result;
-  for (const char* line : lines) result.push(text(line));
+std::string linesOf(std::initializer_list<const char*> lines) {
+  std::string result;
+  for (const char* line : lines) result += line;
   return result;
 }
 
-std::string joined(const array& lines) {
-  return lines.join("").str();
-}
-
 TEST(UpdaterBlock, TagLineIsTheFirstLineHoldingTheTag) {
-  const array lines = linesOf({"a\n", "x<!--#END#-->\n", "<!--#END#-->\n"});
-  EXPECT_EQ(tagLine(lines, "<!--#END#-->"), 1);
-  EXPECT_EQ(tagLine(lines, "<!--#end#-->"), -1);
+  const std::string page = linesOf({"a\n", "x<!--#END#-->\n", "<!--#END#-->\n"});
+  EXPECT_EQ(tagLine(page, "<!--#END#-->"), "x<!--#END#-->\n");
+  EXPECT_EQ(tagLine(page, "<!--#END#-->")->data(), page.data() + 2);
+  EXPECT_FALSE(tagLine(page, "<!--#end#-->"));
+  // A line longer than 65,535 bytes comes in pieces, and a tag that they split is not found.
+  const std::string split = std::string(65530, 'x') + "<!--#END#-->\n";
+  EXPECT_FALSE(tagLine(split, "<!--#END#-->"));
+  EXPECT_EQ(tagLine(split, "END#-->"), "END#-->\n");
 }
 
 TEST(UpdaterBlock, ReplacesTheTaggedLines) {
   const BlockTags tags;
-  const array block = linesOf({"<!--#START#-->\n", "new 1\n", "new 2\n", "<!--#END#-->\n"});
+  const std::string block = linesOf({"<!--#START#-->\n", "new 1\n", "new 2\n", "<!--#END#-->\n"});
   const struct {
     const char* name;
-    array lines;
+    std::string page;
     bool replaced;
     std::string expected;
   } cases[] = {
@@ -50,15 +51,15 @@ TEST(UpdaterBlock, ReplacesTheTaggedLines) {
       {"no start tag", linesOf({"x\n", "<!--#END#-->\n"}), false, "x\n<!--#END#-->\n"},
   };
   for (const auto& c : cases) {
-    array lines = c.lines;
-    EXPECT_EQ(replaceBlock(lines, tags, block), c.replaced) << c.name;
-    EXPECT_EQ(joined(lines), c.expected) << c.name;
+    std::string page = c.page;
+    EXPECT_EQ(replaceBlock(page, tags, block), c.replaced) << c.name;
+    EXPECT_EQ(page, c.expected) << c.name;
   }
 }
 
 TEST(UpdaterBlock, LastBlockLineWithoutLineEndTakesTheTargetsOne) {
   const BlockTags tags;
-  const array block = linesOf({"<!--#START#-->\n", "<!--#END#-->"});
+  const std::string block = "<!--#START#-->\n<!--#END#-->";
   const struct {
     const char* target;
     std::string expected;
@@ -68,21 +69,19 @@ TEST(UpdaterBlock, LastBlockLineWithoutLineEndTakesTheTargetsOne) {
       {"<!--#START#-->\n<!--#END#-->", "<!--#START#-->\n<!--#END#-->"},
   };
   for (const auto& c : cases) {
-    array lines = lines_from_bytes(c.target);
-    ASSERT_TRUE(replaceBlock(lines, tags, block));
-    EXPECT_EQ(joined(lines), c.expected);
+    std::string page = c.target;
+    ASSERT_TRUE(replaceBlock(page, tags, block));
+    EXPECT_EQ(page, c.expected);
     // A second run changes nothing more.
-    ASSERT_TRUE(replaceBlock(lines, tags, block));
-    EXPECT_EQ(joined(lines), c.expected);
+    ASSERT_TRUE(replaceBlock(page, tags, block));
+    EXPECT_EQ(page, c.expected);
   }
-  EXPECT_EQ(joined(block), "<!--#START#-->\n<!--#END#-->");
 
   // A model that ends in a bare CR (a CR LF file cut before its last LF) gives a CR LF target the
   // LF alone, never a second CR.
-  const array cr_block = linesOf({"<!--#START#-->\r\n", "<!--#END#-->\r"});
-  array lines = lines_from_bytes("<!--#START#-->\r\n<!--#END#-->\r\nnext\r\n");
-  ASSERT_TRUE(replaceBlock(lines, tags, cr_block));
-  EXPECT_EQ(joined(lines), "<!--#START#-->\r\n<!--#END#-->\r\nnext\r\n");
+  std::string page = "<!--#START#-->\r\n<!--#END#-->\r\nnext\r\n";
+  ASSERT_TRUE(replaceBlock(page, tags, "<!--#START#-->\r\n<!--#END#-->\r"));
+  EXPECT_EQ(page, "<!--#START#-->\r\n<!--#END#-->\r\nnext\r\n");
 }
 
 }  // namespace

@@ -53,7 +53,8 @@ text withLetter(const text& start_tag, const text& letter) {
 
 BlockTags readTags(const text& letter, Output& output) {
   BlockTags tags;
-  const array settings = readSettings("updater.ini", output, SettingsSeparator::equalsOnly);
+  const array settings =
+      readSettings("updater.ini", output, SettingsSeparator::equalsOnly, {{"start", "end"}});
   if (settings.has_key("start")) tags.start = settings.get("start").to_text();
   if (settings.has_key("end")) tags.end = settings.get("end").to_text();
   tags.start = withLetter(tags.start, letter);

@@ -1,5 +1,7 @@
 #include "updater/updater.h"
 
+#include <string>
+
 #include "sitehelpers/output.h"
 #include "sitehelpers/project.h"
 
@@ -52,7 +54,7 @@ ExitStatus runUpdater(const UpdaterOptions& options) {
     printUpdaterUsage();
     return kExitDone;
   }
-  array block;
+  std::string block;
   // Without a usable source a run changes nothing, and has failed to do what it was asked.
   if (!readSourceBlock(command.source, tags, output, block)) return kExitFailed;
   UpdateOptions update;

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "testsupport/blackbox.h"
@@ -250,6 +251,37 @@ TEST_F(UpdaterRun, CheckAndDiffTellWhatARunWouldChange) {
 }
 
 #ifndef _WIN32
+// Names that hold a tab, a blank, a line break or a quote: --check names each once, quoted as git
+// quotes names, and --diff patches exactly those files with patch -p1 and with git apply (the
+// tab once made both of them patch about.html).
+TEST_F(UpdaterRun, CheckAndDiffNameOddFilesSoThatPatchesFindThem) {
+  const std::vector<std::string> names = {"about.html\tx.html", "my page.html", "two\nlines.html",
+                                          "say \"hi\".html"};
+  for (const char* tool : {"patch", "git"}) {
+    for (const std::string& name : names) dir_.write(tool + ("/" + name), page("Odd", kOldBlock));
+    dir_.write(tool + std::string("/about.html"), "<p>no block</p>\n");
+  }
+  const blackbox::Result check = run({"--check", "../site/menu.html", "."}, "patch");
+  EXPECT_EQ(check.status, 1);
+  EXPECT_EQ(sortedLines(check.out),
+            sortedLines("\"about.html\\tx.html\"\nmy page.html\n\"two\\nlines.html\"\n"
+                        "\"say \\\"hi\\\".html\"\n"));
+  dir_.write("d.patch", run({"--diff", "../site/menu.html", "."}, "patch").out);
+  const std::vector<std::pair<std::string, std::vector<std::string>>> appliers = {
+      {"/usr/bin/patch", {"-p1", "-s", "-i", dir_ / "d.patch"}},
+      {"/usr/bin/git", {"apply", dir_ / "d.patch"}}};
+  for (size_t i = 0; i < appliers.size(); ++i) {
+    const auto& [program, args] = appliers[i];
+    const std::string folder = i == 0 ? "patch" : "git";
+    if (!std::filesystem::exists(program)) continue;
+    const blackbox::Result applied = blackbox::run(program, args, dir_ / folder);
+    EXPECT_EQ(applied.status, 0) << program << applied.out << applied.err;
+    for (const std::string& name : names)
+      EXPECT_EQ(dir_.read(folder + "/" + name), page("Odd", kNewBlock)) << program << " " << name;
+    EXPECT_EQ(dir_.read(folder + "/about.html"), "<p>no block</p>\n") << program;
+  }
+}
+
 // updater and headwriter at once over the same pages: each page gets both changes, the new block
 // and the meta tags, whichever tool comes first (each holds a page's lock from reading it to
 // replacing it).
