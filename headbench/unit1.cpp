@@ -403,7 +403,8 @@ void TForm1::finishRun(RunEnd end, int status) {
   const int noteRow = ListBox1->count();
   // A tool that refused its command line ends before it removes its old log: that log tells of an
   // earlier run, and is not shown as this one's.
-  const bool stale = !staleLogStamp.isEmpty() && fileStamp(runLog) == staleLogStamp;
+  const bool stale =
+      end == RunEnd::Done && !staleLogStamp.isEmpty() && fileStamp(runLog) == staleLogStamp;
   const bool logFound = !stale && fileExists(runLog);
   if (logFound)
     showLog(runLog);
