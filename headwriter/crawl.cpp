@@ -153,7 +153,7 @@ void Generator::processPage(const text& page_name, int32_t depth, ProcessedPage&
   bool written = false;
   {
     MetaPage page(disk_path, shown_path, bytes, pageEncoding(bytes), page_time, settings_, output);
-    page.buildMetas(existing_metas, settings_.display, refusal);
+    page.buildMetas(existing_metas, settings_.display, refusal, &lock);
     result.not_written = page.notWritten();
     written = page.written();
     if (settings_.mode != RunMode::write && page.wouldChange()) {

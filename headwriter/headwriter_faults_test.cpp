@@ -260,6 +260,51 @@ TEST_F(HeadwriterFaults, APageIsReadUnderASecondNameOnlyOnceItIsReplaced) {
       << result.out.substr(alias);
 }
 
+// Another program puts another file in the page's place after the run has read it: a link to a
+// file that the run must not touch (as another user could, in a folder of his that root's run
+// visits), or an editor's save by rename. At each moment up to the rename, also where the file
+// system cannot swap two entries at once, the page's entry is left as the other program made it,
+// the file it now leads to is untouched, nothing is left beside it, and the run says so and fails.
+TEST_F(HeadwriterFaults, APageSwappedAfterItWasReadIsNotWritten) {
+  const std::string page = (dir_.path() / "site/index.html").string();
+  const std::string other = (dir_.path() / "other.txt").string();
+  struct Case {
+    std::string at;
+    std::string with;
+    bool can_swap;
+  };
+  std::vector<Case> cases;
+  for (const std::string& with : {"link:" + other, std::string("save:edited\n")}) {
+    for (const char* at : {"read", "write", "rename"}) cases.push_back({at, with, true});
+    for (const char* at : {"read", "write"}) cases.push_back({at, with, false});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.at + " " + c.with + (c.can_swap ? "" : " no-swap"));
+    fs::remove(page);
+    dir_.write("site/index.html", kIndex);
+    dir_.write("other.txt", "not the page's\n");
+    Result result;
+    {
+      const FailingIo failing({{"FAILING_IO_SWAP_PAGE", page},
+                               {"FAILING_IO_SWAP_AT", c.at},
+                               {"FAILING_IO_SWAP_WITH", c.with},
+                               {"FAILING_IO_FAIL", c.can_swap ? "" : "no-swap"}});
+      result = headwriter({"-q", "-r", "index.html"});
+    }
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.out.find("\nTake note: index.html not rewritten, it changed during the run\n"),
+              std::string::npos)
+        << result.out;
+    EXPECT_EQ(dir_.read("other.txt"), "not the page's\n");
+    if (c.with == "save:edited\n") {
+      EXPECT_EQ(dir_.read("site/index.html"), "edited\n");
+    } else {
+      EXPECT_EQ(fs::read_symlink(page), other);
+    }
+    EXPECT_EQ(entryNames(dir_.path() / "site"), (std::vector<std::string>{"index.html"}));
+  }
+}
+
 TEST_F(HeadwriterFaults, InPlaceOnAFullDiskLeavesThePageAsItWas) {
   // The folder takes no new file, so the pages are written in place; the disk has room for what
   // b.html gains only, and the start page would gain more. It is reported truthfully and left

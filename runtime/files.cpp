@@ -60,9 +60,13 @@ bool lock_page(const char* path, page_lock& lock) {
   return platform::lock_file(path ? path : "", 5, lock);
 }
 
-read_result read_locked_bytes(const page_lock& lock, std::string& bytes, int64_t* modified,
+read_result read_locked_bytes(page_lock& lock, std::string& bytes, int64_t* modified,
                               std::string* why_not) {
   return platform::read_locked_file(lock, bytes, modified, why_not);
+}
+
+bool save_locked_bytes(page_lock& lock, std::string_view bytes, write_failure* failure) {
+  return platform::write_locked_file(lock, bytes, failure);
 }
 
 bool file_exists(const char* path) {

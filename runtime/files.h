@@ -73,14 +73,21 @@ bool save_bytes(const char* path, std::string_view bytes, write_failure* failure
 
 bool file_exists(const char* path);
 
-// The advisory lock that tools of this suite hold on a page from reading it to replacing it (see
-// platform::lock_file): false, after five seconds, when another run holds it.
+// A page as a tool of this suite holds it from reading it to replacing it (see
+// platform::lock_file): locked against the suite's other runs, and replaced only while its entry
+// still holds the file that was read. lock_page is false, after five seconds, when another run
+// holds the page's lock; true with the page held, or with none when there is no regular file
+// to hold.
 using page_lock = platform::file_lock;
 bool lock_page(const char* path, page_lock& lock);
 // read_bytes of the page that `lock` holds, through the lock's own opening of it.
-// REQUIRES: lock.held().
-read_result read_locked_bytes(const page_lock& lock, std::string& bytes, int64_t* modified,
+// REQUIRES: lock.held(), and the page is read once.
+read_result read_locked_bytes(page_lock& lock, std::string& bytes, int64_t* modified,
                               std::string* why_not);
+// save_bytes of the page that `lock` holds: nothing is written, and `failure->changed` says so,
+// when its entry no longer holds the file that was read (another program replaced it, or put a
+// link in its place). REQUIRES: lock.held().
+bool save_locked_bytes(page_lock& lock, std::string_view bytes, write_failure* failure = nullptr);
 // "dir", "file" (it can be opened for reading) or "unknow".
 text file_kind(const char* path);
 // Modification time in seconds since 1970; 0 and "Cannot open <path>" on standard error when the

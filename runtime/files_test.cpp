@@ -455,3 +455,64 @@ TEST(Files, DirectoryOpenFailsForWhatIsNoDirectory) {
 }
 
 }  // namespace
+
+namespace {
+
+// A page held from its reading to its replacing is replaced only while its name still leads to
+// the file that was read: another program that renamed a new file over it in between (an
+// editor's save) or put a link to another file in its place keeps what it did, and the write
+// says that the page changed.
+TEST(Files, AHeldPageIsReplacedOnlyWhileItIsTheFileThatWasRead) {
+  ScratchDir dir;
+  const std::string path = dir / "page.html";
+  const auto readHeld = [&](page_lock& lock) {
+    std::string bytes;
+    ASSERT_TRUE(lock_page(path.c_str(), lock));
+    ASSERT_TRUE(lock.held());
+    ASSERT_EQ(read_locked_bytes(lock, bytes, nullptr, nullptr), read_result::read);
+    EXPECT_EQ(bytes, "old\n");
+  };
+
+  dir.write("page.html", "old\n");
+  {
+    page_lock lock;
+    readHeld(lock);
+    write_failure failure;
+    EXPECT_TRUE(save_locked_bytes(lock, "new\n", &failure)) << failure.reason;
+  }
+  EXPECT_EQ(dir.read("page.html"), "new\n");
+
+  dir.write("page.html", "old\n");
+  {
+    page_lock lock;
+    readHeld(lock);
+    dir.write("saved.html", "edited\n");
+    std::filesystem::rename(dir.path() / "saved.html", path);
+    write_failure failure;
+    EXPECT_FALSE(save_locked_bytes(lock, "new\n", &failure));
+    EXPECT_TRUE(failure.changed);
+    EXPECT_FALSE(failure.damaged);
+  }
+  EXPECT_EQ(dir.read("page.html"), "edited\n");
+  EXPECT_EQ(blackbox::entryNames(dir.path()), std::vector<std::string>{"page.html"});
+
+#ifndef _WIN32
+  std::filesystem::remove(path);
+  dir.write("page.html", "old\n");
+  dir.write("other.txt", "another file\n");
+  {
+    page_lock lock;
+    readHeld(lock);
+    std::filesystem::create_symlink(dir / "other.txt", dir / "link.html");
+    std::filesystem::rename(dir.path() / "link.html", path);
+    write_failure failure;
+    EXPECT_FALSE(save_locked_bytes(lock, "new\n", &failure));
+    EXPECT_TRUE(failure.changed);
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(path));
+  EXPECT_EQ(dir.read("other.txt"), "another file\n");
+  EXPECT_EQ(blackbox::entryNames(dir.path()), (std::vector<std::string>{"other.txt", "page.html"}));
+#endif
+}
+
+}  // namespace

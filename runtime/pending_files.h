@@ -11,11 +11,13 @@
 
 namespace platform {
 
-// One slot for each thread that writes a temporary file under a name. A slot's name is written
-// while the slot is claimed and not yet in use, and a handler reads only the names of slots in
-// use, so a handler may read them whenever it runs, on whichever thread.
+// One slot for each thread that writes a temporary file under a name: the folder that holds it
+// (its open handle on POSIX, -1 where `name` is a whole path) and its name. A slot is filled while
+// it is claimed and not yet in use, and a handler reads only slots in use, so a handler may read
+// them whenever it runs, on whichever thread.
 struct pending_slot {
-  std::atomic<int> state{0};  // 0 free, 1 claimed, 2 in use: `name` is complete
+  std::atomic<int> state{0};  // 0 free, 1 claimed, 2 in use: `folder` and `name` are complete
+  intptr_t folder = -1;
   char name[4096];
 };
 inline pending_slot pending_slots[16];
@@ -30,12 +32,13 @@ class pending_temporary {
   pending_temporary(const pending_temporary&) = delete;
   pending_temporary& operator=(const pending_temporary&) = delete;
 
-  void hold(const std::string& name) {
+  void hold(intptr_t folder, const std::string& name) {
     release();
     if (name.size() >= sizeof(pending_slot::name)) return;
     for (pending_slot& candidate : pending_slots) {
       int free = 0;
       if (!candidate.state.compare_exchange_strong(free, 1)) continue;
+      candidate.folder = folder;
       std::memcpy(candidate.name, name.c_str(), name.size() + 1);
       candidate.state.store(2);
       slot_ = &candidate;
@@ -63,15 +66,15 @@ inline std::string_view temporary_name_part(std::string_view name) {
   return name.substr(0, cut);
 }
 
-// A hidden name beside the target for its new content: "." + name + "." + six characters of
+// A hidden name for the new content of the file `name`: "." + name + "." + six characters of
 // `letters` (the name cut by temporary_name_part), drawn by a generator that each thread starts
-// from `seed()`, called on the thread's first draw only (the process, the time and the thread, so
-// that two writers rarely draw the same name; a name taken is drawn again).
+// from `seed()`, called on the thread's first draw only (the process, the time and the thread,
+// so that two writers rarely draw the same name; a name taken is drawn again).
 template <class Seed>
-std::string draw_temporary_name(const std::string& directory, const std::string& name, Seed seed,
-                                std::string_view letters) {
+std::string temporary_name_for(const std::string& name, Seed seed, std::string_view letters) {
   thread_local uint64_t state = seed() | 1;
-  std::string result = directory + "." + std::string(temporary_name_part(name)) + ".";
+  const std::string_view part = temporary_name_part(name);
+  std::string result = "." + std::string(part) + ".";
   for (int i = 0; i < 6; ++i) {
     state ^= state << 13, state ^= state >> 7, state ^= state << 17;
     result += letters[state % letters.size()];

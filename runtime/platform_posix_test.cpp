@@ -377,13 +377,13 @@ TEST(Platform, AFileThatHoldsTheBytesAlreadyIsLeftAlone) {
 TEST(Platform, APendingTemporaryFileFreesItsSlot) {
   for (int i = 0; i < 40; ++i) {
     platform::pending_temporary pending;
-    pending.hold("/tmp/.page.html." + std::to_string(i));
+    pending.hold(-1, "/tmp/.page.html." + std::to_string(i));
     if (i % 2) pending.release();  // else released as it ends
   }
   for (const platform::pending_slot& slot : platform::pending_slots)
     EXPECT_EQ(slot.state.load(), 0);
   platform::pending_temporary held;
-  held.hold("/tmp/.held.html.x");
+  held.hold(-1, "/tmp/.held.html.x");
   int in_use = 0;
   for (const platform::pending_slot& slot : platform::pending_slots)
     if (slot.state.load() == 2) in_use += std::string(slot.name) == "/tmp/.held.html.x";

@@ -19,13 +19,17 @@ PageRead readPageForRewrite(const text& path, std::string& bytes, text* why_not,
   }
   // The page is read through its lock's own opening of it, when a lock is held.
   std::string reason;
-  const read_result read = lock && lock->held()
-                               ? read_locked_bytes(*lock, bytes, modified, &reason)
-                               : read_bytes(path.chars(), bytes, modified, &reason);
+  const bool through_lock = lock && lock->held();
+  const read_result read = through_lock ? read_locked_bytes(*lock, bytes, modified, &reason)
+                                        : read_bytes(path.chars(), bytes, modified, &reason);
   if (read == read_result::missing) return PageRead::missing;
   if (read == read_result::unreadable) {
     if (why_not) *why_not = withReason("it cannot be read", reason);
     return PageRead::unreadable;
+  }
+  if (lock && !through_lock) {
+    if (why_not) *why_not = "it changed during the run";
+    return PageRead::changed;
   }
   if (bytes.find('\0') != std::string::npos) {
     if (why_not) *why_not = "it holds a NUL byte";
@@ -36,5 +40,6 @@ PageRead readPageForRewrite(const text& path, std::string& bytes, text* why_not,
 
 text notWrittenLine(const text& name, const write_failure& failure) {
   if (failure.damaged) return name + " damaged by a failed write, restore it from a copy";
+  if (failure.changed) return name + " not rewritten, it changed during the run";
   return name + withReason(" not written", failure.reason);
 }

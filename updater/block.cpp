@@ -140,7 +140,7 @@ UpdateResult updateTargets(const array& targets, const BlockTags& tags, const ar
       continue;
     }
     write_failure failure;
-    if (!lines.save(disk_name.chars(), &failure)) {
+    if (!save_locked_bytes(lock, lines.join("").str(), &failure)) {
       output.print(notWrittenLine(name, failure));
       result.write_failed = true;
       continue;

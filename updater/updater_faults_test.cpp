@@ -187,6 +187,39 @@ TEST_F(UpdaterFaults, SymlinkedTargetUpdatesItsFileAndStaysALink) {
   EXPECT_EQ(entryNames(dir_.path() / "real"), std::vector<std::string>{"a.html"});
 }
 
+// A target that another program swaps after the updater read it, for a link to another file or
+// by an editor's save, is left as that program made it: the write goes nowhere, and the run says
+// so and fails.
+TEST_F(UpdaterFaults, ATargetSwappedAfterItWasReadIsNotWritten) {
+  const std::string target = (dir_.path() / "site/a.html").string();
+  const std::string other = (dir_.path() / "other.txt").string();
+  for (const std::string& with : {"link:" + other, std::string("save:edited\n")}) {
+    for (const char* at : {"read", "rename"}) {
+      SCOPED_TRACE(std::string(at) + " " + with);
+      fs::remove(target);
+      dir_.write("site/a.html", page("A", kOldBlock));
+      dir_.write("other.txt", "not the target's\n");
+      Result result;
+      {
+        const FailingIo failing({{"FAILING_IO_SWAP_PAGE", target},
+                                 {"FAILING_IO_SWAP_AT", at},
+                                 {"FAILING_IO_SWAP_WITH", with}});
+        result = update({"a.html"});
+      }
+      EXPECT_EQ(result.status, 2);
+      EXPECT_EQ(result.out, "a.html not rewritten, it changed during the run\n0 files updated\n");
+      EXPECT_EQ(dir_.read("other.txt"), "not the target's\n");
+      if (with == "save:edited\n") {
+        EXPECT_EQ(dir_.read("site/a.html"), "edited\n");
+      } else {
+        EXPECT_EQ(fs::read_symlink(target), other);
+      }
+      EXPECT_EQ(entryNames(dir_.path() / "site"),
+                (std::vector<std::string>{"a.html", "list.txt", "menu.html"}));
+    }
+  }
+}
+
 TEST_F(UpdaterFaults, HostileNamesAndContent) {
   // Names with blanks, quotes, non-ASCII bytes, a leading dash and only dots; content with
   // invalid UTF-8, an unterminated comment and a line of 300,000 bytes around the block.
