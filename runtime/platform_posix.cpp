@@ -514,13 +514,17 @@ std::string path_through(const folder& dir, const std::string& name) {
   return "/proc/self/fd/" + std::to_string(fd_of(dir)) + "/" + name;
 }
 
-// Gives the new file the access list of the entry `name`, where it has one: without it, the new
-// file would let in whoever the list kept out. A file system that keeps no lists has nothing to
-// copy.
+// Gives the new file exactly the access list of the entry `name`: a copy of it, or none where it
+// has none (a new file may have taken one from its folder's default list, which would let in
+// users that the old file kept out). A file system that keeps no lists has nothing to copy.
 int take_access_list(int fd, const folder& dir, const std::string& name) {
   const std::string old_path = path_through(dir, name);
   const ssize_t size = ::lgetxattr(old_path.c_str(), kAccessList, nullptr, 0);
-  if (size < 0) return errno == ENODATA || errno == ENOTSUP ? 0 : errno;
+  if (size < 0) {
+    if (errno != ENODATA && errno != ENOTSUP) return errno;
+    const bool none = ::fremovexattr(fd, kAccessList) == 0 || errno == ENODATA || errno == ENOTSUP;
+    return error_of(none);
+  }
   std::string list(static_cast<size_t>(size), '\0');
   const ssize_t got = ::lgetxattr(old_path.c_str(), kAccessList, list.data(), list.size());
   if (got < 0) return errno;
