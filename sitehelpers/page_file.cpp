@@ -13,10 +13,9 @@ text withReason(const char* line, const std::string& reason) {
 
 PageRead readPageForRewrite(const text& path, std::string& bytes, text* why_not, int64_t* modified,
                             page_lock* lock) {
-  if (lock && !lock_page(path.chars(), *lock)) {
-    if (why_not) *why_not = "it is locked by another run";
-    return PageRead::locked;
-  }
+  // A page that another run holds is left alone, but read all the same, so that the run still
+  // follows its links.
+  const bool locked_by_another = lock && !lock_page(path.chars(), *lock);
   // The page is read through its lock's own opening of it, when a lock is held.
   std::string reason;
   const bool through_lock = lock && lock->held();
@@ -26,6 +25,10 @@ PageRead readPageForRewrite(const text& path, std::string& bytes, text* why_not,
   if (read == read_result::unreadable) {
     if (why_not) *why_not = withReason("it cannot be read", reason);
     return PageRead::unreadable;
+  }
+  if (locked_by_another) {
+    if (why_not) *why_not = "it is locked by another run";
+    return PageRead::locked;
   }
   if (lock && !through_lock) {
     if (why_not) *why_not = "it changed during the run";

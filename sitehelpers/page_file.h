@@ -18,9 +18,10 @@ enum class PageRead { read, missing, unreadable, holds_nul, locked, changed };
 // given, receives the file's modification time in seconds since 1970 when the file could be read.
 // With `lock`, the page is first locked (lock_page) for as long as `lock` lives, so that it is
 // read and replaced by this run alone among the suite's, and it is read through its lock; it is
-// then rewritten with save_locked_bytes. `locked`, "it is locked by another run", when another
-// run held it too long; `changed`, "it changed during the run", when it was no regular file when
-// it was locked and is one by the time it is read.
+// then rewritten with save_locked_bytes. A page that another run held locked too long is still
+// read, for its links, but `locked`, "it is locked by another run"; one that was no regular file
+// when it was locked and is one by the time it is read is `changed`, "it changed during the
+// run".
 PageRead readPageForRewrite(const text& path, std::string& bytes, text* why_not,
                             int64_t* modified = nullptr, page_lock* lock = nullptr);
 

@@ -1,8 +1,11 @@
 // Runs the built updater while the disk misbehaves, on targets that are no regular files, on big
 // targets and on hostile names and content. Each case checks the exact files left on disk, the
 // lines printed and the exit status: a target is either as it was or updated whole.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -218,6 +221,23 @@ TEST_F(UpdaterFaults, ATargetSwappedAfterItWasReadIsNotWritten) {
                 (std::vector<std::string>{"a.html", "list.txt", "menu.html"}));
     }
   }
+}
+
+// A target that another run of the suite holds locked longer than five seconds is named as not
+// rewritten, and the run goes on with the next one.
+TEST_F(UpdaterFaults, ATargetLockedByAnotherRunIsLeftAlone) {
+  dir_.write("site/a.html", page("A", kOldBlock));
+  dir_.write("site/b.html", page("B", kOldBlock));
+  const int fd = ::open((dir_ / "site/a.html").c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  const Result result = update({"a.html", "b.html"});
+  ::close(fd);
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.out,
+            "a.html not rewritten, it is locked by another run\nb.html updated\n1 files updated\n");
+  EXPECT_EQ(dir_.read("site/a.html"), page("A", kOldBlock));
+  EXPECT_EQ(dir_.read("site/b.html"), page("B", kNewBlock));
 }
 
 TEST_F(UpdaterFaults, HostileNamesAndContent) {
