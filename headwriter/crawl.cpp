@@ -136,10 +136,12 @@ void Generator::processPage(const text& page_name, int32_t depth, ProcessedPage&
   int64_t page_time = 0;
   text refusal;
   // A run that writes holds the page's lock until the page is replaced (below), so that another
-  // run of the suite does not replace it in between.
+  // run of the suite does not replace it in between; one that only shows (-v) takes none, and
+  // changes nothing beside the page either.
   page_lock lock;
-  if (readPageForRewrite(disk_path, bytes, &refusal, &page_time,
-                         settings_.mode == RunMode::write ? &lock : nullptr) == PageRead::missing) {
+  const bool writes = settings_.mode == RunMode::write && !settings_.view;
+  if (readPageForRewrite(disk_path, bytes, &refusal, &page_time, writes ? &lock : nullptr) ==
+      PageRead::missing) {
     output.print("Take note: " + page_name.lower() + " not found");
     return;
   }

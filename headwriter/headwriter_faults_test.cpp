@@ -138,6 +138,39 @@ TEST_F(HeadwriterFaults, KilledWhileWritingLeavesTheOldOrTheNewPageNeverAMix) {
   EXPECT_EQ(entryNames(dir_.path() / "site"), (std::vector<std::string>{"b.html", "index.html"}));
 }
 
+// A run killed (SIGKILL) half way through writing a new copy that had a name from the start
+// leaves it beside the page; the next run that visits the page removes it, and nothing else: a
+// hidden file of the user's that looks like one stays. Round after round, only the last killed
+// run's copy is ever left, and a run that is not killed leaves none.
+TEST_F(HeadwriterFaults, LeftoversOfKilledRunsAreRemovedByTheNextRun) {
+  twoPages();
+  dir_.write("site/.index.html.backup", "the user's");
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    {
+      const FailingIo failing{{"FAILING_IO_FAIL", "no-unnamed"},
+                              {"FAILING_IO_KILL_AFTER", std::to_string(10 + 20 * round)}};
+      EXPECT_EQ(headwriter({"-q", "index.html"}).status, -1);  // killed
+    }
+    std::vector<std::string> left = entryNames(dir_.path() / "site");
+    std::erase_if(left, [](const std::string& name) {
+      return name == ".index.html.backup" || name == "b.html" || name == "index.html";
+    });
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].rfind(".index.html.", 0), 0u);
+    EXPECT_EQ(left[0].size(), std::string(".index.html.").size() + 6);
+    EXPECT_EQ(dir_.read("site/index.html"), kIndex);
+  }
+  // A run that only shows (-v) changes nothing, not even beside the page.
+  ASSERT_EQ(headwriter({"-v", "index.html"}).status, 0);
+  EXPECT_EQ(entryNames(dir_.path() / "site").size(), 4u);
+  ASSERT_EQ(headwriter({"-q", "index.html"}).status, 0);
+  EXPECT_TRUE(rewritten(dir_.read("site/index.html")));
+  EXPECT_EQ(entryNames(dir_.path() / "site"),
+            (std::vector<std::string>{".index.html.backup", "b.html", "index.html"}));
+  EXPECT_EQ(dir_.read("site/.index.html.backup"), "the user's");
+}
+
 TEST_F(HeadwriterFaults, InterruptedAtTheRenameEndsThatWriteAndBeginsNoOther) {
   // Ctrl-C, a polite kill or a closed terminal at the worst moment: the new copy has a name and is
   // about to replace the page. The write under way ends (the page is replaced), no other page is

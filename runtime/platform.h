@@ -177,8 +177,10 @@ class file_lock {
 // Takes hold of the file at `path`, symbolic links followed, waiting up to `seconds` while
 // another tool of the suite holds its lock; once it has the lock, it checks that the name still
 // leads to the file it locked (the other tool may have replaced it) and else takes the new file.
-// True with the file held, or with none when there is no regular file to hold; false when
-// another tool held it all that time.
+// Holding it (so that no other run of the suite is writing it), it removes what killed runs left
+// beside it: the hidden temporary files of that file's name, of the suite's own pattern, that are
+// regular files last changed before this run began. True with the file held, or with none when
+// there is no regular file to hold; false when another tool held it all that time.
 bool lock_file(std::string_view path, int seconds, file_lock& lock);
 // read_file of the file that `lock` holds, through the lock's own opening of it.
 // REQUIRES: lock.held(), and the file is read once.

@@ -376,6 +376,9 @@ mode_t current_umask() {
   return process_umask;
 }
 
+// When this run began (init), on the clock that dates files.
+timespec run_began{};
+
 // Forgets the cached listings once the run itself has added or removed a file. Rewriting a file
 // that exists changes no listing, so a crawl keeps its cache.
 void forget_listings() {
@@ -434,6 +437,7 @@ void end_if_stopped() {
 void init(process_kind kind) {
   static std::once_flag once;
   std::call_once(once, [kind] {
+    ::clock_gettime(CLOCK_REALTIME, &run_began);
     process_umask = ::umask(0);
     ::umask(process_umask);
     if (kind == process_kind::window) return;
@@ -838,6 +842,29 @@ bool write_in_place(const folder& dir, const std::string& name, const entry_fact
   ok = step(::close(fd) == 0) && ok;
   if (!ok && failure) failure->reason = error_text(error);
   return ok;
+}
+
+int list_entries(const folder& dir, std::vector<std::string>& names) {
+  const int fd = ::openat(fd_of(dir), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  DIR* listing = ::fdopendir(fd);
+  if (!listing) {
+    const int error = errno;
+    ::close(fd);
+    return error;
+  }
+  while (dirent* entry = ::readdir(listing)) names.emplace_back(entry->d_name);
+  ::closedir(listing);
+  return 0;
+}
+
+void remove_if_leftover(const folder& dir, const std::string& name) {
+  entry_facts facts;
+  if (look_at_entry(dir, name, facts) != 0 || facts.kind != entry_kind::regular) return;
+  const bool before_run =
+      facts.modified < run_began.tv_sec ||
+      (facts.modified == run_began.tv_sec && facts.modified_ns < run_began.tv_nsec);
+  if (before_run) (void)remove_entry(dir, name);
 }
 
 std::string_view temporary_letters() {

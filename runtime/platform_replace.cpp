@@ -2,8 +2,11 @@
 // (platform_steps.h): which file is held, the checks that the file replaced is the one that was
 // read, and the fall-backs where a folder takes no new file or cannot swap two entries.
 #include <cassert>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "runtime/pending_files.h"
 #include "runtime/platform.h"
@@ -132,6 +135,46 @@ bool replace_entry(const folder& dir, const std::string& name, const entry_facts
   return true;
 }
 
+// The hidden temporary names of each folder that a run has held a file in, by the name part
+// that they repeat (temporary_name_part), listed once per run: a name that the run removed is
+// forgotten, and names made since are the run's own. Keys are the folders' paths.
+struct leftover_names {
+  std::mutex mutex;
+  std::unordered_map<std::string, std::unordered_map<std::string, std::vector<std::string>>>
+      by_folder;
+};
+
+leftover_names& leftovers() {
+  static leftover_names names;
+  return names;
+}
+
+// The hidden names in `dir` that may be leftover temporary files of the file `name`, taken out
+// of the listing: each is looked at once.
+std::vector<std::string> leftover_candidates(const folder& dir, const std::string& name) {
+  leftover_names& known = leftovers();
+  std::lock_guard<std::mutex> guard(known.mutex);
+  auto found = known.by_folder.find(dir.path());
+  if (found == known.by_folder.end()) {
+    auto& by_part = known.by_folder[dir.path()];
+    std::vector<std::string> names;
+    if (list_entries(dir, names) != 0) return {};
+    // A hidden name of the shape ".part.XXXXXX" whose check letters fit its part.
+    for (std::string& entry : names) {
+      if (entry.size() < 9 || entry[0] != '.' || entry[entry.size() - 7] != '.') continue;
+      const std::string part = entry.substr(1, entry.size() - 8);
+      if (is_temporary_name_of(entry, part, temporary_letters()))
+        by_part[part].push_back(std::move(entry));
+    }
+    found = known.by_folder.find(dir.path());
+  }
+  auto names = found->second.find(std::string(temporary_name_part(name)));
+  if (names == found->second.end()) return {};
+  std::vector<std::string> result = std::move(names->second);
+  found->second.erase(names);
+  return result;
+}
+
 }  // namespace
 
 file_lock::~file_lock() {
@@ -183,6 +226,10 @@ bool lock_file(std::string_view path, int seconds, file_lock& lock) {
       lock.folder_ = std::move(dir);
       lock.name_ = place.name;
       lock.file_ = opened;
+      // Held, the file is this run's alone among the suite's: what a killed run left beside it
+      // may go.
+      for (const std::string& leftover : leftover_candidates(lock.folder_, lock.name_))
+        remove_if_leftover(lock.folder_, leftover);
       return true;
     }
     close_entry(handle);

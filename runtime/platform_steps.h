@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/pending_files.h"
 #include "runtime/platform.h"
@@ -97,6 +98,11 @@ int remove_entry(const folder& dir, const std::string& name);
 bool write_in_place(const folder& dir, const std::string& name, const entry_facts& old,
                     std::string_view content, write_failure* failure);
 
+// The names of the folder's entries, for finding leftover temporary files.
+int list_entries(const folder& dir, std::vector<std::string>& names);
+// Removes the entry when it is a leftover temporary file of this suite: a regular file, no link,
+// last changed before this run began, and (on Windows) open in no other program.
+void remove_if_leftover(const folder& dir, const std::string& name);
 // The letters of the random part of a hidden temporary name.
 std::string_view temporary_letters();
 // A seed for drawing hidden names: the process, the time and the thread.

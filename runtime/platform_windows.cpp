@@ -233,6 +233,9 @@ BOOL WINAPI remove_pending(DWORD /*event*/) {
   return FALSE;
 }
 
+// When this run began (init), as the file system dates files.
+FILETIME run_began{};
+
 // The path under which the system knows an open file, without the "\\?\" in front where a plain
 // path says the same.
 std::string final_path(HANDLE file) {
@@ -376,6 +379,8 @@ std::string temporary_name(const std::string& name) {
 }  // namespace
 
 void init(process_kind kind) {
+  static const bool began = (::GetSystemTimeAsFileTime(&run_began), true);
+  (void)began;
   // Ctrl-C, Ctrl-Break and closing the console remove the pending temporary files.
   static const bool handler_installed =
       kind == process_kind::console_tool && ::SetConsoleCtrlHandler(remove_pending, TRUE) != 0;
@@ -641,6 +646,32 @@ bool write_in_place(const folder& dir, const std::string& name, const entry_fact
   ok = step(::CloseHandle(file) != 0) && ok;
   if (!ok && failure) failure->reason = error_text(error);
   return ok;
+}
+
+int list_entries(const folder& dir, std::vector<std::string>& names) {
+  WIN32_FIND_DATAA entry;
+  HANDLE search = ::FindFirstFileA((dir.path() + "*").c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return static_cast<int>(::GetLastError());
+  do names.emplace_back(entry.cFileName);
+  while (::FindNextFileA(search, &entry));
+  ::FindClose(search);
+  return 0;
+}
+
+// Opened with no sharing at all, a file that a writer still has open is not opened.
+void remove_if_leftover(const folder& dir, const std::string& name) {
+  HANDLE file = open_entry_as(dir, name, DELETE | FILE_READ_ATTRIBUTES, 0);
+  if (file == INVALID_HANDLE_VALUE) return;
+  entry_facts facts;
+  BY_HANDLE_FILE_INFORMATION information;
+  const bool leftover = facts_of(file, facts) && facts.kind == entry_kind::regular &&
+                        ::GetFileInformationByHandle(file, &information) &&
+                        ::CompareFileTime(&information.ftLastWriteTime, &run_began) < 0;
+  if (leftover) {
+    FILE_DISPOSITION_INFO disposition{TRUE};
+    (void)::SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition);
+  }
+  ::CloseHandle(file);
 }
 
 // In lower case and digits only, since the file system does not tell letter cases apart.
