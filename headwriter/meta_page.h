@@ -15,10 +15,11 @@
 #include "headwriter/stop_words.h"
 #include "headwriter/word_table.h"
 #include "runtime/array.h"
-#include "runtime/files.h"
 #include "runtime/text.h"
 #include "sitehelpers/output.h"
 #include "sitehelpers/settings.h"
+
+class page_lock;  // a page held from its reading to its replacing (files.h)
 
 // What a run does with the pages it works out: rewrite them, or only tell which it would change
 // (--check) or how (--diff), writing nothing.
