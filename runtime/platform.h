@@ -76,6 +76,14 @@ struct write_failure {
   bool changed = false;
 };
 
+// The failure of a write that left its file alone because the file changed after it was read.
+inline write_failure changed_during_the_run() {
+  write_failure failure;
+  failure.reason = "it changed during the run";
+  failure.changed = true;
+  return failure;
+}
+
 // Replaces the file at exactly `path` whole. When it holds these bytes already, it is left as it
 // is (its inode, date and links). Otherwise the bytes go to a new file in the same directory
 // (unnamed until just before the rename where the system allows it, else hidden), which takes

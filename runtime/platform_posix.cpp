@@ -806,8 +806,7 @@ bool write_in_place(const folder& dir, const std::string& name, const entry_fact
   const int fd = open_as(dir, name, O_RDWR, old);
   if (fd < 0) {
     if (errno == ESTALE && failure) {
-      failure->changed = true;
-      failure->reason = "it changed during the run";
+      *failure = changed_during_the_run();
     } else if (failure) {
       failure->reason = error_text(errno);
     }

@@ -40,10 +40,7 @@ bool failed(write_failure* failure, int error) {
 }
 
 bool changed(write_failure* failure) {
-  if (failure) {
-    failure->changed = true;
-    failure->reason = "it changed during the run";
-  }
+  if (failure) *failure = changed_during_the_run();
   return false;
 }
 

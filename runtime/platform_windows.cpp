@@ -616,8 +616,7 @@ bool write_in_place(const folder& dir, const std::string& name, const entry_fact
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD error = ::GetLastError();
     if (failure && error == ERROR_FILE_INVALID) {
-      failure->changed = true;
-      failure->reason = "it changed during the run";
+      *failure = changed_during_the_run();
     } else if (failure) {
       failure->reason = error_text(static_cast<int>(error));
     }

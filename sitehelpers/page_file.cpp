@@ -31,7 +31,7 @@ PageRead readPageForRewrite(const text& path, std::string& bytes, text* why_not,
     return PageRead::locked;
   }
   if (lock && !through_lock) {
-    if (why_not) *why_not = "it changed during the run";
+    if (why_not) *why_not = text(platform::changed_during_the_run().reason);
     return PageRead::changed;
   }
   if (bytes.find('\0') != std::string::npos) {
@@ -43,6 +43,6 @@ PageRead readPageForRewrite(const text& path, std::string& bytes, text* why_not,
 
 text notWrittenLine(const text& name, const write_failure& failure) {
   if (failure.damaged) return name + " damaged by a failed write, restore it from a copy";
-  if (failure.changed) return name + " not rewritten, it changed during the run";
+  if (failure.changed) return name + " not rewritten, " + failure.reason;
   return name + withReason(" not written", failure.reason);
 }

@@ -249,11 +249,7 @@ bool memory_disk::write_locked(disk_lock& lock, std::string_view bytes,
     std::lock_guard<std::mutex> guard(mutex_);
     const auto found = files_.find(held.path);
     if (found == files_.end() || found->second.id != held.id) {
-      if (failure) {
-        *failure = platform::write_failure();
-        failure->changed = true;
-        failure->reason = "it changed during the run";
-      }
+      if (failure) *failure = platform::changed_during_the_run();
       return false;
     }
   }
