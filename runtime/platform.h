@@ -115,7 +115,8 @@ void end_if_stopped();
 
 // A folder opened once, so that every entry of it that a lock or a replacement touches is looked
 // up from it, never again through its path: a folder renamed, or a part of its path swapped for a
-// link, cannot send a write elsewhere. Closed when destroyed.
+// link, cannot send a write elsewhere. (On Windows its entries are named by its path, and the
+// open folder may not be renamed or removed meanwhile.) Closed when destroyed.
 class folder {
  public:
   folder() = default;

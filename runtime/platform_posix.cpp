@@ -518,19 +518,28 @@ std::string path_through(const folder& dir, const std::string& name) {
   return "/proc/self/fd/" + std::to_string(fd_of(dir)) + "/" + name;
 }
 
+// The access list of the old file, into `list` (or its size, for an empty `list`): read from the
+// file open as `opened`, or else looked up from its folder.
+ssize_t old_access_list(intptr_t opened, const folder& dir, const std::string& name,
+                        std::string& list) {
+  if (opened != -1)
+    return ::fgetxattr(static_cast<int>(opened), kAccessList, list.data(), list.size());
+  return ::lgetxattr(path_through(dir, name).c_str(), kAccessList, list.data(), list.size());
+}
+
 // Gives the new file exactly the access list of the entry `name`: a copy of it, or none where it
 // has none (a new file may have taken one from its folder's default list, which would let in
 // users that the old file kept out). A file system that keeps no lists has nothing to copy.
-int take_access_list(int fd, const folder& dir, const std::string& name) {
-  const std::string old_path = path_through(dir, name);
-  const ssize_t size = ::lgetxattr(old_path.c_str(), kAccessList, nullptr, 0);
+int take_access_list(int fd, const folder& dir, const std::string& name, intptr_t opened) {
+  std::string list;
+  const ssize_t size = old_access_list(opened, dir, name, list);
   if (size < 0) {
     if (errno != ENODATA && errno != ENOTSUP) return errno;
     const bool none = ::fremovexattr(fd, kAccessList) == 0 || errno == ENODATA || errno == ENOTSUP;
     return error_of(none);
   }
-  std::string list(static_cast<size_t>(size), '\0');
-  const ssize_t got = ::lgetxattr(old_path.c_str(), kAccessList, list.data(), list.size());
+  list.resize(static_cast<size_t>(size));
+  const ssize_t got = old_access_list(opened, dir, name, list);
   if (got < 0) return errno;
   return error_of(::fsetxattr(fd, kAccessList, list.data(), static_cast<size_t>(got), 0) == 0);
 }
@@ -565,6 +574,7 @@ write_place place_of_write(std::string_view path) {
     place.error = ENOENT;
     return place;
   }
+  if (found.present) place.file = facts_of(found.status);
   const size_t slash = found.path.rfind('/');
   place.folder = slash == std::string::npos ? "" : found.path.substr(0, slash + 1);
   place.name = slash == std::string::npos ? found.path : found.path.substr(slash + 1);
@@ -713,14 +723,23 @@ int make_new_file(const folder& dir, const std::string& name, new_file& file,
 }
 
 int write_new_file(const new_file& file, std::string_view content) {
-  return error_of(write_all(static_cast<int>(file.handle), content));
+  const int fd = static_cast<int>(file.handle);
+  if (!write_all(fd, content)) return error_of(false);
+#ifdef SYNC_FILE_RANGE_WRITE
+  // The new data starts on its way to the disk now, before the file takes the old one's place,
+  // without waiting for it: ext4 does that by itself for a rename over a file (auto_da_alloc),
+  // so that a system crash soon after finds the old file or the new one, but not for a swap of
+  // two entries, after which such a crash could find the page empty.
+  (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+  return 0;
 }
 
 // The owner and group go first, then the access list, then the mode bits: a change of owner
 // clears the set-user-ID and set-group-ID bits, and a list set after the mode would change the
 // bits of the group.
 int give_rights(const new_file& file, const folder& dir, const std::string& name,
-                const entry_facts* old) {
+                const entry_facts* old, intptr_t opened) {
   const int fd = static_cast<int>(file.handle);
   if (!old) return error_of(::fchmod(fd, 0666 & ~current_umask()) == 0);
   if (running_as_root()) {
@@ -731,7 +750,7 @@ int give_rights(const new_file& file, const folder& dir, const std::string& name
     if (::fstat(fd, &now) == 0 && now.st_gid != old->group)
       (void)::fchown(fd, static_cast<uid_t>(-1), old->group);
   }
-  if (const int error = take_access_list(fd, dir, name)) return error;
+  if (const int error = take_access_list(fd, dir, name, opened)) return error;
   return error_of(::fchmod(fd, old->mode & 07777) == 0);
 }
 

@@ -85,14 +85,12 @@ placing put_in_place(const folder& dir, const std::string& temporary, const std:
   return step(rename_entry(dir, temporary, name, true)) ? placing::placed : placing::failed;
 }
 
-// Replaces the entry `name` of `dir` with `bytes`, as write_file says; with `read`, only while
-// the entry still holds the file of `read`, the file that was read.
-bool replace_entry(const folder& dir, const std::string& name, const entry_facts* read,
-                   std::string_view bytes, write_failure* failure) {
+// Replaces the entry `name` of `dir` with `bytes`, as write_file says, but only while it holds
+// `old`: the file that was read (`opened`, where it is still open, else -1), or the one that was
+// looked at, or none.
+bool replace_entry(const folder& dir, const std::string& name, const entry_facts& old,
+                   intptr_t opened, std::string_view bytes, write_failure* failure) {
   if (failure) *failure = write_failure();
-  entry_facts old;
-  if (const int error = look_at_entry(dir, name, old)) return failed(failure, error);
-  if (read && !same_file(old, *read)) return changed(failure);
   std::string storage;
   const std::string_view content = on_disk_form(bytes, storage);
   if (old.present) {
@@ -114,12 +112,13 @@ bool replace_entry(const folder& dir, const std::string& name, const entry_facts
     if (!old.present || !folder_refuses_new_files(error)) return failed(failure, error);
     return write_in_place(dir, name, old, content, failure);
   }
-  // No sync before the rename: on the usual file systems (ext4 by default, btrfs) a rename over
-  // a file already makes the new data reach the disk first, and a sync per file would make a
-  // crawl several times slower.
+  // No sync before the new file takes the old one's place, only the start of its writing out
+  // (write_new_file): on the usual file systems (ext4 by default, btrfs) that makes the new data
+  // reach the disk before the rename does, and a sync per file would make a crawl several times
+  // slower.
   first_error step;
   if (step(write_new_file(file, content)) &&
-      step(give_rights(file, dir, name, old.present ? &old : nullptr)))
+      step(give_rights(file, dir, name, old.present ? &old : nullptr, opened)))
     step(name_new_file(file, dir, name, pending));
   step(close_new_file(file));
   placing placed = placing::failed;
@@ -185,7 +184,7 @@ bool write_file(std::string_view path, std::string_view bytes, write_failure* fa
   if (place.error != 0) return failed(failure, place.error);
   folder dir;
   if (const int error = open_folder(place.folder, dir)) return failed(failure, error);
-  return replace_entry(dir, place.name, nullptr, bytes, failure);
+  return replace_entry(dir, place.name, place.file, -1, bytes, failure);
 }
 
 bool lock_file(std::string_view path, int seconds, file_lock& lock) {
@@ -250,7 +249,7 @@ read_result read_locked_file(file_lock& lock, std::string& bytes, int64_t* modif
 bool write_locked_file(file_lock& lock, std::string_view bytes, write_failure* failure) {
   assert(lock.held());
   init();
-  return replace_entry(lock.folder_, lock.name_, &lock.file_, bytes, failure);
+  return replace_entry(lock.folder_, lock.name_, lock.file_, lock.handle_, bytes, failure);
 }
 
 }  // namespace platform

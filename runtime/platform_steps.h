@@ -19,11 +19,13 @@
 namespace platform {
 
 // Where a write to `path` goes: the folder and the name in it of the file that it replaces or
-// makes, symbolic links followed (the link stays, and the file it points to is written).
+// makes, symbolic links followed (the link stays, and the file it points to is written), and
+// what that file was when it was looked at.
 struct write_place {
   std::string folder;  // "" for the current folder, else ending with a separator
   std::string name;
-  int error = 0;  // why the path gives no place
+  entry_facts file;  // not present when there is none yet
+  int error = 0;     // why the path gives no place
 };
 write_place place_of_write(std::string_view path);
 
@@ -74,9 +76,10 @@ int make_new_file(const folder& dir, const std::string& name, new_file& file,
 int write_new_file(const new_file& file, std::string_view content);
 // Gives the new file the rights of `old`, the entry it replaces (owner and group where this user
 // may set them, then exactly its access list or none, then all of its mode bits; on Windows its
-// access list and attributes), or those of a new file when there is none.
+// access list and attributes), or those of a new file when there is none. `opened` is the old
+// file open for reading, where it is (else -1), which saves looking it up again.
 int give_rights(const new_file& file, const folder& dir, const std::string& name,
-                const entry_facts* old);
+                const entry_facts* old, intptr_t opened);
 // Gives an unnamed new file a hidden temporary name beside the entry `name`.
 int name_new_file(new_file& file, const folder& dir, const std::string& name,
                   pending_temporary& pending);

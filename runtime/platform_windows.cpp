@@ -421,10 +421,16 @@ write_place place_of_write(std::string_view path) {
   }
   if (attributes_of(target) != INVALID_FILE_ATTRIBUTES) {
     // The file that a link leads to is replaced, under the name that it has on disk.
-    HANDLE file = ::CreateFileA(target.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    const std::string final = file == INVALID_HANDLE_VALUE ? std::string() : final_path(file);
-    if (file != INVALID_HANDLE_VALUE) ::CloseHandle(file);
+    HANDLE file = ::CreateFileA(target.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    std::string final;
+    if (file != INVALID_HANDLE_VALUE) {
+      final = final_path(file);
+      if (!facts_of(file, place.file)) place.file.present = true;  // a device
+      ::CloseHandle(file);
+    } else {
+      place.file.present = true;  // there, but it tells nothing
+    }
     target = !final.empty() ? final : with_name_on_disk(full_path(target));
   }
   const size_t separator = target.find_last_of("/\\");
@@ -575,7 +581,7 @@ int write_new_file(const new_file& file, std::string_view content) {
 // The old file's access list where it can be taken, then its attributes; the new file stops
 // being hidden unless the old one was.
 int give_rights(const new_file& file, const folder& dir, const std::string& name,
-                const entry_facts* old) {
+                const entry_facts* old, intptr_t /*opened*/) {
   if (old) take_access_list(entry_path(dir, name), entry_path(dir, file.name));
   return error_of(
       set_attributes(handle_of(file.handle),
