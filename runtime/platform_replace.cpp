@@ -194,15 +194,17 @@ bool lock_file(std::string_view path, int seconds, file_lock& lock) {
   // file that another tool renamed over it) by the time it was opened or locked.
   for (int round = 0; round < 100; ++round) {
     const write_place place = place_of_write(path);
+    // Only a regular file is held; anything else (a link that leads nowhere, a FIFO) is left to
+    // the reading that refuses it.
+    const bool regular = place.file.present && place.file.kind == entry_kind::regular;
     folder dir;
-    if (place.error != 0 || open_folder(place.folder, dir) != 0) return true;  // nothing to hold
+    if (place.error != 0 || !regular || open_folder(place.folder, dir) != 0) return true;
     intptr_t handle = -1;
     entry_facts opened;
     if (open_entry(dir, place.name, handle, opened) != 0) {
       if (opened.kind == entry_kind::link) continue;  // a link appeared since it was followed
       return true;
     }
-    // Only a regular file is held; anything else is left to the reading that refuses it.
     if (opened.kind != entry_kind::regular) {
       close_entry(handle);
       return true;
