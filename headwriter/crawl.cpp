@@ -139,10 +139,12 @@ void Generator::processPage(const text& page_name, int32_t depth, ProcessedPage&
   int64_t page_time = 0;
   text refusal;
   // A run that writes holds the page's lock until the page is replaced (below), so that another
-  // run of the suite does not replace it in between.
+  // run of the suite does not replace it in between; one that only shows (-v) takes none, and
+  // changes nothing beside the page either.
   page_lock lock;
-  if (readPageForRewrite(disk_path, bytes, &refusal, &page_time,
-                         settings_.mode == RunMode::write ? &lock : nullptr) == PageRead::missing) {
+  const bool writes = settings_.mode == RunMode::write && !settings_.view;
+  if (readPageForRewrite(disk_path, bytes, &refusal, &page_time, writes ? &lock : nullptr) ==
+      PageRead::missing) {
     output.print("Take note: " + page_name.lower() + " not found");
     return;
   }
@@ -156,7 +158,7 @@ void Generator::processPage(const text& page_name, int32_t depth, ProcessedPage&
   bool written = false;
   {
     MetaPage page(disk_path, shown_path, bytes, pageEncoding(bytes), page_time, settings_, output);
-    page.buildMetas(existing_metas, settings_.display, refusal);
+    page.buildMetas(existing_metas, settings_.display, refusal, &lock);
     result.not_written = page.notWritten();
     written = page.written();
     if (settings_.mode != RunMode::write && page.wouldChange()) {

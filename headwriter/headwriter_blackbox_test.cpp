@@ -1144,19 +1144,27 @@ TEST_F(HeadwriterTest, StandardOutputThatCannotBeWrittenOrIsClosedFailsTheRun) {
 #endif
 
 #ifndef _WIN32
-// A page that another run of the suite holds locked longer than five seconds is not written.
-TEST_F(HeadwriterTest, APageLockedByAnotherRunIsNotWritten) {
-  page("index.html", "<head></head>\n");
+// A page that another run of the suite holds locked longer than five seconds is reported and
+// left alone, and the run goes on: its "Before:" block shows what it holds, and its links are
+// followed.
+TEST_F(HeadwriterTest, APageLockedByAnotherRunIsLeftAloneAndItsLinksFollowed) {
+  const std::string index =
+      "<head>\n<meta name=\"author\" content=\"someone\">\n</head>\n<a href='b.html'>b</a>\n";
+  page("index.html", index);
+  page("b.html", "<head></head>\n");
   const int fd = ::open((dir_ / "index.html").c_str(), O_RDONLY);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::flock(fd, LOCK_EX), 0);
-  const Result result = headwriter({"-q", "-r", "index.html"});
+  const Result result = headwriter({"-r9", "index.html"});
   ::close(fd);
   EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.out.find("Before:\nAUTHOR : someone\n"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("Take note: index.html not rewritten, it is locked by another run\n"),
             std::string::npos)
       << result.out;
-  EXPECT_EQ(dir_.read("index.html"), "<head></head>\n");
+  EXPECT_NE(result.out.find("\n2 pages\n"), std::string::npos) << result.out;
+  EXPECT_EQ(dir_.read("index.html"), index);
+  EXPECT_NE(dir_.read("b.html").find("<meta name=\"date-creation\""), std::string::npos);
 }
 #endif
 

@@ -138,6 +138,39 @@ TEST_F(HeadwriterFaults, KilledWhileWritingLeavesTheOldOrTheNewPageNeverAMix) {
   EXPECT_EQ(entryNames(dir_.path() / "site"), (std::vector<std::string>{"b.html", "index.html"}));
 }
 
+// A run killed (SIGKILL) half way through writing a new copy that had a name from the start
+// leaves it beside the page; the next run that visits the page removes it, and nothing else: a
+// hidden file of the user's that looks like one stays. Round after round, only the last killed
+// run's copy is ever left, and a run that is not killed leaves none.
+TEST_F(HeadwriterFaults, LeftoversOfKilledRunsAreRemovedByTheNextRun) {
+  twoPages();
+  dir_.write("site/.index.html.backup", "the user's");
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    {
+      const FailingIo failing{{"FAILING_IO_FAIL", "no-unnamed"},
+                              {"FAILING_IO_KILL_AFTER", std::to_string(10 + 20 * round)}};
+      EXPECT_EQ(headwriter({"-q", "index.html"}).status, -1);  // killed
+    }
+    std::vector<std::string> left = entryNames(dir_.path() / "site");
+    std::erase_if(left, [](const std::string& name) {
+      return name == ".index.html.backup" || name == "b.html" || name == "index.html";
+    });
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].rfind(".index.html.", 0), 0u);
+    EXPECT_EQ(left[0].size(), std::string(".index.html.").size() + 6);
+    EXPECT_EQ(dir_.read("site/index.html"), kIndex);
+  }
+  // A run that only shows (-v) changes nothing, not even beside the page.
+  ASSERT_EQ(headwriter({"-v", "index.html"}).status, 0);
+  EXPECT_EQ(entryNames(dir_.path() / "site").size(), 4u);
+  ASSERT_EQ(headwriter({"-q", "index.html"}).status, 0);
+  EXPECT_TRUE(rewritten(dir_.read("site/index.html")));
+  EXPECT_EQ(entryNames(dir_.path() / "site"),
+            (std::vector<std::string>{".index.html.backup", "b.html", "index.html"}));
+  EXPECT_EQ(dir_.read("site/.index.html.backup"), "the user's");
+}
+
 TEST_F(HeadwriterFaults, InterruptedAtTheRenameEndsThatWriteAndBeginsNoOther) {
   // Ctrl-C, a polite kill or a closed terminal at the worst moment: the new copy has a name and is
   // about to replace the page. The write under way ends (the page is replaced), no other page is
@@ -258,6 +291,51 @@ TEST_F(HeadwriterFaults, APageIsReadUnderASecondNameOnlyOnceItIsReplaced) {
   ASSERT_NE(alias, std::string::npos) << result.out;
   EXPECT_NE(result.out.find("Before:\nAUTHOR : webmaster\n", alias), std::string::npos)
       << result.out.substr(alias);
+}
+
+// Another program puts another file in the page's place after the run has read it: a link to a
+// file that the run must not touch (as another user could, in a folder of his that root's run
+// visits), or an editor's save by rename. At each moment up to the rename, also where the file
+// system cannot swap two entries at once, the page's entry is left as the other program made it,
+// the file it now leads to is untouched, nothing is left beside it, and the run says so and fails.
+TEST_F(HeadwriterFaults, APageSwappedAfterItWasReadIsNotWritten) {
+  const std::string page = (dir_.path() / "site/index.html").string();
+  const std::string other = (dir_.path() / "other.txt").string();
+  struct Case {
+    std::string at;
+    std::string with;
+    bool can_swap;
+  };
+  std::vector<Case> cases;
+  for (const std::string& with : {"link:" + other, std::string("save:edited\n")}) {
+    for (const char* at : {"read", "write", "rename"}) cases.push_back({at, with, true});
+    for (const char* at : {"read", "write"}) cases.push_back({at, with, false});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.at + " " + c.with + (c.can_swap ? "" : " no-swap"));
+    fs::remove(page);
+    dir_.write("site/index.html", kIndex);
+    dir_.write("other.txt", "not the page's\n");
+    Result result;
+    {
+      const FailingIo failing({{"FAILING_IO_SWAP_PAGE", page},
+                               {"FAILING_IO_SWAP_AT", c.at},
+                               {"FAILING_IO_SWAP_WITH", c.with},
+                               {"FAILING_IO_FAIL", c.can_swap ? "" : "no-swap"}});
+      result = headwriter({"-q", "-r", "index.html"});
+    }
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.out.find("\nTake note: index.html not rewritten, it changed during the run\n"),
+              std::string::npos)
+        << result.out;
+    EXPECT_EQ(dir_.read("other.txt"), "not the page's\n");
+    if (c.with == "save:edited\n") {
+      EXPECT_EQ(dir_.read("site/index.html"), "edited\n");
+    } else {
+      EXPECT_EQ(fs::read_symlink(page), other);
+    }
+    EXPECT_EQ(entryNames(dir_.path() / "site"), (std::vector<std::string>{"index.html"}));
+  }
 }
 
 TEST_F(HeadwriterFaults, InPlaceOnAFullDiskLeavesThePageAsItWas) {

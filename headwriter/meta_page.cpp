@@ -212,7 +212,8 @@ text MetaPage::computeKeywords(const text& existing_keywords, const text& descri
   return keywords_;
 }
 
-void MetaPage::buildMetas(const array& existing_metas, bool display, const text& refusal) {
+void MetaPage::buildMetas(const array& existing_metas, bool display, const text& refusal,
+                          page_lock* lock) {
   date_text_ = date_text("d-M-Y", page_time_);
   array new_metas = mergeMetas(
       existing_metas, settings_.defaults, settings_.force, date_text_,
@@ -242,7 +243,8 @@ void MetaPage::buildMetas(const array& existing_metas, bool display, const text&
   would_change_ = output_bytes_ != bytes_;
   if (settings_.mode != RunMode::write) return;
   write_failure failure;
-  written_ = save_bytes(path_.chars(), output_bytes_, &failure);
+  written_ = lock && lock->held() ? save_locked_bytes(*lock, output_bytes_, &failure)
+                                  : save_bytes(path_.chars(), output_bytes_, &failure);
   if (!written_) {
     output_.print("Take note: " + notWrittenLine(shown_path_, failure));
     not_written_ = true;

@@ -19,6 +19,8 @@
 #include "sitehelpers/output.h"
 #include "sitehelpers/settings.h"
 
+class page_lock;  // a page held from its reading to its replacing (files.h)
+
 // What a run does with the pages it works out: rewrite them, or only tell which it would change
 // (--check) or how (--diff), writing nothing.
 enum class RunMode { write, check, diff };
@@ -45,8 +47,11 @@ class MetaPage {
   // Merges `existing_metas` (as the head meta reader gives them), prints the "Now:" block when
   // `display` or the view switch is on, and rewrites the page unless the view switch is on.
   // `refusal` is empty when the bytes are the file as it was and hold no NUL byte; otherwise
-  // the page is left untouched and a line saying so, ending with `refusal`, is printed.
-  void buildMetas(const array& existing_metas, bool display, const text& refusal);
+  // the page is left untouched and a line saying so, ending with `refusal`, is printed. With a
+  // held `lock` (readPageForRewrite), the page is replaced through it, only while it is still the
+  // file that was read; else by its path.
+  void buildMetas(const array& existing_metas, bool display, const text& refusal,
+                  page_lock* lock = nullptr);
 
   // The description: the first body segment longer than 150 characters, cut, or else the
   // longest segment; trimmed.

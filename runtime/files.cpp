@@ -14,7 +14,7 @@ array lines_from_bytes(std::string_view bytes) {
 
 void array::load(const char* path) {
   std::string bytes;
-  if (platform::read_file(path ? path : "", bytes) != read_result::read) return;
+  if (read_bytes(path, bytes) != read_result::read) return;
   *this = lines_from_bytes(bytes);
 }
 
@@ -43,42 +43,47 @@ array load_lines(const char* path) {
 
 std::string load_bytes(const char* path) {
   std::string bytes;
-  if (platform::read_file(path ? path : "", bytes) != read_result::read) return std::string();
+  if (read_bytes(path, bytes) != read_result::read) return std::string();
   return bytes;
 }
 
 read_result read_bytes(const char* path, std::string& bytes, int64_t* modified,
                        std::string* why_not) {
-  return platform::read_file(path ? path : "", bytes, modified, why_not);
+  return current_disk().read(path ? path : "", bytes, modified, why_not);
 }
 
 bool save_bytes(const char* path, std::string_view bytes, write_failure* failure) {
-  return platform::write_file(path ? path : "", bytes, failure);
+  return current_disk().write(path ? path : "", bytes, failure);
 }
 
 bool lock_page(const char* path, page_lock& lock) {
-  return platform::lock_file(path ? path : "", 5, lock);
+  lock.held_.reset();
+  return current_disk().lock(path ? path : "", 5, lock.held_);
 }
 
-read_result read_locked_bytes(const page_lock& lock, std::string& bytes, int64_t* modified,
+read_result read_locked_bytes(page_lock& lock, std::string& bytes, int64_t* modified,
                               std::string* why_not) {
-  return platform::read_locked_file(lock, bytes, modified, why_not);
+  return current_disk().read_locked(*lock.held_, bytes, modified, why_not);
+}
+
+bool save_locked_bytes(page_lock& lock, std::string_view bytes, write_failure* failure) {
+  return current_disk().write_locked(*lock.held_, bytes, failure);
 }
 
 bool file_exists(const char* path) {
-  return path && platform::exists(path);
+  return path && current_disk().exists(path);
 }
 
 text file_kind(const char* path) {
   if (!path || !*path) return text("unknow");
-  if (platform::is_directory(path)) return text("dir");
-  if (platform::can_read(path)) return text("file");
+  if (current_disk().is_directory(path)) return text("dir");
+  if (current_disk().can_read(path)) return text("file");
   return text("unknow");
 }
 
 int32_t file_time(const char* path) {
   int64_t seconds = 0;
-  if (!path || !platform::modification_time(path, seconds)) {
+  if (!path || !current_disk().modification_time(path, seconds)) {
     // The tools' own message, printed here by design rather than by the caller.
     std::fprintf(stderr, "Cannot open %s\n", path ? path : "");
     return 0;
@@ -106,21 +111,21 @@ text date_text(const char* /*format*/, int64_t time) {
 }
 
 bool remove_file(const char* path) {
-  return path && platform::remove_file(path);
+  return path && current_disk().remove(path);
 }
 
 text existing_name(const char* path) {
-  return text(platform::resolve(path ? path : ""));
+  return text(current_disk().resolve(path ? path : ""));
 }
 
 text file_identity(const char* path, int64_t* size) {
   std::string identity;
   if (size) *size = 0;
-  return platform::file_identity(path ? path : "", identity, size) ? text(identity) : text();
+  return current_disk().identity(path ? path : "", identity, size) ? text(identity) : text();
 }
 
 text real_folder(const char* path) {
-  return text(platform::real_directory(path ? path : ""));
+  return text(current_disk().real_directory(path ? path : ""));
 }
 
 text program_path(const text& argument_zero) {
@@ -149,7 +154,7 @@ text log_file_path(std::string_view program_name, const std::optional<text>& log
 }
 
 dyn dir_open(const char* path) {
-  if (!path || !*path || !platform::is_directory(path))
+  if (!path || !*path || !current_disk().is_directory(path))
     return dyn(static_cast<dir_handle*>(nullptr));
   dir_handle* handle = new dir_handle;
   handle->path = text(path);
@@ -160,7 +165,7 @@ text dir_next(const dyn& handle) {
   dir_handle* h = handle.is(kind::dir_handle) ? handle.as_dir_handle() : nullptr;
   if (!h || h->position == -1) return text();
   if (h->position == 0) {
-    h->search = platform::listing_open(h->path.chars());
+    h->search = current_disk().list(h->path.chars());
     if (!h->search) {
       h->position = -1;
       h->unreadable = true;
@@ -168,9 +173,9 @@ text dir_next(const dyn& handle) {
     }
   }
   std::string name;
-  if (!platform::listing_next(h->search, name)) {
-    platform::listing_close(h->search);
-    h->search = nullptr;
+  if (!h->search->next(name)) {
+    h->search->close();
+    h->search.reset();
     h->position = -1;
     return text();
   }
@@ -187,15 +192,15 @@ bool dir_unreadable(const dyn& handle) {
 void dir_rewind(const dyn& handle) {
   dir_handle* h = handle.is(kind::dir_handle) ? handle.as_dir_handle() : nullptr;
   if (!h) return;
-  if (h->search) platform::listing_close(h->search);
-  h->search = nullptr;
+  if (h->search) h->search->close();
+  h->search.reset();
   h->position = 0;
 }
 
 bool dir_close(const dyn& handle) {
   dir_handle* h = handle.is(kind::dir_handle) ? handle.as_dir_handle() : nullptr;
   bool ok = h != nullptr;
-  if (h && h->search) ok = platform::listing_close(h->search);
+  if (h && h->search) ok = h->search->close();
   delete h;
   if (!ok) std::fputs("Unable to close directory\n", stdout);  // the tools' message, by design
   return ok;

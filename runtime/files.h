@@ -1,4 +1,5 @@
-// Files and directories: the only way the tools touch the disk.
+// Files and directories: the only way the tools touch the disk, the disk in use (disk.h: the
+// system's own, unless a test puts another in its place).
 //
 // A file is read whole into an array of lines (array::load, load_lines) and written whole from
 // one (array::save, atomically). Lines keep their line ends. A file that cannot be read gives an
@@ -8,11 +9,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "runtime/array.h"
+#include "runtime/disk.h"
 #include "runtime/dyn.h"
 #include "runtime/platform.h"
 #include "runtime/text.h"
@@ -73,14 +76,31 @@ bool save_bytes(const char* path, std::string_view bytes, write_failure* failure
 
 bool file_exists(const char* path);
 
-// The advisory lock that tools of this suite hold on a page from reading it to replacing it (see
-// platform::lock_file): false, after five seconds, when another run holds it.
-using page_lock = platform::file_lock;
+// A page as a tool of this suite holds it from reading it to replacing it (see
+// platform::lock_file): locked against the suite's other runs, and replaced only while its entry
+// still holds the file that was read. lock_page is false, after five seconds, when another run
+// holds the page's lock; true with the page held, or with none when there is no regular file
+// to hold.
+class page_lock {
+ public:
+  bool held() const { return held_ != nullptr; }
+
+ private:
+  friend bool lock_page(const char* path, page_lock& lock);
+  friend read_result read_locked_bytes(page_lock& lock, std::string& bytes, int64_t* modified,
+                                       std::string* why_not);
+  friend bool save_locked_bytes(page_lock& lock, std::string_view bytes, write_failure* failure);
+  std::unique_ptr<disk_lock> held_;
+};
 bool lock_page(const char* path, page_lock& lock);
 // read_bytes of the page that `lock` holds, through the lock's own opening of it.
-// REQUIRES: lock.held().
-read_result read_locked_bytes(const page_lock& lock, std::string& bytes, int64_t* modified,
+// REQUIRES: lock.held(), and the page is read once.
+read_result read_locked_bytes(page_lock& lock, std::string& bytes, int64_t* modified,
                               std::string* why_not);
+// save_bytes of the page that `lock` holds: nothing is written, and `failure->changed` says so,
+// when its entry no longer holds the file that was read (another program replaced it, or put a
+// link in its place). REQUIRES: lock.held().
+bool save_locked_bytes(page_lock& lock, std::string_view bytes, write_failure* failure = nullptr);
 // "dir", "file" (it can be opened for reading) or "unknow".
 text file_kind(const char* path);
 // Modification time in seconds since 1970; 0 and "Cannot open <path>" on standard error when the
@@ -122,17 +142,13 @@ text real_folder(const char* path);
 // when it holds a folder, else the running executable's real path (started through PATH).
 text program_path(const text& argument_zero);
 
-namespace platform {
-struct listing;
-}
-
 // One directory listing in progress, from dir_open to dir_close.
 struct dir_handle {
-  text path;                            // the directory
-  platform::listing* search = nullptr;  // the system's listing, while one is open
-  int32_t position = 0;                 // 0 before the first entry, then 1, 2, …; -1 at the end
-  text current;                         // the entry last returned
-  bool unreadable = false;              // the system refused to list the directory
+  text path;                             // the directory
+  std::unique_ptr<disk_listing> search;  // the disk's listing, while one is open
+  int32_t position = 0;                  // 0 before the first entry, then 1, 2, …; -1 at the end
+  text current;                          // the entry last returned
+  bool unreadable = false;               // the system refused to list the directory
 };
 
 // A handle for the directory at `path`; a dyn holding a null handle when it is not a directory.

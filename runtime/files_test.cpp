@@ -5,6 +5,8 @@
 #include <unistd.h>
 #include <utime.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -15,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "runtime/pending_files.h"
 #include "runtime/platform.h"
+#include "runtime/platform_steps.h"
 #include "testsupport/blackbox.h"
 
 namespace {
@@ -452,6 +456,109 @@ TEST(Files, DirectoryOpenFailsForWhatIsNoDirectory) {
   }
   EXPECT_EQ(dir_open(nullptr).as_dir_handle(), nullptr);
   EXPECT_EQ(dir_next(dyn("not a handle")).str(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// A page held from its reading to its replacing is replaced only while its name still leads to
+// the file that was read: another program that renamed a new file over it in between (an
+// editor's save) or put a link to another file in its place keeps what it did, and the write
+// says that the page changed.
+TEST(Files, AHeldPageIsReplacedOnlyWhileItIsTheFileThatWasRead) {
+  ScratchDir dir;
+  const std::string path = dir / "page.html";
+  const auto readHeld = [&](page_lock& lock) {
+    std::string bytes;
+    ASSERT_TRUE(lock_page(path.c_str(), lock));
+    ASSERT_TRUE(lock.held());
+    ASSERT_EQ(read_locked_bytes(lock, bytes, nullptr, nullptr), read_result::read);
+    EXPECT_EQ(bytes, "old\n");
+  };
+
+  dir.write("page.html", "old\n");
+  {
+    page_lock lock;
+    readHeld(lock);
+    write_failure failure;
+    EXPECT_TRUE(save_locked_bytes(lock, "new\n", &failure)) << failure.reason;
+  }
+  EXPECT_EQ(dir.read("page.html"), "new\n");
+
+  dir.write("page.html", "old\n");
+  {
+    page_lock lock;
+    readHeld(lock);
+    dir.write("saved.html", "edited\n");
+    std::filesystem::rename(dir.path() / "saved.html", path);
+    write_failure failure;
+    EXPECT_FALSE(save_locked_bytes(lock, "new\n", &failure));
+    EXPECT_TRUE(failure.changed);
+    EXPECT_FALSE(failure.damaged);
+  }
+  EXPECT_EQ(dir.read("page.html"), "edited\n");
+  EXPECT_EQ(blackbox::entryNames(dir.path()), std::vector<std::string>{"page.html"});
+
+#ifndef _WIN32
+  std::filesystem::remove(path);
+  dir.write("page.html", "old\n");
+  dir.write("other.txt", "another file\n");
+  {
+    page_lock lock;
+    readHeld(lock);
+    std::filesystem::create_symlink(dir / "other.txt", dir / "link.html");
+    std::filesystem::rename(dir.path() / "link.html", path);
+    write_failure failure;
+    EXPECT_FALSE(save_locked_bytes(lock, "new\n", &failure));
+    EXPECT_TRUE(failure.changed);
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(path));
+  EXPECT_EQ(dir.read("other.txt"), "another file\n");
+  EXPECT_EQ(blackbox::entryNames(dir.path()), (std::vector<std::string>{"other.txt", "page.html"}));
+#endif
+}
+
+}  // namespace
+
+namespace {
+
+// What runs that were killed left beside a page goes once a run holds the page: its hidden
+// temporary files of the suite's own pattern, last changed before this run began. Nothing else
+// goes: a temporary file made since the run began, a hidden file of another shape or of a name
+// that is not the suite's, the temporary files of another page, a folder or a link of that name.
+TEST(Files, HoldingAPageRemovesTheLeftoversOfKilledRunsBesideItAndNothingElse) {
+  ScratchDir dir;
+  const auto temporary = [](const std::string& name) {
+    return platform::temporary_name_for(name, platform::temporary_seed,
+                                        platform::temporary_letters());
+  };
+  const auto dated = [&](const std::string& name, std::chrono::hours from_now) {
+    dir.write(name, "bytes");
+    std::filesystem::last_write_time(dir.path() / name,
+                                     std::filesystem::file_time_type::clock::now() + from_now);
+  };
+  // Made an hour ago, before the run began (the test process began it at its first write at the
+  // latest).
+  const std::chrono::hours before(-1);
+  const std::vector<std::string> left = {temporary("page.html"), temporary("page.html")};
+  for (const std::string& name : left) dated(name, before);
+  const std::vector<std::string> kept = {".page.html.backup", ".page.html.abcdef",
+                                         temporary("other.html")};
+  for (const std::string& name : kept) dated(name, before);
+  const std::string fresh = temporary("page.html");
+  dated(fresh, std::chrono::hours(1));
+  const std::string folder = temporary("page.html");
+  std::filesystem::create_directory(dir.path() / folder);
+  dir.write("page.html", "page");
+
+  page_lock lock;
+  ASSERT_TRUE(lock_page((dir / "page.html").c_str(), lock));
+  ASSERT_TRUE(lock.held());
+  std::vector<std::string> expected = kept;
+  expected.insert(expected.end(), {fresh, folder, "page.html"});
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(blackbox::entryNames(dir.path()), expected);
 }
 
 }  // namespace

@@ -66,27 +66,40 @@ enum class read_result { read, missing, unreadable };
 read_result read_file(std::string_view path, std::string& bytes, int64_t* modified = nullptr,
                       std::string* why_not = nullptr);
 
-// Why a file was not written: the system's reason, in its own words, and whether a write in
-// place failed part-way and could not put the old bytes back, leaving the file neither old nor
-// new (`damaged`).
+// Why a file was not written: the system's reason, in its own words; whether a write in place
+// failed part-way and could not put the old bytes back, leaving the file neither old nor new
+// (`damaged`); and whether the file was left alone because its entry changed after it was read
+// or looked at (`changed`: another program put another file, or a link, in its place).
 struct write_failure {
   std::string reason;
   bool damaged = false;
+  bool changed = false;
 };
+
+// The failure of a write that left its file alone because the file changed after it was read.
+inline write_failure changed_during_the_run() {
+  write_failure failure;
+  failure.reason = "it changed during the run";
+  failure.changed = true;
+  return failure;
+}
 
 // Replaces the file at exactly `path` whole. When it holds these bytes already, it is left as it
 // is (its inode, date and links). Otherwise the bytes go to a new file in the same directory
 // (unnamed until just before the rename where the system allows it, else hidden), which takes
-// the old one's owner and group where the user may set them, then all of its mode bits and its
-// access list (on Windows its attributes and access list), and is renamed over it. A symbolic
-// link is followed, so the file it points to is replaced and the link stays. A file whose
-// permission bits or access list make it read-only for this user (for root: no write bit for its
-// owner) is never replaced, nor is anything but a regular file. Where the directory refuses a new
-// file, the file is written in place, its new length reserved first so that a full disk leaves it
-// as it was. After a first interrupt no new file is made (see stop_requested); a second one, or on
-// Windows Ctrl-C, Ctrl-Break and the closing of the console, removes the temporary file before
-// the program ends. False when the file does not hold the bytes, with why in `failure` when it is
-// given; the file is then as it was, unless `failure->damaged`.
+// the old one's owner and group where the user may set them, then exactly its rights: its access
+// list when it has one, else none (not the one that the folder would give a new file), and all
+// of its mode bits (on Windows its attributes and access list). It then takes the old file's
+// place by a rename, but only if the entry still holds the file that was looked at: the folder
+// is opened once and every name looked up from it. A symbolic link is followed, so the file it
+// points to is replaced and the link stays. A file whose permission bits or access list make it
+// read-only for this user (for root: no write bit for its owner) is never replaced, nor is
+// anything but a regular file. Where the directory refuses a new file, the file is written in
+// place, its new length reserved first so that a full disk leaves it as it was. After a first
+// interrupt no new file is made (see stop_requested); a second one, or on Windows Ctrl-C,
+// Ctrl-Break and the closing of the console, removes the temporary file before the program
+// ends. False when the file does not hold the bytes, with why in `failure` when it is given; the
+// file is then as it was, unless `failure->damaged`.
 bool write_file(std::string_view path, std::string_view bytes, write_failure* failure = nullptr);
 
 // Removes the file at exactly `path`.
@@ -100,9 +113,54 @@ bool stop_requested();
 // flushed first); returns when none did.
 void end_if_stopped();
 
-// An advisory lock that the tools of this suite hold on a file from reading it to replacing it, so
-// that two of them at once give both their changes, one after the other. Editors and other
-// programs do not ask for it. Released when destroyed.
+// A folder opened once, so that every entry of it that a lock or a replacement touches is looked
+// up from it, never again through its path: a folder renamed, or a part of its path swapped for a
+// link, cannot send a write elsewhere. (On Windows its entries are named by its path, and the
+// open folder may not be renamed or removed meanwhile.) Closed when destroyed.
+class folder {
+ public:
+  folder() = default;
+  ~folder();
+  folder(folder&& other) noexcept;
+  folder& operator=(folder&& other) noexcept;
+  folder(const folder&) = delete;
+  folder& operator=(const folder&) = delete;
+
+  bool is_open() const { return handle_ != -1; }
+  intptr_t handle() const { return handle_; }
+  // The path it was opened by: "" for the current folder, else ending with a separator.
+  const std::string& path() const { return path_; }
+
+ private:
+  friend int open_folder(const std::string& path, folder& opened);
+  intptr_t handle_ = -1;  // the system's handle of the open folder; -1 for none
+  std::string path_;
+};
+
+// What one entry of a folder is, as the system tells it without following a link.
+enum class entry_kind { regular, link, directory, other };
+struct entry_facts {
+  bool present = false;  // the rest is known
+  entry_kind kind = entry_kind::other;
+  // Two entries of equal device and index are one file.
+  uint64_t device = 0;
+  uint64_t index = 0;
+  int64_t size = 0;
+  int64_t modified = 0;     // last modification, in seconds since 1970
+  int64_t modified_ns = 0;  // and the nanoseconds within that second
+  // The rights, as each system keeps them: POSIX's mode bits, owner and group; Windows's
+  // attributes.
+  uint32_t mode = 0;
+  uint32_t owner = 0;
+  uint32_t group = 0;
+  uint32_t attributes = 0;
+};
+
+// A page or target as a tool of this suite holds it from reading it to replacing it: the folder
+// that holds it, opened once, its name there and what the file was, and an advisory lock on it,
+// so that two tools of the suite at once give both their changes, one after the other. Editors
+// and other programs do not ask for the lock (and on Windows none is taken), but the file is
+// replaced only while its entry still holds the very file that was read. Released when destroyed.
 class file_lock {
  public:
   file_lock() = default;
@@ -110,27 +168,37 @@ class file_lock {
   file_lock(const file_lock&) = delete;
   file_lock& operator=(const file_lock&) = delete;
 
-  // Whether a lock is held (none on Windows, or when there was no file to lock).
-  bool held() const { return handle_ != -1; }
+  // Whether a file is held: false when there was no regular file to hold.
+  bool held() const { return held_; }
 
  private:
   friend bool lock_file(std::string_view path, int seconds, file_lock& lock);
-  friend read_result read_locked_file(const file_lock& lock, std::string& bytes, int64_t* modified,
+  friend read_result read_locked_file(file_lock& lock, std::string& bytes, int64_t* modified,
                                       std::string* why_not);
-  intptr_t handle_ = -1;  // the open file that holds the lock; -1 for none
-  int64_t size_ = 0;      // the locked file's size and modification time when it was locked
-  int64_t modified_ = 0;
+  friend bool write_locked_file(file_lock& lock, std::string_view bytes, write_failure* failure);
+  bool held_ = false;
+  intptr_t handle_ = -1;  // the open file that holds the lock, until it is read on Windows
+  folder folder_;
+  std::string name_;
+  entry_facts file_;  // the file that was opened, locked and read
 };
 
-// Takes the lock of the file at `path`, waiting up to `seconds` while another tool holds it; once
-// it has the lock, it checks that the name still leads to the file it locked (the other tool may
-// have replaced it) and else locks the new file. True with the lock held, or with none when there
-// is no file to lock; false when another tool held it all that time. On Windows no lock is taken.
+// Takes hold of the file at `path`, symbolic links followed, waiting up to `seconds` while
+// another tool of the suite holds its lock; once it has the lock, it checks that the name still
+// leads to the file it locked (the other tool may have replaced it) and else takes the new file.
+// Holding it (so that no other run of the suite is writing it), it removes what killed runs left
+// beside it: the hidden temporary files of that file's name, of the suite's own pattern, that are
+// regular files last changed before this run began. True with the file held, or with none when
+// there is no regular file to hold; false when another tool held it all that time.
 bool lock_file(std::string_view path, int seconds, file_lock& lock);
-// read_file of the file that `lock` holds, through the lock's own opening of it (which saves
-// opening it again). REQUIRES: lock.held().
-read_result read_locked_file(const file_lock& lock, std::string& bytes, int64_t* modified = nullptr,
+// read_file of the file that `lock` holds, through the lock's own opening of it.
+// REQUIRES: lock.held(), and the file is read once.
+read_result read_locked_file(file_lock& lock, std::string& bytes, int64_t* modified = nullptr,
                              std::string* why_not = nullptr);
+// write_file of the file that `lock` holds: only when its entry still holds the file that was
+// read is it replaced; otherwise nothing is written and `failure->changed` says so.
+// REQUIRES: lock.held().
+bool write_locked_file(file_lock& lock, std::string_view bytes, write_failure* failure = nullptr);
 
 // Last modification time in seconds since 1970, read from the opened file; false when it cannot
 // be opened for reading.

@@ -26,10 +26,12 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "runtime/pending_files.h"
 #include "runtime/platform.h"
+#include "runtime/platform_steps.h"
 #include "runtime/write_permission.h"
 
 namespace platform {
@@ -286,17 +288,6 @@ read_result read_file(std::string_view path, std::string& bytes, int64_t* modifi
   return read_result::read;
 }
 
-read_result read_locked_file(const file_lock& lock, std::string& bytes, int64_t* modified,
-                             std::string* why_not) {
-  assert(lock.held());
-  if (!read_open_file(static_cast<int>(lock.handle_), static_cast<size_t>(lock.size_), bytes)) {
-    failed(why_not, errno);
-    return read_result::unreadable;
-  }
-  if (modified) *modified = lock.modified_;
-  return read_result::read;
-}
-
 namespace {
 
 // The path exactly as given (no letter-case lookup), with what an lstat of it finds.
@@ -307,9 +298,9 @@ found_path look_up_as_given(std::string_view path) {
   return found;
 }
 
-// The file that a write to `found` must replace, with what a stat (which follows links) of it
-// finds: symbolic links are followed to their target, also when that target does not exist yet,
-// so that the write creates it and the link stays a link.
+// The file that a write to `found` must replace: symbolic links are followed to their target,
+// also when that target does not exist yet, so that the write creates it and the link stays a
+// link.
 found_path write_target(found_path found) {
   // At most 40 links: the system's own limit on a chain of links.
   for (int hops = 0; hops < 40 && found.present && S_ISLNK(found.status.st_mode); ++hops) {
@@ -323,9 +314,6 @@ found_path write_target(found_path found) {
     found.path = std::move(target);
     found.present = lstat_of(found.path, found.status);
   }
-  // A link that could not be followed here is left to the system to follow.
-  if (found.present && S_ISLNK(found.status.st_mode))
-    found.present = ::stat(found.path.c_str(), &found.status) == 0;
   return found;
 }
 
@@ -372,56 +360,14 @@ bool in_my_groups(gid_t group) {
 }
 
 // How this user stands to the file, for the rule of write_permission.h.
-writer_class writer_of(const struct stat& status) {
+writer_class writer_of(const entry_facts& file) {
   if (running_as_root()) return writer_class::root;
-  if (status.st_uid == ::geteuid()) return writer_class::owner;
-  return in_my_groups(status.st_gid) ? writer_class::group_member : writer_class::other;
-}
-
-// Whether this user may write the file at `path`: its permission bits, and, for a user other than
-// root, the system's own answer too, which also reads the file's access list (an entry of the list
-// may refuse a user whom the bits let in).
-bool may_write(const std::string& path, const struct stat& status) {
-  if (!bits_allow_writing(status.st_mode, writer_of(status))) return false;
-  return running_as_root() || ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+  if (file.owner == ::geteuid()) return writer_class::owner;
+  return in_my_groups(file.group) ? writer_class::group_member : writer_class::other;
 }
 
 // The name under which Linux file systems keep a file's access list.
 constexpr char kAccessList[] = "system.posix_acl_access";
-
-// Gives the file open as `fd` the access list of the file at `from`, where it has one. True when
-// there is none to copy (or the file system keeps none).
-bool copy_access_list(const std::string& from, int fd) {
-  const ssize_t size = ::getxattr(from.c_str(), kAccessList, nullptr, 0);
-  if (size < 0) return errno == ENODATA || errno == ENOTSUP;
-  std::string list(static_cast<size_t>(size), '\0');
-  const ssize_t got = ::getxattr(from.c_str(), kAccessList, list.data(), list.size());
-  if (got < 0) return false;
-  return ::fsetxattr(fd, kAccessList, list.data(), static_cast<size_t>(got), 0) == 0;
-}
-
-// Whether the regular file at `path`, of `status`, holds exactly `bytes`; read in slices, so that
-// the comparison costs no copy of a large file.
-bool already_holds(const std::string& path, const struct stat& status, std::string_view bytes) {
-  if (static_cast<size_t>(status.st_size) != bytes.size()) return false;
-  const int fd = open_for_reading(path);
-  if (fd < 0) return false;
-  constexpr size_t kSlice = 1 << 16;
-  std::string slice(kSlice, '\0');
-  size_t compared = 0;
-  bool same = true;
-  while (same) {
-    ssize_t n = ::read(fd, slice.data(), kSlice);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    const size_t got = static_cast<size_t>(n);
-    same = compared + got <= bytes.size() &&
-           bytes.substr(compared, got) == std::string_view(slice.data(), got);
-    compared += got;
-  }
-  ::close(fd);
-  return same && compared == bytes.size();
-}
 
 // The file-creation mask, read once by init.
 mode_t process_umask = 0;
@@ -430,6 +376,9 @@ mode_t current_umask() {
   init();
   return process_umask;
 }
+
+// When this run began (init), on the clock that dates files.
+timespec run_began{};
 
 // Forgets the cached listings once the run itself has added or removed a file. Rewriting a file
 // that exists changes no listing, so a crawl keeps its cache.
@@ -446,13 +395,14 @@ static_assert(std::atomic<int>::is_always_lock_free);
 // The first INT, TERM or HUP asks for a clean stop: no new page is begun and no new file made, the
 // writes under way end, and then the program ends as the signal would have ended it
 // (end_if_stopped). A second one ends it at once, after removing the temporary files being written
-// under a name (pending_files.h); the handler reads only slots in use, so it is safe whenever the
-// signal comes, on whichever thread.
+// under a name (pending_files.h), each from its own open folder; the handler reads only slots in
+// use, so it is safe whenever the signal comes, on whichever thread.
 extern "C" void stop_on_signal(int signal) {
   int none = 0;
   if (stop_signal.compare_exchange_strong(none, signal)) return;
   for (pending_slot& slot : pending_slots)
-    if (slot.state.load() == 2) ::unlink(slot.name);
+    if (slot.state.load() == 2)
+      ::unlinkat(slot.folder == -1 ? AT_FDCWD : static_cast<int>(slot.folder), slot.name, 0);
   ::signal(signal, SIG_DFL);
   ::raise(signal);
 }
@@ -488,6 +438,7 @@ void end_if_stopped() {
 void init(process_kind kind) {
   static std::once_flag once;
   std::call_once(once, [kind] {
+    ::clock_gettime(CLOCK_REALTIME, &run_began);
     process_umask = ::umask(0);
     ::umask(process_umask);
     if (kind == process_kind::window) return;
@@ -507,137 +458,399 @@ void init(process_kind kind) {
   });
 }
 
+// The steps of platform_steps.h.
+
 namespace {
 
-// A hidden name beside the target for its new content.
-std::string temporary_name(const std::string& directory, const std::string& name) {
-  const auto seed = [] {
-    return static_cast<uint64_t>(::getpid()) * 0x9E3779B97F4A7C15u ^
-           static_cast<uint64_t>(std::time(nullptr)) ^
-           std::hash<std::thread::id>()(std::this_thread::get_id());
-  };
-  return draw_temporary_name(directory, name, seed,
-                             "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+int fd_of(const folder& dir) {
+  return static_cast<int>(dir.handle());
 }
 
-// What the new file is: an open descriptor and, once it has one, its name.
-struct new_file {
-  int fd = -1;
-  bool unnamed = false;  // made by O_TMPFILE: it has no name until `link_name` gives it one
-  std::string name;
-  int error = 0;  // errno of a failure to make it
-};
+// The errno of a call that gave `result`: 0 when it succeeded.
+int error_of(bool succeeded) {
+  return succeeded ? 0 : (errno != 0 ? errno : EIO);
+}
 
-// Makes the new file for `target` in `directory` ("" for the current one): unnamed where the
-// system allows it, else under a hidden temporary name (mkstemp).
-new_file make_new_file(const std::string& directory, const std::string& name) {
-  new_file file;
-  // Once a stop was asked for, no new file is made.
-  if (stop_requested()) {
-    file.error = EINTR;
-    return file;
+entry_facts facts_of(const struct stat& status) {
+  entry_facts facts;
+  facts.present = true;
+  facts.kind = S_ISREG(status.st_mode)   ? entry_kind::regular
+               : S_ISLNK(status.st_mode) ? entry_kind::link
+               : S_ISDIR(status.st_mode) ? entry_kind::directory
+                                         : entry_kind::other;
+  facts.device = static_cast<uint64_t>(status.st_dev);
+  facts.index = static_cast<uint64_t>(status.st_ino);
+  facts.size = static_cast<int64_t>(status.st_size);
+  facts.modified = static_cast<int64_t>(status.st_mtim.tv_sec);
+  facts.modified_ns = static_cast<int64_t>(status.st_mtim.tv_nsec);
+  facts.mode = static_cast<uint32_t>(status.st_mode);
+  facts.owner = static_cast<uint32_t>(status.st_uid);
+  facts.group = static_cast<uint32_t>(status.st_gid);
+  return facts;
+}
+
+// Opens the entry without following a link, as a file of `facts`: -1 when it cannot be opened or
+// is another file by now.
+int open_as(const folder& dir, const std::string& name, int flags, const entry_facts& facts) {
+  const int fd = ::openat(fd_of(dir), name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat status {};
+  if (::fstat(fd, &status) == 0 && static_cast<uint64_t>(status.st_dev) == facts.device &&
+      static_cast<uint64_t>(status.st_ino) == facts.index)
+    return fd;
+  ::close(fd);
+  errno = ESTALE;
+  return -1;
+}
+
+// Whether this user may write the entry: its permission bits, and, for a user other than root,
+// the system's own answer too, which also reads the file's access list (an entry of the list may
+// refuse a user whom the bits let in).
+bool may_write(const folder& dir, const std::string& name, const entry_facts& file) {
+  if (!bits_allow_writing(file.mode, writer_of(file))) return false;
+  return running_as_root() || ::faccessat(fd_of(dir), name.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+// A path that leads to the entry through its open folder, for the calls that take no folder
+// (getxattr): through /proc where the system has it, else the folder's path.
+std::string path_through(const folder& dir, const std::string& name) {
+  static const bool proc = ::access("/proc/self/fd", X_OK) == 0;
+  if (!proc) return dir.path() + name;
+  return "/proc/self/fd/" + std::to_string(fd_of(dir)) + "/" + name;
+}
+
+// The access list of the old file, into `list` (or its size, for an empty `list`): read from the
+// file open as `opened`, or else looked up from its folder.
+ssize_t old_access_list(intptr_t opened, const folder& dir, const std::string& name,
+                        std::string& list) {
+  if (opened != -1)
+    return ::fgetxattr(static_cast<int>(opened), kAccessList, list.data(), list.size());
+  return ::lgetxattr(path_through(dir, name).c_str(), kAccessList, list.data(), list.size());
+}
+
+// Gives the new file exactly the access list of the entry `name`: a copy of it, or none where it
+// has none (a new file may have taken one from its folder's default list, which would let in
+// users that the old file kept out). A file system that keeps no lists has nothing to copy.
+int take_access_list(int fd, const folder& dir, const std::string& name, intptr_t opened) {
+  std::string list;
+  const ssize_t size = old_access_list(opened, dir, name, list);
+  if (size < 0) {
+    if (errno != ENODATA && errno != ENOTSUP) return errno;
+    const bool none = ::fremovexattr(fd, kAccessList) == 0 || errno == ENODATA || errno == ENOTSUP;
+    return error_of(none);
   }
+  list.resize(static_cast<size_t>(size));
+  const ssize_t got = old_access_list(opened, dir, name, list);
+  if (got < 0) return errno;
+  return error_of(::fsetxattr(fd, kAccessList, list.data(), static_cast<size_t>(got), 0) == 0);
+}
+
+// A hidden name beside the target for its new content.
+std::string temporary_name(const std::string& name) {
+  return temporary_name_for(name, temporary_seed, temporary_letters());
+}
+
+}  // namespace
+
+folder::~folder() {
+  if (handle_ != -1) ::close(static_cast<int>(handle_));
+}
+
+folder::folder(folder&& other) noexcept
+    : handle_(std::exchange(other.handle_, -1)), path_(std::move(other.path_)) {}
+
+folder& folder::operator=(folder&& other) noexcept {
+  if (this != &other) {
+    if (handle_ != -1) ::close(static_cast<int>(handle_));
+    handle_ = std::exchange(other.handle_, -1);
+    path_ = std::move(other.path_);
+  }
+  return *this;
+}
+
+write_place place_of_write(std::string_view path) {
+  write_place place;
+  const found_path found = write_target(look_up_as_given(path));
+  if (found.path.empty()) {
+    place.error = ENOENT;
+    return place;
+  }
+  if (found.present) place.file = facts_of(found.status);
+  const size_t slash = found.path.rfind('/');
+  place.folder = slash == std::string::npos ? "" : found.path.substr(0, slash + 1);
+  place.name = slash == std::string::npos ? found.path : found.path.substr(slash + 1);
+  if (place.name.empty()) place.error = EISDIR;  // "folder/" names no file in it
+  return place;
+}
+
+int open_folder(const std::string& path, folder& opened) {
+#ifdef O_PATH
+  // Only looked up from, never read: a folder that may be searched but not listed will do.
+  constexpr int kFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+#else
+  constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
+  const int fd = ::open(path.empty() ? "." : path.c_str(), kFlags);
+  if (fd < 0) return errno;
+  opened = folder();
+  opened.handle_ = fd;
+  opened.path_ = path;
+  return 0;
+}
+
+int look_at_entry(const folder& dir, const std::string& name, entry_facts& facts) {
+  facts = entry_facts();
+  struct stat status {};
+  if (::fstatat(fd_of(dir), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
+    facts = facts_of(status);
+    return 0;
+  }
+  return errno == ENOENT || errno == ENOTDIR ? 0 : errno;
+}
+
+int open_entry(const folder& dir, const std::string& name, intptr_t& handle, entry_facts& facts) {
+  facts = entry_facts();
+  const int fd = ::openat(fd_of(dir), name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    const int error = errno;
+    if (error == ELOOP || error == EMLINK) (void)look_at_entry(dir, name, facts);
+    return error;
+  }
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) {
+    const int error = errno;
+    ::close(fd);
+    return error;
+  }
+  facts = facts_of(status);
+  handle = fd;
+  return 0;
+}
+
+void close_entry(intptr_t handle) {
+  ::close(static_cast<int>(handle));
+}
+
+int try_lock(intptr_t handle) {
+  return error_of(::flock(static_cast<int>(handle), LOCK_EX | LOCK_NB) == 0);
+}
+
+bool lock_is_busy(int error) {
+  return error == EWOULDBLOCK || error == EINTR;
+}
+
+void pause_briefly() {
+  ::usleep(5000);
+}
+
+int read_open_entry(intptr_t& handle, const entry_facts& facts, std::string& bytes) {
+  return error_of(read_open_file(static_cast<int>(handle), static_cast<size_t>(facts.size), bytes));
+}
+
+std::string_view on_disk_form(std::string_view bytes, std::string& /*storage*/) {
+  return bytes;
+}
+
+std::string refusal_to_replace(const folder& dir, const std::string& name,
+                               const entry_facts& facts) {
+  switch (facts.kind) {
+    case entry_kind::regular:
+      return may_write(dir, name, facts) ? std::string() : error_text(EACCES);
+    case entry_kind::link:  // a link that could not be followed (a loop)
+      return error_text(ELOOP);
+    case entry_kind::directory:
+      return error_text(EISDIR);
+    case entry_kind::other:
+      break;
+  }
+  return "Not a regular file";
+}
+
+bool entry_holds(const folder& dir, const std::string& name, const entry_facts& facts,
+                 std::string_view content) {
+  const int fd = open_as(dir, name, O_RDONLY | O_NONBLOCK, facts);
+  if (fd < 0) return false;
+  // Read in slices, so that the comparison costs no copy of a large file.
+  constexpr size_t kSlice = 1 << 16;
+  std::string slice(kSlice, '\0');
+  size_t compared = 0;
+  bool same = true;
+  while (same) {
+    ssize_t n = ::read(fd, slice.data(), kSlice);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    const size_t got = static_cast<size_t>(n);
+    same = compared + got <= content.size() &&
+           content.substr(compared, got) == std::string_view(slice.data(), got);
+    compared += got;
+  }
+  ::close(fd);
+  return same && compared == content.size();
+}
+
+int make_new_file(const folder& dir, const std::string& name, new_file& file,
+                  pending_temporary& pending) {
+  file = new_file();
+  // Once a stop was asked for, no new file is made.
+  if (stop_requested()) return EINTR;
 #ifdef O_TMPFILE
-  // An unnamed file is named through /proc (see link_name), or, for root, by its descriptor alone.
+  // An unnamed file is named through /proc (see name_new_file), or, for root, by its descriptor
+  // alone.
   static const bool can_name = ::access("/proc/self/fd", X_OK) == 0 || running_as_root();
   if (can_name) {
-    file.fd =
-        ::open(directory.empty() ? "." : directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    if (file.fd >= 0) {
+    const int fd = ::openat(fd_of(dir), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      file.handle = fd;
       file.unnamed = true;
-      return file;
+      return 0;
     }
     // A file system without unnamed files says so in one of these ways; then a named one is made.
-    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT) {
-      file.error = errno;
-      return file;
-    }
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT) return errno;
   }
 #endif
-  file.name = directory + "." + std::string(temporary_name_part(name)) + ".XXXXXX";
-  file.fd = ::mkstemp(file.name.data());
-  if (file.fd < 0)
-    file.error = errno;
-  else
-    ::fcntl(file.fd, F_SETFD, FD_CLOEXEC);
-  return file;
-}
-
-// Gives an unnamed file a hidden temporary name beside the target, just before the rename.
-bool link_name(new_file& file, const std::string& directory, const std::string& name,
-               pending_temporary& pending) {
-  char proc_path[64];
-  std::snprintf(proc_path, sizeof proc_path, "/proc/self/fd/%d", file.fd);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    file.name = temporary_name(directory, name);
-    pending.hold(file.name);
-    if (::linkat(AT_FDCWD, proc_path, AT_FDCWD, file.name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
-        ::linkat(file.fd, "", AT_FDCWD, file.name.c_str(), AT_EMPTY_PATH) == 0)
-      return true;
-    pending.release();
-    if (errno != EEXIST) return false;
+    const std::string candidate = temporary_name(name);
+    const int fd = ::openat(fd_of(dir), candidate.c_str(),
+                            O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      file.handle = fd;
+      file.name = candidate;
+      pending.hold(dir.handle(), candidate);
+      return 0;
+    }
+    if (errno != EEXIST) return errno;
   }
-  return false;
+  return EEXIST;
 }
 
-// Gives the new file the old one's owner and group where this user may set them, then all of its
-// mode bits, in that order: a change of owner clears the set-user-ID and set-group-ID bits.
-// Then, where the file system keeps access lists, the old file's list: without it, the new file
-// would let in whoever the list kept out. A list that cannot be copied fails the write.
-bool take_rights(int fd, const std::string& old_path, const struct stat& old_status) {
+int write_new_file(const new_file& file, std::string_view content) {
+  const int fd = static_cast<int>(file.handle);
+  if (!write_all(fd, content)) return error_of(false);
+#ifdef SYNC_FILE_RANGE_WRITE
+  // The new data starts on its way to the disk now, before the file takes the old one's place,
+  // without waiting for it: ext4 does that by itself for a rename over a file (auto_da_alloc),
+  // so that a system crash soon after finds the old file or the new one, but not for a swap of
+  // two entries, after which such a crash could find the page empty.
+  (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+  return 0;
+}
+
+// The owner and group go first, then the access list, then the mode bits: a change of owner
+// clears the set-user-ID and set-group-ID bits, and a list set after the mode would change the
+// bits of the group.
+int give_rights(const new_file& file, const folder& dir, const std::string& name,
+                const entry_facts* old, intptr_t opened) {
+  const int fd = static_cast<int>(file.handle);
+  if (!old) return error_of(::fchmod(fd, 0666 & ~current_umask()) == 0);
   if (running_as_root()) {
-    if (::fchown(fd, old_status.st_uid, old_status.st_gid) != 0) return false;
+    if (::fchown(fd, old->owner, old->group) != 0) return errno;
   } else {
     // Only a group that the user belongs to may be given; else the new file keeps its own.
     struct stat now {};
-    if (::fstat(fd, &now) == 0 && now.st_gid != old_status.st_gid)
-      (void)::fchown(fd, static_cast<uid_t>(-1), old_status.st_gid);
+    if (::fstat(fd, &now) == 0 && now.st_gid != old->group)
+      (void)::fchown(fd, static_cast<uid_t>(-1), old->group);
   }
-  if (::fchmod(fd, old_status.st_mode & 07777) != 0) return false;
-  return copy_access_list(old_path, fd);
+  if (const int error = take_access_list(fd, dir, name, opened)) return error;
+  return error_of(::fchmod(fd, old->mode & 07777) == 0);
 }
 
-// The errno of the first step that failed: each step of a write is passed through, and the
-// reason kept is that of the first one to fail.
-class first_error {
- public:
-  bool operator()(bool step) {
-    if (!step && error_ == 0) error_ = errno != 0 ? errno : EIO;
-    return step;
+int name_new_file(new_file& file, const folder& dir, const std::string& name,
+                  pending_temporary& pending) {
+  if (!file.unnamed) return 0;
+  char proc_path[64];
+  std::snprintf(proc_path, sizeof proc_path, "/proc/self/fd/%d", static_cast<int>(file.handle));
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string candidate = temporary_name(name);
+    pending.hold(dir.handle(), candidate);
+    if (::linkat(AT_FDCWD, proc_path, fd_of(dir), candidate.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+        ::linkat(static_cast<int>(file.handle), "", fd_of(dir), candidate.c_str(), AT_EMPTY_PATH) ==
+            0) {
+      file.name = candidate;
+      return 0;
+    }
+    const int error = errno;
+    pending.release();
+    if (error != EEXIST) return error;
   }
-  bool set(int error) {
-    if (error_ == 0) error_ = error;
+  return EEXIST;
+}
+
+int close_new_file(new_file& file) {
+  const int fd = static_cast<int>(std::exchange(file.handle, -1));
+  return error_of(::close(fd) == 0);
+}
+
+bool folder_refuses_new_files(int error) {
+  return error == EACCES || error == EPERM;
+}
+
+swap_result swap_entries(const folder& dir, const std::string& a, const std::string& b,
+                         int& error) {
+#ifdef RENAME_EXCHANGE
+  if (::renameat2(fd_of(dir), a.c_str(), fd_of(dir), b.c_str(), RENAME_EXCHANGE) == 0)
+    return swap_result::swapped;
+  error = errno;
+  // A file system that cannot swap says so in one of these ways.
+  return error == EINVAL || error == ENOSYS || error == ENOTSUP ? swap_result::unsupported
+                                                                : swap_result::failed;
+#else
+  (void)dir, (void)a, (void)b, (void)error;
+  return swap_result::unsupported;
+#endif
+}
+
+int rename_entry(const folder& dir, const std::string& from, const std::string& to, bool replace) {
+  int error = 0;
+#ifdef RENAME_NOREPLACE
+  if (!replace) {
+    if (::renameat2(fd_of(dir), from.c_str(), fd_of(dir), to.c_str(), RENAME_NOREPLACE) == 0) {
+      forget_listings();
+      return 0;
+    }
+    error = errno;
+    if (error != EINVAL && error != ENOSYS && error != ENOTSUP) return error;
+  }
+#endif
+  error = error_of(::renameat(fd_of(dir), from.c_str(), fd_of(dir), to.c_str()) == 0);
+  if (error == 0 && !replace) forget_listings();
+  return error;
+}
+
+int remove_entry(const folder& dir, const std::string& name) {
+  return error_of(::unlinkat(fd_of(dir), name.c_str(), 0) == 0);
+}
+
+bool write_in_place(const folder& dir, const std::string& name, const entry_facts& old,
+                    std::string_view content, write_failure* failure) {
+  const int fd = open_as(dir, name, O_RDWR, old);
+  if (fd < 0) {
+    if (errno == ESTALE && failure) {
+      *failure = changed_during_the_run();
+    } else if (failure) {
+      failure->reason = error_text(errno);
+    }
     return false;
   }
-  int error() const { return error_; }
-
- private:
-  int error_ = 0;
-};
-
-// Writes the file in place, for a directory that takes no new file. The new length is reserved
-// first, so that a full disk fails before any byte of the file has changed; then the bytes go over
-// the old ones and the file is cut to its new length. A write that still fails part-way puts the
-// old bytes back.
-bool write_in_place(const std::string& path, std::string_view bytes, write_failure* failure) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) return failed(failure ? &failure->reason : nullptr, errno);
-  first_error step;
-  struct stat status {};
+  int error = 0;
+  const auto step = [&error](bool succeeded) {
+    if (!succeeded && error == 0) error = errno != 0 ? errno : EIO;
+    return succeeded;
+  };
   std::string old_bytes;
-  bool ok = step(::fstat(fd, &status) == 0) &&
-            step(read_start(fd, static_cast<size_t>(status.st_size), old_bytes));
+  bool ok = step(read_start(fd, static_cast<size_t>(old.size), old_bytes));
   const off_t old_size = static_cast<off_t>(old_bytes.size());
-  const off_t new_size = static_cast<off_t>(bytes.size());
+  const off_t new_size = static_cast<off_t>(content.size());
   if (ok && new_size > old_size) {
     const int reserved = ::posix_fallocate(fd, old_size, new_size - old_size);
     if (reserved != 0) {
       (void)::ftruncate(fd, old_size);  // what the reservation may have added
-      ok = step.set(reserved);
+      errno = reserved;
+      ok = step(false);
     }
   }
   if (ok) {
-    ok = step(::lseek(fd, 0, SEEK_SET) == 0) && step(write_all(fd, bytes)) &&
+    ok = step(::lseek(fd, 0, SEEK_SET) == 0) && step(write_all(fd, content)) &&
          step(::ftruncate(fd, new_size) == 0);
     if (!ok) {
       const bool restored = ::lseek(fd, 0, SEEK_SET) == 0 && write_all(fd, old_bytes) &&
@@ -646,107 +859,41 @@ bool write_in_place(const std::string& path, std::string_view bytes, write_failu
     }
   }
   ok = step(::close(fd) == 0) && ok;
-  if (!ok && failure) failure->reason = error_text(step.error());
+  if (!ok && failure) failure->reason = error_text(error);
   return ok;
 }
 
-// Why a file cannot be replaced at all; empty when it may be. A directory is never replaced, nor
-// anything else that is no regular file, nor a file whose permissions forbid writing.
-std::string refusal_to_replace(const std::string& target, const struct stat& status) {
-  if (!S_ISREG(status.st_mode)) return no_regular_file(status);
-  return may_write(target, status) ? std::string() : error_text(EACCES);
-}
-
-}  // namespace
-
-bool write_file(std::string_view path, std::string_view bytes, write_failure* failure) {
-  init();  // the interrupt handlers, before any temporary file is made
-  if (failure) *failure = write_failure();
-  std::string* const why_not = failure ? &failure->reason : nullptr;
-  const found_path found = write_target(look_up_as_given(path));
-  const std::string& target = found.path;
-  if (target.empty()) return failed(why_not, ENOENT);
-
-  const bool replacing = found.present;
-  const struct stat& old_status = found.status;
-  if (replacing) {
-    std::string refusal = refusal_to_replace(target, old_status);
-    if (!refusal.empty()) {
-      if (why_not) *why_not = std::move(refusal);
-      return false;
-    }
-    // A file that holds these bytes already keeps its inode, its date and its links.
-    if (already_holds(target, old_status, bytes)) return true;
-  }
-
-  const size_t slash = target.rfind('/');
-  const std::string directory = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-  new_file file = make_new_file(directory, name);
-  if (file.fd < 0) {
-    // Only a directory that refuses new files is written around; a full disk, a read-only file
-    // system or any other failure leaves the old file as it is.
-    if (!replacing || (file.error != EACCES && file.error != EPERM))
-      return failed(why_not, file.error);
-    return write_in_place(target, bytes, failure);
-  }
-
-  pending_temporary pending;
-  if (!file.unnamed) pending.hold(file.name);
-  // The new copy takes the old one's place by a rename, so a reader, a killed run or a full disk
-  // finds the old file or the new one whole. No fsync: on the usual file systems (ext4 by default,
-  // btrfs) a rename over a file already makes the new data reach the disk first, and a sync per
-  // file would make a crawl several times slower.
-  first_error step;
-  bool ok = step(write_all(file.fd, bytes)) &&
-            step(replacing ? take_rights(file.fd, target, old_status)
-                           : ::fchmod(file.fd, 0666 & ~current_umask()) == 0);
-  if (ok && file.unnamed) ok = step(link_name(file, directory, name, pending));
-  ok = step(::close(file.fd) == 0) && ok;
-  if (ok) ok = step(::rename(file.name.c_str(), target.c_str()) == 0);
-  if (!ok && !file.name.empty()) ::unlink(file.name.c_str());
-  if (!replacing) forget_listings();
-  if (!ok) failed(why_not, step.error());
-  return ok;
-}
-
-file_lock::~file_lock() {
-  if (handle_ >= 0) ::close(static_cast<int>(handle_));
-}
-
-bool lock_file(std::string_view path, int seconds, file_lock& lock) {
-  const std::string exact_path = with_slashes(path);
-  int64_t deadline = -1;  // the clock is read only once the lock has to be waited for
-  for (;;) {
-    const int fd = ::open(exact_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return true;  // nothing there to lock
-    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      const int error = errno;
-      const int64_t now = milliseconds();
-      if (deadline < 0) deadline = now + int64_t{seconds} * 1000;
-      if ((error != EWOULDBLOCK && error != EINTR) || now >= deadline) {
-        ::close(fd);
-        return false;
-      }
-      ::usleep(5000);
-    }
-    // The lock is on the file that was opened: the name must still lead to it. Only a regular file
-    // is kept open for reading; anything else is left to the reading that refuses it.
-    struct stat locked {};
-    if (::fstat(fd, &locked) != 0 || !S_ISREG(locked.st_mode)) {
-      ::close(fd);
-      return true;
-    }
-    struct stat named {};
-    if (::stat(exact_path.c_str(), &named) == 0 && locked.st_dev == named.st_dev &&
-        locked.st_ino == named.st_ino) {
-      lock.handle_ = fd;
-      lock.size_ = static_cast<int64_t>(locked.st_size);
-      lock.modified_ = static_cast<int64_t>(locked.st_mtime);
-      return true;
-    }
+int list_entries(const folder& dir, std::vector<std::string>& names) {
+  const int fd = ::openat(fd_of(dir), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  DIR* listing = ::fdopendir(fd);
+  if (!listing) {
+    const int error = errno;
     ::close(fd);
+    return error;
   }
+  while (dirent* entry = ::readdir(listing)) names.emplace_back(entry->d_name);
+  ::closedir(listing);
+  return 0;
+}
+
+void remove_if_leftover(const folder& dir, const std::string& name) {
+  entry_facts facts;
+  if (look_at_entry(dir, name, facts) != 0 || facts.kind != entry_kind::regular) return;
+  const bool before_run =
+      facts.modified < run_began.tv_sec ||
+      (facts.modified == run_began.tv_sec && facts.modified_ns < run_began.tv_nsec);
+  if (before_run) (void)remove_entry(dir, name);
+}
+
+std::string_view temporary_letters() {
+  return "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+}
+
+uint64_t temporary_seed() {
+  return static_cast<uint64_t>(::getpid()) * 0x9E3779B97F4A7C15u ^
+         static_cast<uint64_t>(std::time(nullptr)) ^
+         std::hash<std::thread::id>()(std::this_thread::get_id());
 }
 
 bool remove_file(std::string_view path) {

@@ -377,13 +377,13 @@ TEST(Platform, AFileThatHoldsTheBytesAlreadyIsLeftAlone) {
 TEST(Platform, APendingTemporaryFileFreesItsSlot) {
   for (int i = 0; i < 40; ++i) {
     platform::pending_temporary pending;
-    pending.hold("/tmp/.page.html." + std::to_string(i));
+    pending.hold(-1, "/tmp/.page.html." + std::to_string(i));
     if (i % 2) pending.release();  // else released as it ends
   }
   for (const platform::pending_slot& slot : platform::pending_slots)
     EXPECT_EQ(slot.state.load(), 0);
   platform::pending_temporary held;
-  held.hold("/tmp/.held.html.x");
+  held.hold(-1, "/tmp/.held.html.x");
   int in_use = 0;
   for (const platform::pending_slot& slot : platform::pending_slots)
     if (slot.state.load() == 2) in_use += std::string(slot.name) == "/tmp/.held.html.x";
@@ -455,6 +455,43 @@ TEST(Platform, AUserKeepsTheFilesGroupWhenHeBelongsToIt) {
   EXPECT_EQ(status_of(path).st_mode & 07777, 0664u);
 }
 
+// An access list as the kernel keeps it: user::rw-, an entry for the user `uid` with `perm`,
+// group::rw-, the mask `mask` and other::rw-.
+std::string accessList(uid_t uid, uint16_t perm, uint16_t mask) {
+  const auto entry = [](uint16_t tag, uint16_t bits, uint32_t id) {
+    std::string bytes(8, '\0');
+    std::memcpy(&bytes[0], &tag, 2);
+    std::memcpy(&bytes[2], &bits, 2);
+    std::memcpy(&bytes[4], &id, 4);
+    return bytes;
+  };
+  const uint32_t version = 2;
+  return std::string(reinterpret_cast<const char*>(&version), 4) + entry(0x01, 6, 0xFFFFFFFF) +
+         entry(0x02, perm, static_cast<uint32_t>(uid)) + entry(0x04, 6, 0xFFFFFFFF) +
+         entry(0x10, mask, 0xFFFFFFFF) + entry(0x20, 6, 0xFFFFFFFF);
+}
+
+// A page without an access list, in a folder whose default list lets another user read and write
+// its new files, gets no list when it is replaced: exactly its own rights, mode 640, and that user
+// no more rights than before.
+TEST(Platform, AFileWithoutAnAccessListGetsNoneFromItsFolder) {
+  ScratchDir dir;
+  dir.write("site/page.html", "old");
+  const std::string folder = dir / "site";
+  const std::string path = dir / "site/page.html";
+  ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+  const std::string defaults = accessList(::getpwnam("nobody")->pw_uid, 6, 6);
+  if (::setxattr(folder.c_str(), "system.posix_acl_default", defaults.data(), defaults.size(), 0) !=
+      0)
+    GTEST_SKIP() << "this file system keeps no access list: " << std::strerror(errno);
+
+  ASSERT_TRUE(save_bytes(path.c_str(), "new"));
+  EXPECT_EQ(dir.read("site/page.html"), "new");
+  EXPECT_EQ(::getxattr(path.c_str(), "system.posix_acl_access", nullptr, 0), -1);
+  EXPECT_EQ(errno, ENODATA);
+  EXPECT_EQ(status_of(path).st_mode & 07777, 0640u);
+}
+
 // An access list that refuses a user is obeyed, also where the permission bits would let the user
 // in, and a replaced file keeps its list.
 TEST(Platform, AFilesAccessListIsObeyedAndKept) {
@@ -468,18 +505,8 @@ TEST(Platform, AFilesAccessListIsObeyedAndKept) {
   ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
   ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
   ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
-  // user::rw- user:nobody:r-- group::rw- mask::rw- other::rw-, as the kernel keeps it.
-  const auto entry = [](uint16_t tag, uint16_t perm, uint32_t id) {
-    std::string bytes(8, '\0');
-    std::memcpy(&bytes[0], &tag, 2);
-    std::memcpy(&bytes[2], &perm, 2);
-    std::memcpy(&bytes[4], &id, 4);
-    return bytes;
-  };
-  const uint32_t version = 2;
-  std::string list(reinterpret_cast<const char*>(&version), 4);
-  list += entry(0x01, 6, 0xFFFFFFFF) + entry(0x02, 4, nobody->pw_uid) + entry(0x04, 6, 0xFFFFFFFF) +
-          entry(0x10, 6, 0xFFFFFFFF) + entry(0x20, 6, 0xFFFFFFFF);
+  // user::rw- user:nobody:r-- group::rw- mask::rw- other::rw-.
+  const std::string list = accessList(nobody->pw_uid, 4, 6);
   if (::setxattr(path.c_str(), "system.posix_acl_access", list.data(), list.size(), 0) != 0)
     GTEST_SKIP() << "this file system keeps no access list: " << std::strerror(errno);
 

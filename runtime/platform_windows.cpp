@@ -12,10 +12,12 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/pending_files.h"
 #include "runtime/platform.h"
+#include "runtime/platform_steps.h"
 
 namespace platform {
 
@@ -82,7 +84,7 @@ std::string to_text_mode(std::string_view bytes) {
   return result;
 }
 
-bool write_all(HANDLE file, const std::string& bytes) {
+bool write_all(HANDLE file, std::string_view bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
     DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1 << 30));
@@ -231,62 +233,8 @@ BOOL WINAPI remove_pending(DWORD /*event*/) {
   return FALSE;
 }
 
-// A hidden name beside the target for its new content, in lower case and digits only, since
-// the file system does not tell letter cases apart.
-std::string temporary_name(const std::string& directory, const std::string& name) {
-  const auto seed = [] {
-    return static_cast<uint64_t>(::GetCurrentProcessId()) * 0x9E3779B97F4A7C15u ^
-           static_cast<uint64_t>(::GetTickCount64()) ^
-           (static_cast<uint64_t>(::GetCurrentThreadId()) << 32);
-  };
-  return draw_temporary_name(directory, name, seed, "abcdefghijklmnopqrstuvwxyz0123456789");
-}
-
-// The new file: an open handle and its name, or the system's error code of the failure to make it.
-struct new_file {
-  HANDLE handle = INVALID_HANDLE_VALUE;
-  std::string name;
-  DWORD error = 0;
-};
-
-// Makes a hidden new file beside the target, named in `pending` before it exists.
-new_file make_new_file(const std::string& directory, const std::string& name,
-                       pending_temporary& pending) {
-  init();  // the console handler, before any temporary file is made
-  new_file file;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string candidate = temporary_name(directory, name);
-    ::AcquireSRWLockShared(&creating);
-    if (ending) {
-      ::ReleaseSRWLockShared(&creating);
-      file.error = ERROR_OPERATION_ABORTED;
-      return file;
-    }
-    pending.hold(candidate);
-    file.handle = ::CreateFileA(candidate.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
-                                CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
-    file.error = ::GetLastError();
-    // A name that another file has is let go before the handler could remove that file.
-    if (file.handle == INVALID_HANDLE_VALUE) pending.release();
-    ::ReleaseSRWLockShared(&creating);
-    if (file.handle != INVALID_HANDLE_VALUE) {
-      file.name = candidate;
-      return file;
-    }
-    if (file.error != ERROR_FILE_EXISTS && file.error != ERROR_ALREADY_EXISTS) return file;
-  }
-  return file;
-}
-
-// What write_file learns of the file that it replaces from one open of it, which follows symbolic
-// links.
-struct old_file {
-  bool opened = false;  // the rest is known
-  std::string path;     // links resolved, letter case as on disk; empty when the system gives none
-  DWORD attributes = 0;
-  bool on_disk = false;  // a file on a disk, not a device
-  bool holds = false;    // it holds the new bytes already
-};
+// When this run began (init), as the file system dates files.
+FILETIME run_began{};
 
 // The path under which the system knows an open file, without the "\\?\" in front where a plain
 // path says the same.
@@ -305,7 +253,7 @@ std::string final_path(HANDLE file) {
 
 // Whether the open file, of `size` bytes, holds exactly `bytes`; read in slices, so that the
 // comparison costs no copy of a large file.
-bool already_holds(HANDLE file, uint64_t size, const std::string& bytes) {
+bool already_holds(HANDLE file, uint64_t size, std::string_view bytes) {
   if (size != bytes.size()) return false;
   std::string slice(1 << 16, '\0');
   size_t compared = 0;
@@ -314,31 +262,12 @@ bool already_holds(HANDLE file, uint64_t size, const std::string& bytes) {
     if (!::ReadFile(file, slice.data(), static_cast<DWORD>(slice.size()), &got, nullptr))
       return false;
     if (got == 0) break;
-    if (compared + got > bytes.size() || bytes.compare(compared, got, slice.data(), got) != 0)
+    if (compared + got > bytes.size() ||
+        bytes.substr(compared, got) != std::string_view(slice.data(), got))
       return false;
     compared += got;
   }
   return compared == bytes.size();
-}
-
-old_file look_at(const std::string& path, const std::string& content) {
-  old_file old;
-  HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return old;
-  BY_HANDLE_FILE_INFORMATION information;
-  if (::GetFileInformationByHandle(file, &information)) {
-    old.opened = true;
-    old.attributes = information.dwFileAttributes;
-    old.on_disk = ::GetFileType(file) == FILE_TYPE_DISK;
-    old.path = final_path(file);
-    const uint64_t size =
-        (static_cast<uint64_t>(information.nFileSizeHigh) << 32) | information.nFileSizeLow;
-    old.holds = old.on_disk && already_holds(file, size, content);
-  }
-  ::CloseHandle(file);
-  return old;
 }
 
 // Gives the new file the old one's access list (DACL). Where it cannot be read or set (a file
@@ -381,128 +310,81 @@ bool rewind(HANDLE file) {
   return ::SetFilePointerEx(file, start, nullptr, FILE_BEGIN) != 0;
 }
 
-// Writes the file in place, for a folder that takes no new file. The new length is reserved
-// first, so that a full disk fails before any byte of the file has changed; then the bytes go over
-// the old ones and the file is cut to its new length. A write that still fails part-way puts the
-// old bytes back.
-// The error code of the first step that failed: each step of a write is passed through, and the
-// reason kept is that of the first one to fail.
-class first_error {
- public:
-  bool operator()(bool step) {
-    if (!step && error_ == 0) error_ = ::GetLastError() != 0 ? ::GetLastError() : ERROR_WRITE_FAULT;
-    return step;
-  }
-  DWORD error() const { return error_; }
-
- private:
-  DWORD error_ = 0;
-};
-
-bool write_in_place(const std::string& path, const std::string& bytes, write_failure* failure) {
-  HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE)
-    return failed(failure ? &failure->reason : nullptr, ::GetLastError());
-  first_error step;
-  std::string old_bytes;
-  bool ok = step(read_all(file, old_bytes));
-  if (ok && bytes.size() > old_bytes.size() && !step(set_length(file, bytes.size()))) {
-    (void)set_length(file, old_bytes.size());  // what the reservation may have added
-    ok = false;
-  }
-  if (ok) {
-    ok = step(rewind(file)) && step(write_all(file, bytes)) && step(set_length(file, bytes.size()));
-    if (!ok) {
-      const bool restored =
-          rewind(file) && write_all(file, old_bytes) && set_length(file, old_bytes.size());
-      if (!restored && failure) failure->damaged = true;
-    }
-  }
-  ok = step(::CloseHandle(file) != 0) && ok;
-  if (!ok && failure) failure->reason = error_text(static_cast<int>(step.error()));
-  return ok;
+HANDLE handle_of(intptr_t handle) {
+  return reinterpret_cast<HANDLE>(handle);
 }
 
-// Why a file that is there cannot be replaced at all; empty when it may be. A directory is never
-// replaced, nor a read-only file, nor what is no file on a disk.
-std::string refusal_to_replace(DWORD attributes, bool on_disk) {
-  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return "Is a directory";
-  if (attributes & FILE_ATTRIBUTE_READONLY)
-    return error_text(static_cast<int>(ERROR_ACCESS_DENIED));
-  return on_disk ? std::string() : kNoDiskFile;
+// The system's code of the call that gave `succeeded`: 0 when it succeeded.
+int error_of(bool succeeded) {
+  if (succeeded) return 0;
+  const DWORD error = ::GetLastError();
+  return static_cast<int>(error != 0 ? error : ERROR_WRITE_FAULT);
 }
 
-// Sets `why_not`, when there is one, to `reason` when that is not empty; whether it is empty.
-bool may_replace(std::string reason, std::string* why_not) {
-  if (reason.empty()) return true;
-  if (why_not) *why_not = std::move(reason);
-  return false;
+// The path of the entry `name` of `dir`.
+std::string entry_path(const folder& dir, const std::string& name) {
+  return dir.path() + name;
+}
+
+// The facts of an open file; false when the system gives none.
+bool facts_of(HANDLE file, entry_facts& facts) {
+  BY_HANDLE_FILE_INFORMATION information;
+  if (!::GetFileInformationByHandle(file, &information)) return false;
+  facts.present = true;
+  const DWORD attributes = information.dwFileAttributes;
+  facts.kind = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) ? entry_kind::link
+               : (attributes & FILE_ATTRIBUTE_DIRECTORY)   ? entry_kind::directory
+               : ::GetFileType(file) == FILE_TYPE_DISK     ? entry_kind::regular
+                                                           : entry_kind::other;
+  facts.device = information.dwVolumeSerialNumber;
+  facts.index =
+      (static_cast<uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
+  facts.size = static_cast<int64_t>((static_cast<uint64_t>(information.nFileSizeHigh) << 32) |
+                                    information.nFileSizeLow);
+  const int64_t steps = (static_cast<int64_t>(information.ftLastWriteTime.dwHighDateTime) << 32) |
+                        information.ftLastWriteTime.dwLowDateTime;
+  facts.modified = seconds_since_1970(information.ftLastWriteTime);
+  facts.modified_ns = (steps % 10000000) * 100;
+  facts.attributes = attributes;
+  return true;
+}
+
+// Opens the entry itself (a link is not followed), with `access` and `share`; a device is opened
+// too, as what it is.
+HANDLE open_entry_as(const folder& dir, const std::string& name, DWORD access, DWORD share) {
+  return ::CreateFileA(entry_path(dir, name).c_str(), access, share, nullptr, OPEN_EXISTING,
+                       FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+}
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// Opens the entry, still the file of `facts`, with `access` and `share`: INVALID_HANDLE_VALUE,
+// with ERROR_FILE_INVALID as its error when it is another file by now.
+HANDLE open_as(const folder& dir, const std::string& name, DWORD access, DWORD share,
+               const entry_facts& facts) {
+  HANDLE file = open_entry_as(dir, name, access, share);
+  if (file == INVALID_HANDLE_VALUE) return file;
+  entry_facts now;
+  if (facts_of(file, now) && now.device == facts.device && now.index == facts.index) return file;
+  ::CloseHandle(file);
+  ::SetLastError(ERROR_FILE_INVALID);
+  return INVALID_HANDLE_VALUE;
+}
+
+// A hidden name beside the target for its new content.
+std::string temporary_name(const std::string& name) {
+  return temporary_name_for(name, temporary_seed, temporary_letters());
 }
 
 }  // namespace
 
 void init(process_kind kind) {
+  static const bool began = (::GetSystemTimeAsFileTime(&run_began), true);
+  (void)began;
   // Ctrl-C, Ctrl-Break and closing the console remove the pending temporary files.
   static const bool handler_installed =
       kind == process_kind::console_tool && ::SetConsoleCtrlHandler(remove_pending, TRUE) != 0;
   (void)handler_installed;
-}
-
-bool write_file(std::string_view path, std::string_view bytes, write_failure* failure) {
-  if (failure) *failure = write_failure();
-  std::string* const why_not = failure ? &failure->reason : nullptr;
-  std::string target = resolve(path);
-  if (target.empty() || target.find_first_of("*?") != std::string::npos)
-    return failed(why_not, ERROR_INVALID_NAME);
-  const std::string content = to_text_mode(bytes);
-  DWORD attributes = attributes_of(target);
-  const bool replacing = attributes != INVALID_FILE_ATTRIBUTES;
-  if (replacing) {
-    // The one named, or the one that a link leads to.
-    if (!may_replace(refusal_to_replace(attributes, true), why_not)) return false;
-    const old_file old = look_at(target, content);
-    if (old.opened) {
-      if (!may_replace(refusal_to_replace(old.attributes, old.on_disk), why_not)) return false;
-      // A file that holds these bytes already keeps its date.
-      if (old.holds) return true;
-      attributes = old.attributes;
-    }
-    // The file that a link leads to is replaced, under the name that it has on disk.
-    target = old.opened && !old.path.empty() ? old.path : with_name_on_disk(full_path(target));
-  }
-
-  const size_t separator = target.find_last_of("/\\");
-  const std::string directory =
-      separator == std::string::npos ? "" : target.substr(0, separator + 1);
-  const std::string name = separator == std::string::npos ? target : target.substr(separator + 1);
-  pending_temporary pending;
-  new_file file = make_new_file(directory, name, pending);
-  if (file.handle == INVALID_HANDLE_VALUE) {
-    // Only a folder that refuses new files is written around; a full disk or any other failure
-    // leaves the old file as it is.
-    if (!replacing || file.error != ERROR_ACCESS_DENIED) return failed(why_not, file.error);
-    return write_in_place(target, content, failure);
-  }
-
-  // The new file takes the old one's place by one rename that overwrites it, so a reader, a killed
-  // run or a full disk finds the old file or the new one whole. Before that it takes the old one's
-  // access list and attributes, and stops being hidden.
-  first_error step;
-  bool ok = step(write_all(file.handle, content));
-  if (ok && replacing) take_access_list(target, file.name);
-  if (ok)
-    ok = step(set_attributes(
-        file.handle, replacing ? attributes_taken_over(attributes) : FILE_ATTRIBUTE_ARCHIVE));
-  ok = step(::CloseHandle(file.handle) != 0) && ok;
-  if (ok)
-    ok = step(::MoveFileExA(file.name.c_str(), target.c_str(),
-                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0);
-  if (!ok) {
-    failed(why_not, step.error());
-    ::DeleteFileA(file.name.c_str());
-  }
-  return ok;
 }
 
 // Ctrl-C ends the program at once there (see remove_pending): no stop is ever pending.
@@ -512,16 +394,300 @@ bool stop_requested() {
 
 void end_if_stopped() {}
 
-// Windows takes no lock: the replaced file is opened with FILE_SHARE_DELETE by readers alone.
-file_lock::~file_lock() = default;
+// The steps of platform_steps.h.
 
-bool lock_file(std::string_view /*path*/, int /*seconds*/, file_lock& /*lock*/) {
-  return true;
+folder::~folder() {
+  if (handle_ != -1) ::CloseHandle(handle_of(handle_));
 }
 
-read_result read_locked_file(const file_lock& /*lock*/, std::string& /*bytes*/,
-                             int64_t* /*modified*/, std::string* /*why_not*/) {
-  return read_result::unreadable;  // no lock is ever held
+folder::folder(folder&& other) noexcept
+    : handle_(std::exchange(other.handle_, -1)), path_(std::move(other.path_)) {}
+
+folder& folder::operator=(folder&& other) noexcept {
+  if (this != &other) {
+    if (handle_ != -1) ::CloseHandle(handle_of(handle_));
+    handle_ = std::exchange(other.handle_, -1);
+    path_ = std::move(other.path_);
+  }
+  return *this;
+}
+
+write_place place_of_write(std::string_view path) {
+  write_place place;
+  std::string target = resolve(path);
+  if (target.empty() || target.find_first_of("*?") != std::string::npos) {
+    place.error = ERROR_INVALID_NAME;
+    return place;
+  }
+  if (attributes_of(target) != INVALID_FILE_ATTRIBUTES) {
+    // The file that a link leads to is replaced, under the name that it has on disk.
+    HANDLE file = ::CreateFileA(target.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    std::string final;
+    if (file != INVALID_HANDLE_VALUE) {
+      final = final_path(file);
+      if (!facts_of(file, place.file)) place.file.present = true;  // a device
+      ::CloseHandle(file);
+    } else {
+      place.file.present = true;  // there, but it tells nothing
+    }
+    target = !final.empty() ? final : with_name_on_disk(full_path(target));
+  }
+  const size_t separator = target.find_last_of("/\\");
+  place.folder = separator == std::string::npos ? "" : target.substr(0, separator + 1);
+  place.name = separator == std::string::npos ? target : target.substr(separator + 1);
+  if (place.name.empty()) place.error = ERROR_INVALID_NAME;
+  return place;
+}
+
+int open_folder(const std::string& path, folder& opened) {
+  // Shared for reading and writing but not for removal: the folder keeps its place, and its path
+  // its meaning, while the lookups that start from it go on.
+  HANDLE handle = ::CreateFileA(path.empty() ? "." : path.c_str(), FILE_LIST_DIRECTORY,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    // A folder that is not there is a path not found, as a file made in it would say.
+    const DWORD error = ::GetLastError();
+    return static_cast<int>(error == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND : error);
+  }
+  opened = folder();
+  opened.handle_ = reinterpret_cast<intptr_t>(handle);
+  opened.path_ = path;
+  return 0;
+}
+
+int look_at_entry(const folder& dir, const std::string& name, entry_facts& facts) {
+  facts = entry_facts();
+  // Asking for its attributes only, which no other program's sharing refuses.
+  HANDLE file = open_entry_as(dir, name, FILE_READ_ATTRIBUTES, kShareAll);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? 0
+                                                                          : static_cast<int>(error);
+  }
+  if (!facts_of(file, facts)) {  // a device, which tells nothing
+    facts = entry_facts();
+    facts.present = true;
+  }
+  ::CloseHandle(file);
+  return 0;
+}
+
+int open_entry(const folder& dir, const std::string& name, intptr_t& handle, entry_facts& facts) {
+  facts = entry_facts();
+  HANDLE file = open_entry_as(dir, name, GENERIC_READ, kShareAll);
+  if (file == INVALID_HANDLE_VALUE) return static_cast<int>(::GetLastError());
+  if (!facts_of(file, facts)) facts.present = true;  // a device
+  if (facts.kind == entry_kind::link) {
+    ::CloseHandle(file);
+    return ERROR_CANT_RESOLVE_FILENAME;
+  }
+  handle = reinterpret_cast<intptr_t>(file);
+  return 0;
+}
+
+void close_entry(intptr_t handle) {
+  ::CloseHandle(handle_of(handle));
+}
+
+// Windows takes no lock: two runs of the suite at once are not guarded against there.
+int try_lock(intptr_t /*handle*/) {
+  return 0;
+}
+
+bool lock_is_busy(int /*error*/) {
+  return false;
+}
+
+void pause_briefly() {
+  ::Sleep(5);
+}
+
+int read_open_entry(intptr_t& handle, const entry_facts& /*facts*/, std::string& bytes) {
+  std::string raw;
+  const int error = error_of(read_all(handle_of(handle), raw));
+  ::CloseHandle(handle_of(std::exchange(handle, -1)));
+  if (error == 0) bytes = from_text_mode(raw);
+  return error;
+}
+
+std::string_view on_disk_form(std::string_view bytes, std::string& storage) {
+  storage = to_text_mode(bytes);
+  return storage;
+}
+
+std::string refusal_to_replace(const folder& /*dir*/, const std::string& /*name*/,
+                               const entry_facts& facts) {
+  switch (facts.kind) {
+    case entry_kind::regular:
+      return (facts.attributes & FILE_ATTRIBUTE_READONLY)
+                 ? error_text(static_cast<int>(ERROR_ACCESS_DENIED))
+                 : std::string();
+    case entry_kind::link:  // a link that could not be followed
+      return error_text(static_cast<int>(ERROR_CANT_RESOLVE_FILENAME));
+    case entry_kind::directory:
+      return "Is a directory";
+    case entry_kind::other:
+      break;
+  }
+  return kNoDiskFile;
+}
+
+bool entry_holds(const folder& dir, const std::string& name, const entry_facts& facts,
+                 std::string_view content) {
+  HANDLE file = open_as(dir, name, GENERIC_READ, kShareAll, facts);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  const bool holds = already_holds(file, static_cast<uint64_t>(facts.size), content);
+  ::CloseHandle(file);
+  return holds;
+}
+
+// The new file is hidden from the start, and named in `pending` before it exists.
+int make_new_file(const folder& dir, const std::string& name, new_file& file,
+                  pending_temporary& pending) {
+  init();  // the console handler, before any temporary file is made
+  file = new_file();
+  DWORD error = ERROR_FILE_EXISTS;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string candidate = temporary_name(name);
+    const std::string path = entry_path(dir, candidate);
+    ::AcquireSRWLockShared(&creating);
+    if (ending) {
+      ::ReleaseSRWLockShared(&creating);
+      return ERROR_OPERATION_ABORTED;
+    }
+    pending.hold(-1, path);
+    HANDLE handle = ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+                                  CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
+    error = ::GetLastError();
+    // A name that another file has is let go before the handler could remove that file.
+    if (handle == INVALID_HANDLE_VALUE) pending.release();
+    ::ReleaseSRWLockShared(&creating);
+    if (handle != INVALID_HANDLE_VALUE) {
+      file.handle = reinterpret_cast<intptr_t>(handle);
+      file.name = candidate;
+      return 0;
+    }
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
+  }
+  return static_cast<int>(error);
+}
+
+int write_new_file(const new_file& file, std::string_view content) {
+  return error_of(write_all(handle_of(file.handle), content));
+}
+
+// The old file's access list where it can be taken, then its attributes; the new file stops
+// being hidden unless the old one was.
+int give_rights(const new_file& file, const folder& dir, const std::string& name,
+                const entry_facts* old, intptr_t /*opened*/) {
+  if (old) take_access_list(entry_path(dir, name), entry_path(dir, file.name));
+  return error_of(
+      set_attributes(handle_of(file.handle),
+                     old ? attributes_taken_over(old->attributes) : FILE_ATTRIBUTE_ARCHIVE));
+}
+
+int name_new_file(new_file& /*file*/, const folder& /*dir*/, const std::string& /*name*/,
+                  pending_temporary& /*pending*/) {
+  return 0;  // it has its name from the start
+}
+
+int close_new_file(new_file& file) {
+  return error_of(::CloseHandle(handle_of(std::exchange(file.handle, -1))) != 0);
+}
+
+bool folder_refuses_new_files(int error) {
+  return error == static_cast<int>(ERROR_ACCESS_DENIED);
+}
+
+swap_result swap_entries(const folder& /*dir*/, const std::string& /*a*/, const std::string& /*b*/,
+                         int& /*error*/) {
+  return swap_result::unsupported;
+}
+
+int rename_entry(const folder& dir, const std::string& from, const std::string& to, bool replace) {
+  const DWORD flags = (replace ? MOVEFILE_REPLACE_EXISTING : 0) | MOVEFILE_WRITE_THROUGH;
+  return error_of(
+      ::MoveFileExA(entry_path(dir, from).c_str(), entry_path(dir, to).c_str(), flags) != 0);
+}
+
+int remove_entry(const folder& dir, const std::string& name) {
+  return error_of(::DeleteFileA(entry_path(dir, name).c_str()) != 0);
+}
+
+bool write_in_place(const folder& dir, const std::string& name, const entry_facts& old,
+                    std::string_view content, write_failure* failure) {
+  HANDLE file = open_as(dir, name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, old);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    if (failure && error == ERROR_FILE_INVALID) {
+      *failure = changed_during_the_run();
+    } else if (failure) {
+      failure->reason = error_text(static_cast<int>(error));
+    }
+    return false;
+  }
+  int error = 0;
+  const auto step = [&error](bool succeeded) {
+    if (error == 0) error = error_of(succeeded);
+    return succeeded;
+  };
+  std::string old_bytes;
+  bool ok = step(read_all(file, old_bytes));
+  if (ok && content.size() > old_bytes.size() && !step(set_length(file, content.size()))) {
+    (void)set_length(file, old_bytes.size());  // what the reservation may have added
+    ok = false;
+  }
+  if (ok) {
+    ok = step(rewind(file)) && step(write_all(file, content)) &&
+         step(set_length(file, content.size()));
+    if (!ok) {
+      const bool restored =
+          rewind(file) && write_all(file, old_bytes) && set_length(file, old_bytes.size());
+      if (!restored && failure) failure->damaged = true;
+    }
+  }
+  ok = step(::CloseHandle(file) != 0) && ok;
+  if (!ok && failure) failure->reason = error_text(error);
+  return ok;
+}
+
+int list_entries(const folder& dir, std::vector<std::string>& names) {
+  WIN32_FIND_DATAA entry;
+  HANDLE search = ::FindFirstFileA((dir.path() + "*").c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return static_cast<int>(::GetLastError());
+  do names.emplace_back(entry.cFileName);
+  while (::FindNextFileA(search, &entry));
+  ::FindClose(search);
+  return 0;
+}
+
+// Opened with no sharing at all, a file that a writer still has open is not opened.
+void remove_if_leftover(const folder& dir, const std::string& name) {
+  HANDLE file = open_entry_as(dir, name, DELETE | FILE_READ_ATTRIBUTES, 0);
+  if (file == INVALID_HANDLE_VALUE) return;
+  entry_facts facts;
+  BY_HANDLE_FILE_INFORMATION information;
+  const bool leftover = facts_of(file, facts) && facts.kind == entry_kind::regular &&
+                        ::GetFileInformationByHandle(file, &information) &&
+                        ::CompareFileTime(&information.ftLastWriteTime, &run_began) < 0;
+  if (leftover) {
+    FILE_DISPOSITION_INFO disposition{TRUE};
+    (void)::SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition);
+  }
+  ::CloseHandle(file);
+}
+
+// In lower case and digits only, since the file system does not tell letter cases apart.
+std::string_view temporary_letters() {
+  return "abcdefghijklmnopqrstuvwxyz0123456789";
+}
+
+uint64_t temporary_seed() {
+  return static_cast<uint64_t>(::GetCurrentProcessId()) * 0x9E3779B97F4A7C15u ^
+         static_cast<uint64_t>(::GetTickCount64()) ^
+         (static_cast<uint64_t>(::GetCurrentThreadId()) << 32);
 }
 
 bool remove_file(std::string_view path) {

@@ -11,10 +11,11 @@
 //   FAILING_IO_WRITE_ERROR_AFTER=n  a failing disk: once n bytes in all are written to regular
 //                              files, the next write to one fails with an I/O error, once (the
 //                              write that passes n first writes what fits); later writes go through
-//   FAILING_IO_FAIL=calls      the named calls fail at once: any of "rename", "create" (a new file,
-//                              named or unnamed: no space left), "create-denied" (permission
-//                              denied) and "no-unnamed" (the file system makes no unnamed files),
-//                              separated by commas
+//   FAILING_IO_FAIL=calls      the named calls fail at once: any of "rename" (every kind of
+//                              rename, swaps too), "create" (a new file, named or unnamed: no space
+//                              left), "create-denied" (permission denied), "no-unnamed" (the file
+//                              system makes no unnamed files) and "no-swap" (the file system cannot
+//                              swap two entries at once), separated by commas
 //   FAILING_IO_SLOW_RENAME=s   a rename onto a path that contains s first waits half a second, as
 //                              a slow disk would, while the program's other threads go on
 //   FAILING_IO_FAIL_RENAME=s   a rename onto a path that contains s fails
@@ -23,6 +24,14 @@
 //   FAILING_IO_REMOVE_ON_OPEN=s  opening a path that contains s first removes that file, as if
 //                              another program had removed it just before
 //   FAILING_IO_DENY_OPEN=s     opening a path that contains s fails with "permission denied"
+//   FAILING_IO_SWAP_PAGE=path  another program puts another file in the place of the entry at
+//                              path, once, at the moment that FAILING_IO_SWAP_AT names: "read",
+//                              just after the first read of the file at path; "write", the first
+//                              write to a regular file (the new copy of a page); or "rename", the
+//                              first rename of any kind, just before it is made
+//   FAILING_IO_SWAP_WITH=how   what it puts there: "link:target", a symbolic link to target, or
+//                              "save:text", a new file holding text renamed over it, as an
+//                              editor saves a file
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -32,8 +41,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -85,6 +96,31 @@ bool mayCreate() {
   return true;
 }
 
+// Another program's swap of FAILING_IO_SWAP_PAGE at the moment `moment`, once: a new entry made
+// beside it and renamed over it, so that the page's name holds another file from then on.
+void swapPageAt(const char* moment) {
+  static bool swapped = false;
+  const char* page = std::getenv("FAILING_IO_SWAP_PAGE");
+  const char* at = std::getenv("FAILING_IO_SWAP_AT");
+  const char* with = std::getenv("FAILING_IO_SWAP_WITH");
+  if (swapped || !page || !with || std::strcmp(at ? at : "rename", moment) != 0) return;
+  swapped = true;
+  const std::string beside = std::string(page) + ".swapped";
+  if (std::strncmp(with, "link:", 5) == 0) {
+    if (::symlink(with + 5, beside.c_str()) != 0) return;
+  } else if (std::strncmp(with, "save:", 5) == 0) {
+    using OpenFn = int (*)(const char*, int, ...);
+    using WriteFn = ssize_t (*)(int, const void*, size_t);
+    const int fd = next<OpenFn>("open")(beside.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return;
+    (void)next<WriteFn>("write")(fd, with + 5, std::strlen(with + 5));
+    ::close(fd);
+  } else {
+    return;
+  }
+  (void)next<int (*)(const char*, const char*)>("rename")(beside.c_str(), page);
+}
+
 // The calls through which a path is opened; a removal or a refusal happens before the real one.
 bool refuseOpen(const char* path, int flags) {
   if (pathMatches("FAILING_IO_REMOVE_ON_OPEN", path)) ::unlink(path);
@@ -92,6 +128,7 @@ bool refuseOpen(const char* path, int flags) {
     errno = EACCES;
     return true;
   }
+  if ((flags & O_CREAT) && (flags & O_EXCL) && !mayCreate()) return true;
 #ifdef O_TMPFILE
   if ((flags & O_TMPFILE) == O_TMPFILE) {
     if (failing("no-unnamed")) {
@@ -113,9 +150,51 @@ int openWith(const char* name, const char* path, int flags, va_list args) {
   return next<OpenFn>(name)(path, flags, mode);
 }
 
+using OpenAtFn = int (*)(int, const char*, int, ...);
+
+int openAtWith(const char* name, int folder, const char* path, int flags, va_list args) {
+  mode_t mode = 0;
+  if (flags & (O_CREAT | O_TMPFILE)) mode = static_cast<mode_t>(va_arg(args, int));
+  if (refuseOpen(path, flags)) return -1;
+  return next<OpenAtFn>(name)(folder, path, flags, mode);
+}
+
+// What every kind of rename onto `to` goes through first; false, with errno set, when it fails.
+bool mayRename(const char* to) {
+  const long long signal = numberFrom("FAILING_IO_RAISE_AT_RENAME");
+  if (signal > 0) ::raise(static_cast<int>(signal));
+  swapPageAt("rename");
+  if (pathMatches("FAILING_IO_SLOW_RENAME", to)) ::usleep(500000);
+  if (failing("rename") || pathMatches("FAILING_IO_FAIL_RENAME", to)) {
+    errno = EIO;
+    return false;
+  }
+  return true;
+}
+
+// Whether `fd` is open on the file at `path` (as the system names it).
+bool opensPath(int fd, const char* path) {
+  char link[64];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  char target[4096];
+  const ssize_t n = ::readlink(link, target, sizeof target - 1);
+  if (n <= 0) return false;
+  target[n] = '\0';
+  return std::strcmp(target, path) == 0;
+}
+
 }  // namespace
 
 extern "C" {
+
+ssize_t read(int fd, void* data, size_t count) {
+  using ReadFn = ssize_t (*)(int, void*, size_t);
+  static const ReadFn real = next<ReadFn>("read");
+  const ssize_t n = real(fd, data, count);
+  const char* page = std::getenv("FAILING_IO_SWAP_PAGE");
+  if (page && n > 0 && opensPath(fd, page)) swapPageAt("read");
+  return n;
+}
 
 ssize_t write(int fd, const void* data, size_t count) {
   using WriteFn = ssize_t (*)(int, const void*, size_t);
@@ -124,6 +203,7 @@ ssize_t write(int fd, const void* data, size_t count) {
   const long long kill_after = numberFrom("FAILING_IO_KILL_AFTER");
   const long long error_after = write_error_given ? -1 : numberFrom("FAILING_IO_WRITE_ERROR_AFTER");
   struct stat status;
+  if (std::getenv("FAILING_IO_SWAP_PAGE") && isRegularFile(fd, status)) swapPageAt("write");
   if ((limit < 0 && kill_after < 0 && error_after < 0) || !isRegularFile(fd, status))
     return real(fd, data, count);
 
@@ -186,19 +266,27 @@ int posix_fallocate64(int fd, off_t offset, off_t length) {
 }
 
 int rename(const char* from, const char* to) {
-  const long long signal = numberFrom("FAILING_IO_RAISE_AT_RENAME");
-  if (signal > 0) ::raise(static_cast<int>(signal));
-  if (pathMatches("FAILING_IO_SLOW_RENAME", to)) ::usleep(500000);
-  if (failing("rename") || pathMatches("FAILING_IO_FAIL_RENAME", to)) {
-    errno = EIO;
-    return -1;
-  }
+  if (!mayRename(to)) return -1;
   return next<int (*)(const char*, const char*)>("rename")(from, to);
 }
 
-int mkstemp(char* pattern) {
-  if (!mayCreate()) return -1;
-  return next<int (*)(char*)>("mkstemp")(pattern);
+int renameat(int from_folder, const char* from, int to_folder, const char* to) {
+  if (!mayRename(to)) return -1;
+  return next<int (*)(int, const char*, int, const char*)>("renameat")(from_folder, from, to_folder,
+                                                                       to);
+}
+
+int renameat2(int from_folder, const char* from, int to_folder, const char* to,
+              unsigned int flags) {
+#ifdef RENAME_EXCHANGE
+  if ((flags & RENAME_EXCHANGE) && failing("no-swap")) {
+    errno = EINVAL;
+    return -1;
+  }
+#endif
+  if (!mayRename(to)) return -1;
+  return next<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2")(
+      from_folder, from, to_folder, to, flags);
 }
 
 int open(const char* path, int flags, ...) {
@@ -213,6 +301,22 @@ int open64(const char* path, int flags, ...) {
   va_list args;
   va_start(args, flags);
   const int fd = openWith("open64", path, flags, args);
+  va_end(args);
+  return fd;
+}
+
+int openat(int folder, const char* path, int flags, ...) {
+  va_list args;
+  va_start(args, flags);
+  const int fd = openAtWith("openat", folder, path, flags, args);
+  va_end(args);
+  return fd;
+}
+
+int openat64(int folder, const char* path, int flags, ...) {
+  va_list args;
+  va_start(args, flags);
+  const int fd = openAtWith("openat64", folder, path, flags, args);
   va_end(args);
   return fd;
 }

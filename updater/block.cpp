@@ -140,7 +140,7 @@ UpdateResult updateTargets(const array& targets, const BlockTags& tags, std::str
       continue;
     }
     write_failure failure;
-    if (!save_bytes(disk_name.chars(), page, &failure)) {
+    if (!save_locked_bytes(lock, page, &failure)) {
       output.print(notWrittenLine(name, failure));
       result.write_failed = true;
       continue;

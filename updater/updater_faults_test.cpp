@@ -1,8 +1,11 @@
 // Runs the built updater while the disk misbehaves, on targets that are no regular files, on big
 // targets and on hostile names and content. Each case checks the exact files left on disk, the
 // lines printed and the exit status: a target is either as it was or updated whole.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -185,6 +188,56 @@ TEST_F(UpdaterFaults, SymlinkedTargetUpdatesItsFileAndStaysALink) {
   EXPECT_EQ(fs::status(dir_.path() / "real/a.html").permissions(),
             fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(entryNames(dir_.path() / "real"), std::vector<std::string>{"a.html"});
+}
+
+// A target that another program swaps after the updater read it, for a link to another file or
+// by an editor's save, is left as that program made it: the write goes nowhere, and the run says
+// so and fails.
+TEST_F(UpdaterFaults, ATargetSwappedAfterItWasReadIsNotWritten) {
+  const std::string target = (dir_.path() / "site/a.html").string();
+  const std::string other = (dir_.path() / "other.txt").string();
+  for (const std::string& with : {"link:" + other, std::string("save:edited\n")}) {
+    for (const char* at : {"read", "rename"}) {
+      SCOPED_TRACE(std::string(at) + " " + with);
+      fs::remove(target);
+      dir_.write("site/a.html", page("A", kOldBlock));
+      dir_.write("other.txt", "not the target's\n");
+      Result result;
+      {
+        const FailingIo failing({{"FAILING_IO_SWAP_PAGE", target},
+                                 {"FAILING_IO_SWAP_AT", at},
+                                 {"FAILING_IO_SWAP_WITH", with}});
+        result = update({"a.html"});
+      }
+      EXPECT_EQ(result.status, 2);
+      EXPECT_EQ(result.out, "a.html not rewritten, it changed during the run\n0 files updated\n");
+      EXPECT_EQ(dir_.read("other.txt"), "not the target's\n");
+      if (with == "save:edited\n") {
+        EXPECT_EQ(dir_.read("site/a.html"), "edited\n");
+      } else {
+        EXPECT_EQ(fs::read_symlink(target), other);
+      }
+      EXPECT_EQ(entryNames(dir_.path() / "site"),
+                (std::vector<std::string>{"a.html", "list.txt", "menu.html"}));
+    }
+  }
+}
+
+// A target that another run of the suite holds locked longer than five seconds is named as not
+// rewritten, and the run goes on with the next one.
+TEST_F(UpdaterFaults, ATargetLockedByAnotherRunIsLeftAlone) {
+  dir_.write("site/a.html", page("A", kOldBlock));
+  dir_.write("site/b.html", page("B", kOldBlock));
+  const int fd = ::open((dir_ / "site/a.html").c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  const Result result = update({"a.html", "b.html"});
+  ::close(fd);
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.out,
+            "a.html not rewritten, it is locked by another run\nb.html updated\n1 files updated\n");
+  EXPECT_EQ(dir_.read("site/a.html"), page("A", kOldBlock));
+  EXPECT_EQ(dir_.read("site/b.html"), page("B", kNewBlock));
 }
 
 TEST_F(UpdaterFaults, HostileNamesAndContent) {
