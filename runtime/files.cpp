@@ -128,7 +128,7 @@ text program_path(const text& argument_zero) {
 }
 
 text current_dir() {
-  return text(platform::current_directory().substr(0, 255));
+  return text(platform::current_directory());
 }
 
 bool is_rooted(const text& name) {

@@ -92,6 +92,7 @@ int32_t file_time(const char* path);
 text date_text(const char* format, int64_t time);
 // Removes the file at exactly `path`.
 bool remove_file(const char* path);
+// The current folder, whole, however long its path is; empty when the system cannot name it.
 text current_dir();
 // Whether a name, used as it stands, is taken from the root of a file system rather than from the
 // current folder: it begins with "/" or "\" (or, on Windows, with a drive such as "c:").

@@ -777,8 +777,12 @@ bool local_date(int64_t time, int& year, int& month, int& day) {
 }
 
 std::string current_directory() {
-  char buffer[PATH_MAX];
-  return ::getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
+  // Given no buffer, getcwd allocates one as long as the path, however long it is.
+  char* path = ::getcwd(nullptr, 0);
+  if (!path) return std::string();
+  std::string result(path);
+  std::free(path);
+  return result;
 }
 
 std::string home_directory() {

@@ -552,8 +552,12 @@ bool local_date(int64_t time, int& year, int& month, int& day) {
 }
 
 std::string current_directory() {
-  char buffer[MAX_PATH];
-  return ::_getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
+  // Given no buffer, _getcwd allocates one as long as the path.
+  char* path = ::_getcwd(nullptr, 0);
+  if (!path) return std::string();
+  std::string result(path);
+  std::free(path);
+  return result;
 }
 
 std::string home_directory() {
