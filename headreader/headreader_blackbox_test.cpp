@@ -308,8 +308,8 @@ TEST_F(Headreader, DepthFirstOrder) {
                                                                 }));
 }
 
-// Links are read by plain search in the lowered page text: each quirk below is how the tool
-// sees a site, not a fault of the test.
+// Links are the href and src values of the page's tags, in page order, listed lowered and once
+// each: each quirk below is how the tool sees a site, not a fault of the test.
 TEST_F(Headreader, LinkScanning) {
   dir_.write(
       "site/index.html",
@@ -317,7 +317,7 @@ TEST_F(Headreader, LinkScanning) {
       "<a href=\"page.html#top\">t</a><a href=\"page.php?id=3\">q</a><a href=\"#top\">x</a>\n"
       "<a href=\"https://secure.example.org/form.html\">s</a>\n"
       "<a href=\"mailto:ann@example.org\">m</a>\n"
-      "<a href = 'spaced.html'>no</a>\n"
+      "<a href = 'spaced.html'>a blank around the =</a>\n"
       "<a href='News.html'>news</a><a href='news.html'>again</a>\n"
       "<a href='007'>a</a><a href='7'>b</a><a href='1e3'>c</a><a href='1000'>d</a>\n"
       "<a href='ftp://files.example.org/x.html'>f</a>\n");
@@ -333,6 +333,7 @@ TEST_F(Headreader, LinkScanning) {
                                        "Link:page.php?id=3",
                                        "External link:https://secure.example.org/form.html",
                                        "External link:mailto:ann@example.org",
+                                       "Link:spaced.html",
                                        "Link:news.html",
                                        "Link:007",
                                        "Link:1e3",
@@ -341,9 +342,11 @@ TEST_F(Headreader, LinkScanning) {
                                        "site/page.html",
                                        "--------------",
                                        "page.php no found",
+                                       "spaced.html no found",
                                        "",
                                        "site/news.html",
                                        "--------------",
+                                       "Link:a.gif",
                                        "Link:index.html",
                                        "Link:b.gif",
                                        "",
@@ -353,6 +356,37 @@ TEST_F(Headreader, LinkScanning) {
                                        "page.html",
                                        "3 pages",
                                    }));
+}
+
+// Each href and src of each tag, in page order: a script's src, an image before the page's last
+// link, a quoted value up to its own quote; never text inside another attribute's value.
+TEST_F(Headreader, LinksAreTheHrefAndSrcOfEachTagAsABrowserReadsThem) {
+  dir_.write("index.html",
+             "<img src='logo.gif'><script src=\"menu.php\"></script>\n"
+             "<a onclick=\"location.href='mai'+'lto:'\" href=\"it's.html\">i</a>\n"
+             "<a\nhref=b.html>b</a>\n");
+  dir_.write("menu.php", "");
+  dir_.write("it's.html", "");
+  EXPECT_EQ(run({"-l", "index.html"}).out, std::string(kBanner) + lines({"",
+                                                                         "index.html",
+                                                                         "----------",
+                                                                         "Link:logo.gif",
+                                                                         "Link:menu.php",
+                                                                         "Link:it's.html",
+                                                                         "Link:b.html",
+                                                                         "",
+                                                                         "menu.php",
+                                                                         "--------",
+                                                                         "",
+                                                                         "it's.html",
+                                                                         "---------",
+                                                                         "b.html no found",
+                                                                         "",
+                                                                         "List of parsed files:",
+                                                                         "index.html",
+                                                                         "it's.html",
+                                                                         "menu.php",
+                                                                         "3 pages"}));
 }
 
 TEST_F(Headreader, SecondNameOfTheStartPageIsTheSamePage) {

@@ -104,9 +104,8 @@ int32_t Report::run(const text& page_argument) {
 bool Report::reportPage(const PageName& name, std::vector<PageName>& new_links) {
   if (!isPageType(name.written, reportPageTypes(), true)) return false;
   const text path = pathUnderStart(start_directory_, name.written);
-  // One reading of the file serves both the metas and the links; the page text is made in the
-  // memory of the bytes, once the metas are read. A page that is there and cannot be read (a
-  // folder named like a page among them) is reported without metas or links.
+  // One reading of the file serves both the metas and the links. A page that is there and cannot
+  // be read (a folder named like a page among them) is reported without metas or links.
   std::string bytes;
   if (read_bytes(path.chars(), bytes) == read_result::missing) {
     out_.print(name.shown + " no found");
@@ -117,8 +116,7 @@ bool Report::reportPage(const PageName& name, std::vector<PageName>& new_links) 
   printPageHeader(out_, shown_path, metas_ ? &metas : nullptr);
   parsed_pages_.push(name.shown.lower().trim());
   std::vector<FoundLink> found;
-  listLinks(splitPath(name.written).get(0).to_text(), pageTextOfBytes(std::move(bytes)), new_links,
-            found);
+  listLinks(splitPath(name.written).get(0).to_text(), bytes, new_links, found);
   if (format_ != ReportFormat::text) printFound(shown_path, metas, found);
   return true;
 }
@@ -154,10 +152,10 @@ void Report::printFound(const text& page_path, const array& metas,
   std::fwrite(out.data(), 1, out.size(), stdout);
 }
 
-void Report::listLinks(const text& page_directory, std::string_view page_text,
+void Report::listLinks(const text& page_directory, std::string_view page,
                        std::vector<PageName>& new_links, std::vector<FoundLink>& found) {
   NameSet links_met;
-  forEachLink(page_text, [&](std::string_view written) {
+  forEachLink(page, [&](std::string_view written) {
     // The value as written opens the linked page; the report shows and compares it lowered.
     const text value = text(written).lower();
     if (links_met.contains(value)) return;

@@ -83,9 +83,9 @@ class Report {
   // with no output, when the name is not of a page type; false after " no found" when no file
   // exists for it.
   bool reportPage(const PageName& name, std::vector<PageName>& new_links);
-  // Prints the link lines of a page text and appends its new local links, resolved from
+  // Prints the link lines of a page's bytes and appends its new local links, resolved from
   // `page_directory` (the page's own, relative to the start directory), to `new_links`.
-  void listLinks(const text& page_directory, std::string_view page_text,
+  void listLinks(const text& page_directory, std::string_view page,
                  std::vector<PageName>& new_links, std::vector<FoundLink>& found);
   // The page's JSON line (--json), or its links that lead nowhere (--check), on standard output.
   void printFound(const text& page_path, const array& metas, const std::vector<FoundLink>& found);

@@ -169,18 +169,18 @@ void Generator::processPage(const text& page_name, int32_t depth, ProcessedPage&
     bytes = std::string();
   else
     on_disk = std::move(bytes);
-  result.links = localLinks(page_name, pageTextOfBytes(std::move(on_disk)));
+  result.links = localLinks(page_name, on_disk);
   result.links_depth = depth - 1;
 }
 
 std::vector<Generator::FoundLink> Generator::localLinks(const text& page_name,
-                                                        const std::string& page_text) const {
+                                                        const std::string& page) const {
   const text page_directory = splitPath(page_name).get(0).to_text();
   std::vector<FoundLink> links;
   // Each value once: a value met again on the same page leads to the same page, which the crawl
   // queues once anyway.
   std::unordered_set<std::string_view> met;
-  forEachLink(page_text, [&](std::string_view value) {
+  forEachLink(page, [&](std::string_view value) {
     if (!met.insert(value).second) return;
     // The value opens the linked page as the page writes it; it is compared in lower case.
     const text written(value);

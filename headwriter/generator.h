@@ -61,8 +61,8 @@ class Generator {
   void crawl();
   // Prints a processed page's lines and counts it, and queues the pages it links to.
   void finishPage(const ProcessedPage& page);
-  // The local links of the page text, each once, worked out for followLinks.
-  std::vector<FoundLink> localLinks(const text& page_name, const std::string& page_text) const;
+  // The local links of the page's bytes, each once, worked out for followLinks.
+  std::vector<FoundLink> localLinks(const text& page_name, const std::string& page) const;
   // Queues the pages that the links lead to and that the crawl has not met, with `depth`.
   void followLinks(const std::vector<FoundLink>& links, int32_t depth);
   // The link of a queued name; `name` is the name that opens the page.

@@ -358,6 +358,20 @@ TEST_F(HeadwriterTest, NonPagesGetOnlyAProcessingLine) {
   EXPECT_EQ(dir_.read("notes.txt"), "text\n");
 }
 
+// A link is an href or src attribute of a tag, in page order, its quoted value up to its own
+// quote; a script's src is one (a script may be a page), text inside another attribute is none.
+TEST_F(HeadwriterTest, LinksAreTheHrefAndSrcOfEachTagAsABrowserReadsThem) {
+  page("index.html",
+       "<head></head>\n<img src='logo.gif'><script src=\"menu.php\"></script>\n"
+       "<a onclick=\"location.href='mai'+'lto:'\" "
+       "href=\"it's.html\">i</a>\n<a\nhref=b.html>b</a>\n");
+  for (const char* name : {"menu.php", "it's.html", "b.html"}) page(name, "<head></head>\n");
+  const Result result = headwriter({"-q", "index.html"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(processing(result.out), "index.html\nlogo.gif\nmenu.php\nit's.html\nb.html\n");
+  EXPECT_EQ(parsed(result.out), "index.html\nmenu.php\nit's.html\nb.html\n");
+}
+
 TEST_F(HeadwriterTest, StartPageThatIsNoPageCountsZero) {
   dir_.write("notes.txt", "<head></head>\n");
   const Result result = headwriter({"notes.txt"});
