@@ -359,34 +359,42 @@ TEST_F(Headreader, LinkScanning) {
 }
 
 // Each href and src of each tag, in page order: a script's src, an image before the page's last
-// link, a quoted value up to its own quote; never text inside another attribute's value.
+// link, a quoted value up to its own quote, escapes decoded for the file; never text inside
+// another attribute's value.
 TEST_F(Headreader, LinksAreTheHrefAndSrcOfEachTagAsABrowserReadsThem) {
   dir_.write("index.html",
              "<img src='logo.gif'><script src=\"menu.php\"></script>\n"
              "<a onclick=\"location.href='mai'+'lto:'\" href=\"it's.html\">i</a>\n"
-             "<a\nhref=b.html>b</a>\n");
+             "<a\nhref=b.html>b</a><a href='my%20page.html'>m</a>\n");
   dir_.write("menu.php", "");
   dir_.write("it's.html", "");
-  EXPECT_EQ(run({"-l", "index.html"}).out, std::string(kBanner) + lines({"",
-                                                                         "index.html",
-                                                                         "----------",
-                                                                         "Link:logo.gif",
-                                                                         "Link:menu.php",
-                                                                         "Link:it's.html",
-                                                                         "Link:b.html",
-                                                                         "",
-                                                                         "menu.php",
-                                                                         "--------",
-                                                                         "",
-                                                                         "it's.html",
-                                                                         "---------",
-                                                                         "b.html no found",
-                                                                         "",
-                                                                         "List of parsed files:",
-                                                                         "index.html",
-                                                                         "it's.html",
-                                                                         "menu.php",
-                                                                         "3 pages"}));
+  dir_.write("my page.html", "");
+  const std::vector<std::string> expected = {"",
+                                             "index.html",
+                                             "----------",
+                                             "Link:logo.gif",
+                                             "Link:menu.php",
+                                             "Link:it's.html",
+                                             "Link:b.html",
+                                             "Link:my%20page.html",
+                                             "",
+                                             "menu.php",
+                                             "--------",
+                                             "",
+                                             "it's.html",
+                                             "---------",
+                                             "b.html no found",
+                                             "",
+                                             "my page.html",
+                                             "------------",
+                                             "",
+                                             "List of parsed files:",
+                                             "index.html",
+                                             "it's.html",
+                                             "menu.php",
+                                             "my page.html",
+                                             "4 pages"};
+  EXPECT_EQ(run({"-l", "index.html"}).out, std::string(kBanner) + lines(expected));
 }
 
 TEST_F(Headreader, SecondNameOfTheStartPageIsTheSamePage) {

@@ -359,17 +359,21 @@ TEST_F(HeadwriterTest, NonPagesGetOnlyAProcessingLine) {
 }
 
 // A link is an href or src attribute of a tag, in page order, its quoted value up to its own
-// quote; a script's src is one (a script may be a page), text inside another attribute is none.
+// quote, its escapes decoded; a script's src is one (a script may be a page), text inside another
+// attribute is none.
 TEST_F(HeadwriterTest, LinksAreTheHrefAndSrcOfEachTagAsABrowserReadsThem) {
   page("index.html",
        "<head></head>\n<img src='logo.gif'><script src=\"menu.php\"></script>\n"
        "<a onclick=\"location.href='mai'+'lto:'\" "
-       "href=\"it's.html\">i</a>\n<a\nhref=b.html>b</a>\n");
-  for (const char* name : {"menu.php", "it's.html", "b.html"}) page(name, "<head></head>\n");
+       "href=\"it's.html\">i</a>\n<a\nhref=b.html>b</a>\n<a href='my%20page.html'>m</a>\n");
+  for (const char* name : {"menu.php", "it's.html", "b.html", "my page.html"})
+    page(name, "<head></head>\n");
   const Result result = headwriter({"-q", "index.html"});
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(processing(result.out), "index.html\nlogo.gif\nmenu.php\nit's.html\nb.html\n");
-  EXPECT_EQ(parsed(result.out), "index.html\nmenu.php\nit's.html\nb.html\n");
+  const std::string pages = "menu.php\nit's.html\nb.html\nmy page.html\n";
+  EXPECT_EQ(processing(result.out), "index.html\nlogo.gif\n" + pages);
+  EXPECT_EQ(parsed(result.out), "index.html\n" + pages);
+  EXPECT_NE(dir_.read("my page.html").find(metaLine("author", "webmaster")), std::string::npos);
 }
 
 TEST_F(HeadwriterTest, StartPageThatIsNoPageCountsZero) {

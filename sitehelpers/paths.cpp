@@ -1,5 +1,6 @@
 #include "sitehelpers/paths.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -16,6 +17,30 @@ int32_t extensionDot(std::string_view path) {
     if (isSeparator(path[i - 1])) return -1;
   }
   return -1;
+}
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  const char lowered = lower_ascii(c);
+  return lowered >= 'a' && lowered <= 'f' ? lowered - 'a' + 10 : -1;
+}
+
+// The name with each "%" and two hex digits read as the byte they stand for, but for "%00": a
+// name holds no NUL byte.
+std::string percentDecoded(std::string_view name) {
+  std::string decoded;
+  decoded.reserve(name.size());
+  for (size_t i = 0; i < name.size(); ++i) {
+    const int high = name[i] == '%' && i + 2 < name.size() ? hexDigit(name[i + 1]) : -1;
+    const int low = high >= 0 ? hexDigit(name[i + 2]) : -1;
+    if (low < 0 || high + low == 0) {
+      decoded += name[i];
+      continue;
+    }
+    decoded += static_cast<char>(high * 16 + low);
+    i += 2;
+  }
+  return decoded;
 }
 
 }  // namespace
@@ -132,13 +157,17 @@ bool isPageType(const text& name, const array& page_types, bool lower_case) {
   return false;
 }
 
-text resolveLink(const text& page_directory, const text& value) {
+text resolveLink(const text& page_directory, const text& value, const text& root_directory) {
   std::string_view v = value.view();
   v = v.substr(0, v.find_first_of("#?"));
   if (v.empty()) return text();
-  if (!isSeparator(v.front())) return page_directory + text(v);
-  while (!v.empty() && isSeparator(v.front())) v.remove_prefix(1);
-  return text(v);
+  const bool root_relative = isSeparator(v.front());
+  // Separators that an escape gives ("%2F") lead on from the page's folder, never from the root
+  // of the disk.
+  const std::string name = percentDecoded(v);
+  const size_t start = std::min(name.find_first_not_of("/\\"), name.size());
+  if (start == name.size()) return text();
+  return (root_relative ? root_directory : page_directory) + text(name.substr(start));
 }
 
 text patchName(const text& path, const text& current_folder) {
