@@ -9,7 +9,6 @@
 #include "runtime/head_metas.h"
 #include "runtime/platform.h"
 #include "sitehelpers/json_text.h"
-#include "sitehelpers/links.h"
 #include "sitehelpers/page_header.h"
 #include "sitehelpers/paths.h"
 #include "sitehelpers/progress_line.h"
@@ -57,9 +56,10 @@ void printHeadreaderUsage(std::FILE* to) {
 
 int32_t Report::run(const text& page_argument) {
   const array parts = splitPath(page_argument);
-  start_directory_ = parts.value_at(0).to_text();
+  resolver_ = LinkResolver(parts.value_at(0).to_text(), text());
   const text start_page = parts.value_at(1).to_text();
-  known_links_.add(normalizePath(start_page.lower()), pathUnderStart(start_directory_, start_page));
+  const PageLink start = resolver_.linkOfName(start_page);
+  known_links_.add(start.compared, resolver_.pathOf(start_page));
 
   // Depth first, in the order a recursion over each page's new links would take, but on a stack
   // of its own so that a long chain of pages cannot exhaust the call stack. A page's new links are
@@ -103,7 +103,7 @@ int32_t Report::run(const text& page_argument) {
 
 bool Report::reportPage(const PageName& name, std::vector<PageName>& new_links) {
   if (!isPageType(name.written, reportPageTypes(), true)) return false;
-  const text path = pathUnderStart(start_directory_, name.written);
+  const text path = resolver_.pathOf(name.written);
   // One reading of the file serves both the metas and the links. A page that is there and cannot
   // be read (a folder named like a page among them) is reported without metas or links.
   std::string bytes;
@@ -112,11 +112,11 @@ bool Report::reportPage(const PageName& name, std::vector<PageName>& new_links) 
     return false;
   }
   const array metas = metas_ ? head_metas_of_bytes(bytes) : array();
-  const text shown_path = pathUnderStart(start_directory_, name.shown);
+  const text shown_path = resolver_.pathOf(name.shown);
   printPageHeader(out_, shown_path, metas_ ? &metas : nullptr);
   parsed_pages_.push(name.shown.lower().trim());
   std::vector<FoundLink> found;
-  listLinks(splitPath(name.written).get(0).to_text(), bytes, new_links, found);
+  listLinks(name.written, bytes, new_links, found);
   if (format_ != ReportFormat::text) printFound(shown_path, metas, found);
   return true;
 }
@@ -152,40 +152,32 @@ void Report::printFound(const text& page_path, const array& metas,
   std::fwrite(out.data(), 1, out.size(), stdout);
 }
 
-void Report::listLinks(const text& page_directory, std::string_view page,
+void Report::listLinks(const text& page_name, std::string_view page,
                        std::vector<PageName>& new_links, std::vector<FoundLink>& found) {
-  NameSet links_met;
-  forEachLink(page, [&](std::string_view written) {
-    // The value as written opens the linked page; the report shows and compares it lowered.
-    const text value = text(written).lower();
-    if (links_met.contains(value)) return;
-    links_met.add(value);
+  resolver_.forEachLink(page_name, page, [&](const PageLink& link) {
+    // The value as written opens the linked page; the report shows it lowered.
+    const text value = link.written.lower();
     // External links are listed but never followed.
-    if (isRemote(value)) {
+    if (link.external) {
       if (links_) out_.print("External link:" + value);
-      if (format_ == ReportFormat::json) found.push_back({text(written), true, text(), false});
+      if (format_ == ReportFormat::json) found.push_back({link.written, true, text(), false});
       return;
     }
     if (links_) out_.print("Link:" + value);
-    // The linked page, from the folder of the page that holds the link; a link that cannot be a
-    // page is never read, so it needs no look at the disk.
-    // Its "." and ".." parts are resolved, so that a chain of links never makes a long path.
-    const text name = normalizePath(resolveLink(page_directory, text(written)));
-    if (name.is_empty()) return;
+    if (link.name.is_empty()) return;
+    const text target = resolver_.pathOf(link.name);
     if (format_ != ReportFormat::text) {
       // Every local link is looked up here, a page or not: an image that is not there is as
       // broken as a page.
-      const text target = pathUnderStart(start_directory_, name);
       const bool exists = file_exists(target.chars());
       missing_links_ += !exists;
-      found.push_back({text(written), false, target, exists});
+      found.push_back({link.written, false, target, exists});
     }
-    const text compared = name.lower();
-    const text path =
-        isPageType(name, reportPageTypes(), true) ? pathUnderStart(start_directory_, name) : text();
-    if (!known_links_.contains(compared, path)) {
-      known_links_.add(compared, path);
-      new_links.push_back({name, compared});
+    // A link that cannot be a page is never read, so it needs no look at the disk.
+    const text path = isPageType(link.name, reportPageTypes(), true) ? target : text();
+    if (!known_links_.contains(link.compared, path)) {
+      known_links_.add(link.compared, path);
+      new_links.push_back({link.name, link.compared});
     }
   });
 }

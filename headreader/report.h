@@ -18,7 +18,7 @@
 #include "runtime/array.h"
 #include "runtime/text.h"
 #include "sitehelpers/exit_status.h"
-#include "sitehelpers/name_set.h"
+#include "sitehelpers/local_links.h"
 #include "sitehelpers/output.h"
 #include "sitehelpers/standard_options.h"
 #include "sitehelpers/visited_pages.h"
@@ -83,10 +83,10 @@ class Report {
   // with no output, when the name is not of a page type; false after " no found" when no file
   // exists for it.
   bool reportPage(const PageName& name, std::vector<PageName>& new_links);
-  // Prints the link lines of a page's bytes and appends its new local links, resolved from
-  // `page_directory` (the page's own, relative to the start directory), to `new_links`.
-  void listLinks(const text& page_directory, std::string_view page,
-                 std::vector<PageName>& new_links, std::vector<FoundLink>& found);
+  // Prints the link lines of the page `page_name` (relative to the start directory), given its
+  // bytes, and appends its new local links to `new_links`.
+  void listLinks(const text& page_name, std::string_view page, std::vector<PageName>& new_links,
+                 std::vector<FoundLink>& found);
   // The page's JSON line (--json), or its links that lead nowhere (--check), on standard output.
   void printFound(const text& page_path, const array& metas, const std::vector<FoundLink>& found);
 
@@ -95,7 +95,7 @@ class Report {
   const bool links_;
   const ReportFormat format_;
   int32_t missing_links_ = 0;
-  text start_directory_;
+  LinkResolver resolver_;     // the pages' links, from the start directory
   VisitedPages known_links_;  // the local links met, by value and by the place they lead to
   array parsed_pages_;
 };

@@ -25,7 +25,7 @@
 #include "headwriter/generator.h"
 #include "runtime/files.h"
 #include "runtime/head_metas.h"
-#include "sitehelpers/links.h"
+#include "sitehelpers/local_links.h"
 #include "sitehelpers/ordered_work.h"
 #include "sitehelpers/page_file.h"
 #include "sitehelpers/page_header.h"
@@ -64,8 +64,7 @@ void Generator::crawl() {
       const text name = page_queue_.value_at(0).to_text();
       Started page;
       page.page = isPageType(name, generatorPageTypes(), true);
-      if (page.page)
-        page.identity = file_identity(pathUnderStart(start_directory_, name).chars(), &page.size);
+      if (page.page) page.identity = file_identity(resolver_.pathOf(name).chars(), &page.size);
       if (!page.identity.is_empty() &&
           std::any_of(started.begin(), started.end(),
                       [&](const Started& other) { return other.identity == page.identity; }))
@@ -126,7 +125,7 @@ void Generator::processPage(const text& page_name, int32_t depth, ProcessedPage&
   if (!isPageType(page_name, generatorPageTypes(), true)) return;
   // The name as the page or the user wrote it opens the file; a page found without regard to
   // letter case is rewritten under the name it has. Reports show the name in lower case.
-  const text full_path = pathUnderStart(start_directory_, page_name);
+  const text full_path = resolver_.pathOf(page_name);
   const text disk_path = existing_name(full_path.chars());
   const text shown_path = full_path.lower();
   // The page is read once; its bytes serve the head reader, the merge and the link scan.
@@ -175,20 +174,9 @@ void Generator::processPage(const text& page_name, int32_t depth, ProcessedPage&
 
 std::vector<Generator::FoundLink> Generator::localLinks(const text& page_name,
                                                         const std::string& page) const {
-  const text page_directory = splitPath(page_name).get(0).to_text();
   std::vector<FoundLink> links;
-  // Each value once: a value met again on the same page leads to the same page, which the crawl
-  // queues once anyway.
-  std::unordered_set<std::string_view> met;
-  forEachLink(page, [&](std::string_view value) {
-    if (!met.insert(value).second) return;
-    // The value opens the linked page as the page writes it; it is compared in lower case.
-    const text written(value);
-    if (isRemote(written.lower())) return;
-    // Its "." and ".." parts are resolved as a browser resolves them, so that a chain of links
-    // ("a/../b/../c.html", one part for each page on the way) never makes a name too long to open.
-    const text name = normalizePath(resolveLink(page_directory, written));
-    if (!name.is_empty()) links.push_back(linkTo(name));
+  resolver_.forEachLink(page_name, page, [&](const PageLink& link) {
+    if (!link.external && !link.name.is_empty()) links.push_back(linkTo(link));
   });
   return links;
 }
@@ -198,11 +186,10 @@ void Generator::followLinks(const std::vector<FoundLink>& links, int32_t depth) 
     if (!visited_.contains(link.compared, link.place)) enqueue(link, depth);
 }
 
-Generator::FoundLink Generator::linkTo(const text& name) const {
+Generator::FoundLink Generator::linkTo(const PageLink& link) const {
   // A link that cannot be a page is never read, so it needs no place on the disk.
-  const bool page = isPageType(name, generatorPageTypes(), true);
-  return {name, normalizePath(name.lower()),
-          page ? pathUnderStart(start_directory_, name) : text()};
+  const bool page = isPageType(link.name, generatorPageTypes(), true);
+  return {link.name, link.compared, page ? resolver_.pathOf(link.name) : text()};
 }
 
 void Generator::enqueue(const FoundLink& link, int32_t depth) {

@@ -105,9 +105,9 @@ ExitStatus Generator::run() {
     failures_ = true;  // a run that did nothing it was asked to is no success
   } else {
     const array parts = splitPath(page_name_);
-    start_directory_ = parts.get(0).to_text();
     const text start_page = parts.get(1).to_text().trim();
-    enqueue(linkTo(start_page), depth_);
+    resolver_ = LinkResolver(parts.get(0).to_text(), text());
+    enqueue(linkTo(resolver_.linkOfName(start_page)), depth_);
 
     crawl();
     // An interrupted run ends as the signal ends it (see main), without its summary or log.

@@ -10,6 +10,7 @@
 #include "runtime/files.h"
 #include "runtime/text.h"
 #include "sitehelpers/exit_status.h"
+#include "sitehelpers/local_links.h"
 #include "sitehelpers/output.h"
 #include "sitehelpers/standard_options.h"
 #include "sitehelpers/visited_pages.h"
@@ -65,8 +66,8 @@ class Generator {
   std::vector<FoundLink> localLinks(const text& page_name, const std::string& page) const;
   // Queues the pages that the links lead to and that the crawl has not met, with `depth`.
   void followLinks(const std::vector<FoundLink>& links, int32_t depth);
-  // The link of a queued name; `name` is the name that opens the page.
-  FoundLink linkTo(const text& name) const;
+  // What the crawl goes on with of a local link.
+  FoundLink linkTo(const PageLink& link) const;
   // Appends the page to the queues and marks it visited.
   void enqueue(const FoundLink& link, int32_t depth);
   void printSummary();
@@ -85,7 +86,7 @@ class Generator {
   Output output_;
   int32_t depth_ = 1;
   text page_name_;
-  text start_directory_;
+  LinkResolver resolver_;  // the pages' links, from the start page's folder
   array page_queue_;
   array depth_queue_;
   VisitedPages visited_;  // every page ever queued, by its normalized lower-case name and place
