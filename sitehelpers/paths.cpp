@@ -43,6 +43,73 @@ std::string percentDecoded(std::string_view name) {
   return decoded;
 }
 
+// The UTF-8 bytes of a code point; those of U+FFFD for one that is no character, or for NUL.
+std::string utf8Of(uint32_t code) {
+  if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) code = 0xFFFD;
+  std::string bytes;
+  if (code < 0x80) {
+    bytes += static_cast<char>(code);
+  } else if (code < 0x800) {
+    bytes += static_cast<char>(0xC0 | (code >> 6));
+    bytes += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    bytes += static_cast<char>(0xE0 | (code >> 12));
+    bytes += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    bytes += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    bytes += static_cast<char>(0xF0 | (code >> 18));
+    bytes += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    bytes += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    bytes += static_cast<char>(0x80 | (code & 0x3F));
+  }
+  return bytes;
+}
+
+// The character reference that begins at `at` (a "&"): the bytes it stands for, and its length
+// in `length`; the empty text when none begins there. Numeric references ("&#45;", "&#x2D;", the
+// ";" optional) give UTF-8, as a browser puts them into an address; of the named ones, the five of
+// XML.
+std::string characterReference(std::string_view value, size_t at, size_t& length) {
+  static constexpr std::string_view kNamed[][2] = {
+      {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}};
+  for (const auto& named : kNamed) {
+    if (value.substr(at, named[0].size()) != named[0]) continue;
+    length = named[0].size();
+    return std::string(named[1]);
+  }
+  if (value.substr(at, 2) != "&#") return std::string();
+  const bool hex = at + 2 < value.size() && lower_ascii(value[at + 2]) == 'x';
+  size_t i = at + 2 + hex;
+  uint32_t code = 0;
+  const size_t digits_start = i;
+  for (; i < value.size() && i - digits_start < 8; ++i) {
+    const int digit =
+        hex ? hexDigit(value[i]) : (value[i] >= '0' && value[i] <= '9' ? value[i] - '0' : -1);
+    if (digit < 0) break;
+    code = code * (hex ? 16 : 10) + static_cast<uint32_t>(digit);
+  }
+  if (i == digits_start) return std::string();
+  length = i - at + (i < value.size() && value[i] == ';');
+  return utf8Of(code);
+}
+
+// The value with its character references read as the characters they stand for.
+std::string referencesDecoded(std::string_view value) {
+  if (value.find('&') == std::string_view::npos) return std::string(value);
+  std::string decoded;
+  for (size_t i = 0; i < value.size(); ++i) {
+    size_t length = 0;
+    const std::string character = value[i] == '&' ? characterReference(value, i, length) : "";
+    if (length == 0) {
+      decoded += value[i];
+      continue;
+    }
+    decoded += character;
+    i += length - 1;
+  }
+  return decoded;
+}
+
 }  // namespace
 
 text changeExtension(const text& path, const text& extension) {
@@ -158,7 +225,8 @@ bool isPageType(const text& name, const array& page_types, bool lower_case) {
 }
 
 text resolveLink(const text& page_directory, const text& value, const text& root_directory) {
-  std::string_view v = value.view();
+  const std::string value_read = referencesDecoded(value.view());
+  std::string_view v = value_read;
   v = v.substr(0, v.find_first_of("#?"));
   if (v.empty()) return text();
   const bool root_relative = isSeparator(v.front());

@@ -246,8 +246,8 @@ TEST(Paths, ResolveLinkAndPathUnderStart) {
   }
 }
 
-// A link names its file as a browser reads it: escapes decoded after the fragment and query are
-// cut; a root-relative one leads from the site's root.
+// A link names its file as a browser reads it: character references read, then escapes decoded
+// after the fragment and query are cut; a root-relative one leads from the site's root.
 TEST(Paths, ResolveLinkDecodesEscapesAndLeadsFromTheRoot) {
   struct Case {
     const char* value;
@@ -263,6 +263,12 @@ TEST(Paths, ResolveLinkDecodesEscapesAndLeadsFromTheRoot) {
       {"nul%00.html", "news/nul%00.html"},
       {"%2Fetc%2Fpasswd", "news/etc/passwd"},  // never the root of the disk
       {"%2F", ""},
+      {"git-web&#45;&#x2d;browse.html", "news/git-web--browse.html"},
+      {"a&amp;b&lt;&gt;&quot;&apos;.html", "news/a&b<>\"'.html"},
+      {"caf&#233;.html", "news/caf\xC3\xA9.html"},
+      // "&#;" is no reference, so its "#" begins the fragment.
+      {"x&#45y&nbsp;&#0;&#;.html", "news/x-y&nbsp;\xEF\xBF\xBD&"},
+      {"top&#35;part", "news/top"},
       {"/index.html", "../../index.html"},
       {"\\a%20b.html?x", "../../a b.html"},
   };
