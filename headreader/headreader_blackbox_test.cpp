@@ -397,6 +397,15 @@ TEST_F(Headreader, LinksAreTheHrefAndSrcOfEachTagAsABrowserReadsThem) {
   EXPECT_EQ(run({"-l", "index.html"}).out, std::string(kBanner) + lines(expected));
 }
 
+// Two names of one file are one page: the count is that of the files reached.
+TEST_F(Headreader, NamesThatLeadToOneFileAreOnePage) {
+  dir_.write("doc/index.html", "<a href='a.html'>a</a><a href='../doc/a.html'>b</a>");
+  dir_.write("doc/a.html", "<a href='../doc/index.html'>i</a>");
+  const std::string out = run({"-m", "doc/index.html"}).out;
+  EXPECT_EQ(out.substr(out.find("List of parsed files:")),
+            lines({"List of parsed files:", "a.html", "index.html", "2 pages"}));
+}
+
 TEST_F(Headreader, SecondNameOfTheStartPageIsTheSamePage) {
   dir_.write("site/index.html", "<a href='./index.html'>me</a><a href='/index.html'>root</a>");
   EXPECT_EQ(run({"-l", "site/index.html"}).out,

@@ -343,6 +343,16 @@ TEST_F(HeadwriterTest, CrawlIsBreadthFirstAndProcessesEachPageOnce) {
   EXPECT_NE(result.out.find("\n8 pages\n"), std::string::npos);
 }
 
+// Two names of one file are one page: the count is that of the files reached.
+TEST_F(HeadwriterTest, NamesThatLeadToOneFileAreOnePage) {
+  page("doc/index.html", "<a href='a.html'>a</a><a href='../doc/a.html'>b</a>\n");
+  page("doc/a.html", "<a href='../doc/index.html'>i</a><a href='./A.html'>a</a>\n");
+  const Result result = headwriter({"-q", "-r9", "doc/index.html"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(processing(result.out), "index.html\na.html\n");
+  EXPECT_NE(result.out.find("\n2 pages\n"), std::string::npos) << result.out;
+}
+
 TEST_F(HeadwriterTest, NonPagesGetOnlyAProcessingLine) {
   page("index.html",
        "<a href='page.html#top'>t</a><a href='notes.txt'>n</a><a href='gone.htm'>g</a>"
