@@ -123,6 +123,11 @@ text real_folder(const char* path) {
   return text(platform::real_directory(path ? path : ""));
 }
 
+text link_target(const char* path) {
+  std::string target;
+  return platform::link_target(path ? path : "", target) ? text(target) : text();
+}
+
 text program_path(const text& argument_zero) {
   return text(platform::program_path(argument_zero.view()));
 }

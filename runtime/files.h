@@ -119,6 +119,9 @@ text existing_name(const char* path);
 text file_identity(const char* path, int64_t* size = nullptr);
 // The real path of a folder (symbolic links, "." and ".." resolved); empty when it does not exist.
 text real_folder(const char* path);
+// The path that the symbolic link at `path` holds (its last part the link itself, not followed);
+// empty when `path` names no symbolic link (and on Windows, where no link is read).
+text link_target(const char* path);
 // The path of the running program, for finding the files it keeps beside itself: argument zero
 // when it holds a folder, else the running executable's real path (started through PATH).
 text program_path(const text& argument_zero);

@@ -50,6 +50,11 @@ bool can_read(std::string_view path);
 // `size`, when given, receives the file's length in bytes.
 bool file_identity(std::string_view path, std::string& identity, int64_t* size = nullptr);
 
+// The path that the symbolic link at `path` holds, in `target`, when `path` names one (found as the
+// reading functions find it; its last part is the link itself, not followed). False for anything
+// else, and on Windows, where the tools follow no link of their own.
+bool link_target(std::string_view path, std::string& target);
+
 // The system's words for one of its error codes (an errno value; on Windows a code that
 // GetLastError gives), as the tools give them for a file not read or written.
 std::string error_text(int code);

@@ -226,6 +226,24 @@ bool file_identity(std::string_view path, std::string& identity, int64_t* size) 
   return true;
 }
 
+bool link_target(std::string_view path, std::string& target) {
+  const found_path found = look_up(path);
+  if (!found.present || !S_ISLNK(found.status.st_mode)) return false;
+  // A link's text is as long as the size its lstat gives (0 on some file systems).
+  std::string text(std::max<size_t>(static_cast<size_t>(found.status.st_size), 255) + 1, '\0');
+  for (;;) {
+    const ssize_t length = ::readlink(found.path.c_str(), text.data(), text.size());
+    if (length < 0) return false;
+    if (static_cast<size_t>(length) < text.size()) {
+      text.resize(static_cast<size_t>(length));
+      break;
+    }
+    text.resize(text.size() * 2);
+  }
+  target = std::move(text);
+  return true;
+}
+
 namespace {
 
 // Reads the regular file open as `fd`, from its start, of `expected` bytes when it was looked at.

@@ -162,6 +162,36 @@ TEST(Platform, SymbolicLinksAreJudgedByWhatTheyPointTo) {
   }
 }
 
+TEST(Platform, ALinksTargetIsTheTextItHoldsNotFollowed) {
+  ScratchDir dir;
+  dir.write("page.html", "x");
+  const std::string long_target = "../" + std::string(300, 'l') + "/far.html";
+  fs::create_symlink("page.html", dir / "to_page");
+  fs::create_symlink("to_page", dir / "to_to_page");
+  fs::create_symlink("/nowhere/at/all", dir / "dangling");
+  fs::create_symlink(long_target, dir / "long");
+  struct Case {
+    std::string name;
+    bool link;
+    std::string target;
+  };
+  const std::vector<Case> cases = {
+      {"to_page", true, "page.html"},
+      {"TO_TO_PAGE", true, "to_page"},
+      {"dangling", true, "/nowhere/at/all"},
+      {"long", true, long_target},
+      {"page.html", false, ""},
+      {"missing", false, ""},
+      {"", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string target;
+    EXPECT_EQ(platform::link_target(c.name.empty() ? "" : dir / c.name, target), c.link);
+    EXPECT_EQ(target, c.target);
+  }
+}
+
 TEST(Platform, ReadFileGivesTheWholeFileAndItsModificationTime) {
   ScratchDir dir;
   for (size_t size : {0, 1, 65535, 65536, 65537, 300000}) {

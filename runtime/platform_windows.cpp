@@ -178,6 +178,10 @@ bool file_identity(std::string_view path, std::string& identity, int64_t* size) 
   return true;
 }
 
+bool link_target(std::string_view /*path*/, std::string& /*target*/) {
+  return false;
+}
+
 read_result read_file(std::string_view path, std::string& bytes, int64_t* modified,
                       std::string* why_not) {
   DWORD error = 0;
