@@ -123,6 +123,10 @@ text real_folder(const char* path) {
   return text(platform::real_directory(path ? path : ""));
 }
 
+bool keepers_of_file(const char* path, file_keepers& keepers) {
+  return platform::keepers_of(path ? path : "", keepers);
+}
+
 text link_target(const char* path) {
   std::string target;
   return platform::link_target(path ? path : "", target) ? text(target) : text();

@@ -117,6 +117,9 @@ text existing_name(const char* path);
 // (through a hard or symbolic link, or a name found without regard to case). Empty when none.
 // `size`, when given, receives the file's length in bytes (0 when there is no file).
 text file_identity(const char* path, int64_t* size = nullptr);
+// Who may change the file at `path` (see platform::keepers_of); false when there is no file.
+using file_keepers = platform::file_keepers;
+bool keepers_of_file(const char* path, file_keepers& keepers);
 // The real path of a folder (symbolic links, "." and ".." resolved); empty when it does not exist.
 text real_folder(const char* path);
 // The path that the symbolic link at `path` holds (its last part the link itself, not followed);

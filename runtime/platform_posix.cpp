@@ -226,6 +226,16 @@ bool file_identity(std::string_view path, std::string& identity, int64_t* size) 
   return true;
 }
 
+bool keepers_of(std::string_view path, file_keepers& keepers) {
+  const found_path found = look_up(path);
+  struct stat status = found.status;
+  if (!found.present || (S_ISLNK(status.st_mode) && ::stat(found.path.c_str(), &status) != 0))
+    return false;
+  keepers.owned_by_user_or_root = status.st_uid == ::geteuid() || status.st_uid == 0;
+  keepers.writable_by_others = (status.st_mode & S_IWOTH) != 0;
+  return true;
+}
+
 bool link_target(std::string_view path, std::string& target) {
   const found_path found = look_up(path);
   if (!found.present || !S_ISLNK(found.status.st_mode)) return false;

@@ -192,6 +192,27 @@ TEST(Platform, ALinksTargetIsTheTextItHoldsNotFollowed) {
   }
 }
 
+TEST(Platform, AFilesKeepersAreItsOwnerAndWhoeverItsBitsLetWrite) {
+  ScratchDir dir;
+  dir.write("mine.ini", "x");
+  dir.write("open.ini", "x");
+  ASSERT_EQ(::chmod((dir / "open.ini").c_str(), 0666), 0);
+  fs::create_symlink("open.ini", dir / "to_open");
+  platform::file_keepers keepers;
+  ASSERT_TRUE(platform::keepers_of(dir / "MINE.INI", keepers));
+  EXPECT_TRUE(keepers.owned_by_user_or_root);
+  EXPECT_FALSE(keepers.writable_by_others);
+  ASSERT_TRUE(platform::keepers_of(dir / "to_open", keepers));
+  EXPECT_TRUE(keepers.writable_by_others);
+  EXPECT_FALSE(platform::keepers_of(dir / "missing.ini", keepers));
+  if (::geteuid() != 0) return;  // only root gives a file away
+  const passwd* nobody = ::getpwnam("nobody");
+  if (!nobody) GTEST_SKIP() << "needs the user nobody";
+  ASSERT_EQ(::chown((dir / "mine.ini").c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+  ASSERT_TRUE(platform::keepers_of(dir / "mine.ini", keepers));
+  EXPECT_FALSE(keepers.owned_by_user_or_root);
+}
+
 TEST(Platform, ReadFileGivesTheWholeFileAndItsModificationTime) {
   ScratchDir dir;
   for (size_t size : {0, 1, 65535, 65536, 65537, 300000}) {

@@ -178,6 +178,13 @@ bool file_identity(std::string_view path, std::string& identity, int64_t* size) 
   return true;
 }
 
+bool keepers_of(std::string_view path, file_keepers& keepers) {
+  if (attributes_of(resolve(path)) == INVALID_FILE_ATTRIBUTES) return false;
+  keepers.owned_by_user_or_root = true;
+  keepers.writable_by_others = false;
+  return true;
+}
+
 bool link_target(std::string_view /*path*/, std::string& /*target*/) {
   return false;
 }
