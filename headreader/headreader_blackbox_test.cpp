@@ -163,6 +163,7 @@ TEST_F(SmallSite, UsageText) {
       "   -g   output a log file rather than screen",
       "   --json   one JSON object per page, one per line",
       "   --check  list only the local links that lead nowhere",
+      "   --root DIR  keep to the site in DIR (by default the folder that holds .git)",
   });
   writeFixedLog("earlier run\n");
   const std::vector<std::vector<std::string>> cases = {

@@ -20,6 +20,7 @@ bool readHeadreaderOptions(const array& given, ReportOptions& options) {
   if (!splitLongOptions(given, kHeadreaderLongOptions, long_options, arguments)) return false;
   if (long_options.has_key("--json")) options.format = ReportFormat::json;
   if (long_options.has_key("--check")) options.format = ReportFormat::check;
+  options.root = long_options.get("--root").to_text();
   const int32_t last = arguments.size() - 1;
   if (last < 1) return false;
   for (int32_t i = 1; i < last; ++i) {
@@ -51,15 +52,19 @@ void printHeadreaderUsage(std::FILE* to) {
            "usage:  headreader [option] filename", "options:", "   -m   displays meta tags only",
            "   -l   displays links only", "   -g   output a log file rather than screen",
            "   --json   one JSON object per page, one per line",
-           "   --check  list only the local links that lead nowhere"});
+           "   --check  list only the local links that lead nowhere",
+           "   --root DIR  keep to the site in DIR (by default the folder that holds .git)"});
 }
 
 int32_t Report::run(const text& page_argument) {
   const array parts = splitPath(page_argument);
-  resolver_ = LinkResolver(parts.value_at(0).to_text(), text());
+  site_ = Site(parts.value_at(0).to_text(), root_);
+  resolver_ = LinkResolver(parts.value_at(0).to_text(), site_.rootDirectory());
   const text start_page = parts.value_at(1).to_text();
   const PageLink start = resolver_.linkOfName(start_page);
-  known_links_.add(start.compared, resolver_.pathOf(start_page));
+  if (known_links_.visit(start.compared, start_page,
+                         isPageType(start_page, reportPageTypes(), true)) == Visit::outside)
+    return -1;
 
   // Depth first, in the order a recursion over each page's new links would take, but on a stack
   // of its own so that a long chain of pages cannot exhaust the call stack. A page's new links are
@@ -103,6 +108,10 @@ int32_t Report::run(const text& page_argument) {
 
 bool Report::reportPage(const PageName& name, std::vector<PageName>& new_links) {
   if (!isPageType(name.written, reportPageTypes(), true)) return false;
+  if (name.outside) {
+    out_.print(outsideLine(name.shown));
+    return false;
+  }
   const text path = resolver_.pathOf(name.written);
   // One reading of the file serves both the metas and the links. A page that is there and cannot
   // be read (a folder named like a page among them) is reported without metas or links.
@@ -145,7 +154,9 @@ void Report::printFound(const text& page_path, const array& metas,
       out += found[i].external ? ",\"kind\":\"external\"}" : ",\"kind\":\"local\",\"path\":";
       if (found[i].external) continue;
       appendJsonString(out, found[i].path.view());
-      out += found[i].exists ? ",\"exists\":true}" : ",\"exists\":false}";
+      out += found[i].outside  ? ",\"outside\":true}"
+             : found[i].exists ? ",\"exists\":true}"
+                               : ",\"exists\":false}";
     }
     out += "]}\n";
   }
@@ -165,20 +176,21 @@ void Report::listLinks(const text& page_name, std::string_view page,
     }
     if (links_) out_.print("Link:" + value);
     if (link.name.is_empty()) return;
-    const text target = resolver_.pathOf(link.name);
     if (format_ != ReportFormat::text) {
       // Every local link is looked up here, a page or not: an image that is not there is as
-      // broken as a page.
-      const bool exists = file_exists(target.chars());
+      // broken as a page. One outside the site leads to nothing that it may serve, and is never
+      // looked for, so that no answer tells what is there.
+      const text target = resolver_.pathOf(link.name);
+      const bool outside = site_.placeOf(link.name).outside;
+      const bool exists = !outside && file_exists(target.chars());
       missing_links_ += !exists;
-      found.push_back({link.written, false, target, exists});
+      found.push_back({link.written, false, target, exists, outside});
     }
     // A link that cannot be a page is never read, so it needs no look at the disk.
-    const text path = isPageType(link.name, reportPageTypes(), true) ? target : text();
-    if (!known_links_.contains(link.compared, path)) {
-      known_links_.add(link.compared, path);
-      new_links.push_back({link.name, link.compared});
-    }
+    const Visit visit = known_links_.visit(link.compared, link.name,
+                                           isPageType(link.name, reportPageTypes(), true));
+    if (visit != Visit::met)
+      new_links.push_back({link.name, link.compared, visit == Visit::outside});
   });
 }
 
@@ -200,18 +212,32 @@ ExitStatus runHeadreader(const array& arguments) {
   out.setLogSwitch(options.log);
   out.setSilent(!reports);
   out.print("Headreader. A Talvane program.");
-  readSettings(program_path(arguments.value_at(0).to_text()), out, SettingsSeparator::equalsOnly);
+  const array settings = readSettings(program_path(arguments.value_at(0).to_text()), out,
+                                      SettingsSeparator::equalsOnly);
+  const text named_root = !options.root.is_empty() ? options.root : settings.get("root").to_text();
+  text root;
+  if (findSiteRoot(named_root, splitPath(options.page).get(0).to_text(), root) ==
+      RootSearch::missing) {
+    std::fprintf(stderr, "Root folder %s not found\n", named_root.chars());
+    return kExitFailed;
+  }
   ExitStatus status = kExitDone;
-  if (file_exists(options.page.chars())) {
-    Report report(out, options);
-    report.run(options.page);
-    if (options.format == ReportFormat::check && report.missingLinks() > 0) status = kExitChanges;
-  } else {
-    out.print(options.page + " not found");
-    if (!reports) std::fprintf(stderr, "%s not found\n", options.page.chars());
+  const char* refused = nullptr;  // why the start page is not reported
+  Report report(out, options, root);
+  if (!file_exists(options.page.chars()))
+    refused = "not found";
+  else if (report.run(options.page) < 0)
+    refused = "is outside the site";
+  else if (options.format == ReportFormat::check && report.missingLinks() > 0)
+    status = kExitChanges;
+  if (refused) {
+    out.print(options.page + " " + refused);
+    if (!reports) std::fprintf(stderr, "%s %s\n", options.page.chars(), refused);
     status = kExitFailed;
   }
 
-  if (options.log && !out.writeLog()) return kExitFailed;
+  const Site site(splitPath(options.page).get(0).to_text(), root);
+  if (options.log && !out.writeLog(site.leadsOutside(out.logFile()) ? kLeadsOutside : ""))
+    return kExitFailed;
   return status;
 }

@@ -25,7 +25,8 @@ void printHeadwriterUsage(std::FILE* to) {
            " -g        output to a log file rather than on screen",
            " --check   list the pages a run would change, change nothing",
            " --diff    show how a run would change the pages, change nothing",
-           " --settings FILE  read FILE instead of the site's headwriter.ini"});
+           " --settings FILE  read FILE instead of the site's headwriter.ini",
+           " --root DIR  keep to the site in DIR (by default the folder that holds .git)"});
 }
 
 void Generator::readOptions() {
@@ -67,6 +68,7 @@ void Generator::readLongOptions() {
   if (long_options.has_key("--check")) settings_.mode = RunMode::check;
   if (long_options.has_key("--diff")) settings_.mode = RunMode::diff;
   settings_file_ = long_options.get("--settings").to_text();
+  root_option_ = long_options.get("--root").to_text();
 }
 
 ExitStatus Generator::run() {
@@ -84,6 +86,7 @@ ExitStatus Generator::run() {
   array settings = readSettings(program, output_, SettingsSeparator::colonOrEquals);
   if (writes) remove_file(log_file_path("headwriter").chars());
   readOptions();
+  if (!findRoot(settings)) return kExitFailed;
   const bool site_settings_read = readSiteSettings(program, settings);
   applySettings(settings, settings_.defaults);
   settings_.stop_words.load(program, settings_.defaults.language);
@@ -99,16 +102,17 @@ ExitStatus Generator::run() {
     return kExitFailed;
   }
 
+  const array parts = splitPath(page_name_);
+  const text start_page = parts.get(1).to_text().trim();
+  resolver_ = LinkResolver(parts.get(0).to_text(), site_.rootDirectory());
+  const FoundLink start = linkTo(resolver_.linkOfName(start_page));
+  // A run that did nothing it was asked to is no success.
   if (!file_exists(page_name_.chars())) {
-    output_.print(page_name_.lower() + " not found");
-    if (!writes) std::fprintf(stderr, "%s not found\n", page_name_.chars());
-    failures_ = true;  // a run that did nothing it was asked to is no success
+    startRefused("not found");
+  } else if (visited_.visit(start.compared, start.name, start.page) == Visit::outside) {
+    startRefused("is outside the site");
   } else {
-    const array parts = splitPath(page_name_);
-    const text start_page = parts.get(1).to_text().trim();
-    resolver_ = LinkResolver(parts.get(0).to_text(), text());
-    enqueue(linkTo(resolver_.linkOfName(start_page)), depth_);
-
+    enqueue(start, depth_, false);
     crawl();
     // An interrupted run ends as the signal ends it (see main), without its summary or log.
     if (platform::stop_requested()) return kExitFailed;
@@ -117,8 +121,25 @@ ExitStatus Generator::run() {
 
   if (!writes) return failures_ ? kExitFailed : changes_ ? kExitChanges : kExitDone;
   ExitStatus status = failures_ ? kExitFailed : kExitDone;
-  if (output_.logSwitch() && !output_.writeLog()) status = kExitFailed;
+  const text log_refusal = site_.leadsOutside(output_.logFile()) ? kLeadsOutside : "";
+  if (output_.logSwitch() && !output_.writeLog(log_refusal)) status = kExitFailed;
   return status;
+}
+
+void Generator::startRefused(const char* why) {
+  output_.print(page_name_.lower() + " " + why);
+  if (settings_.mode != RunMode::write) std::fprintf(stderr, "%s %s\n", page_name_.chars(), why);
+  failures_ = true;
+}
+
+bool Generator::findRoot(const array& settings) {
+  const text named = !root_option_.is_empty() ? root_option_ : settings.get("root").to_text();
+  if (findSiteRoot(named, splitPath(page_name_).get(0).to_text(), root_) == RootSearch::missing) {
+    std::fprintf(stderr, "Root folder %s not found\n", named.chars());
+    return false;
+  }
+  site_ = Site(splitPath(page_name_).get(0).to_text(), root_);
+  return true;
 }
 
 bool Generator::readSiteSettings(const text& program, array& settings) {

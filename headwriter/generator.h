@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <deque>
 #include <vector>
 
 #include "headwriter/meta_page.h"
@@ -12,12 +13,13 @@
 #include "sitehelpers/exit_status.h"
 #include "sitehelpers/local_links.h"
 #include "sitehelpers/output.h"
+#include "sitehelpers/site_root.h"
 #include "sitehelpers/standard_options.h"
 #include "sitehelpers/visited_pages.h"
 
 // The options of headwriter that begin with "--", besides --help and --version.
 inline constexpr std::initializer_list<LongOption> kHeadwriterLongOptions = {
-    {"--check"}, {"--diff"}, {"--settings", true}};
+    {"--check"}, {"--diff"}, {"--settings", true}, {"--root", true}};
 
 // The usage text, on standard output (never into the log), or on `to`.
 void printHeadwriterUsage(std::FILE* to = stdout);
@@ -29,11 +31,12 @@ class Generator {
   // Runs the whole job and returns the exit status.
   ExitStatus run();
 
-  // A local link of a page: the name that opens it, the name the crawl compares and its place.
+  // A local link of a page: the name that opens it, the name the crawl compares, and whether it
+  // may be a page (of a page type), which alone is ever read.
   struct FoundLink {
-    text name;      // joined to the linking page's folder, letters as the page writes them
+    text name;      // from the start folder, letters as the page writes them
     text compared;  // lowered, with "." and ".." resolved
-    text place;     // the path under the start folder; empty when the name is no page
+    bool page = false;
   };
   // What processing one queued page gives: its lines and what the crawl goes on with.
   struct ProcessedPage {
@@ -52,9 +55,9 @@ class Generator {
     std::string diff;
   };
 
-  // Processes one queued page into `page`. It reads only the run's settings, so several pages
-  // may be processed at once, each on its own thread.
-  void processPage(const text& page_name, int32_t depth, ProcessedPage& page) const;
+  // Processes one queued page into `page`; a page outside the site only gets its line. It reads
+  // only the run's settings, so several pages may be processed at once, each on its own thread.
+  void processPage(const text& page_name, int32_t depth, bool outside, ProcessedPage& page) const;
 
  private:
   void readOptions();
@@ -68,8 +71,8 @@ class Generator {
   void followLinks(const std::vector<FoundLink>& links, int32_t depth);
   // What the crawl goes on with of a local link.
   FoundLink linkTo(const PageLink& link) const;
-  // Appends the page to the queues and marks it visited.
-  void enqueue(const FoundLink& link, int32_t depth);
+  // Appends the page to the queue.
+  void enqueue(const FoundLink& link, int32_t depth, bool outside);
   void printSummary();
   // Reads the long options (--check, --diff, --settings) out of the arguments.
   void readLongOptions();
@@ -77,6 +80,11 @@ class Generator {
   // settings file: the one --settings names, or else headwriter.ini in the start page's folder or
   // the nearest one above. False when --settings names no file.
   bool readSiteSettings(const text& program, array& settings);
+  // Finds the site's root, from --root or the setting `root` (see findSiteRoot). False after a
+  // line on standard error when the folder named is none.
+  bool findRoot(const array& settings);
+  // Prints that the start page is not worked on, and why ("not found"), and fails the run.
+  void startRefused(const char* why);
   // What --check or --diff prints of a processed page, on standard output, and the lines that
   // say why a page could not be worked out, on standard error.
   void reportChange(const ProcessedPage& page);
@@ -87,15 +95,24 @@ class Generator {
   int32_t depth_ = 1;
   text page_name_;
   LinkResolver resolver_;  // the pages' links, from the start page's folder
-  array page_queue_;
-  array depth_queue_;
-  VisitedPages visited_;  // every page ever queued, by its normalized lower-case name and place
+  // A page waiting in the queue: its name, the depth of its links, and whether it lies outside
+  // the site (it is then never read).
+  struct QueuedPage {
+    text name;
+    int32_t depth = 0;
+    bool outside = false;
+  };
+  std::deque<QueuedPage> page_queue_;
+  text root_;  // the real path of the site's root; empty for none
+  Site site_;
+  VisitedPages visited_{site_};  // every name ever queued, and the places of the pages
   array parsed_pages_;
   int32_t page_count_ = 0;
   int64_t queued_pages_ = 0;  // names of a page type among page_queue_
   bool failures_ = false;
   bool changes_ = false;     // --check and --diff: some page would change
   text settings_file_;       // --settings: the settings file named outright
+  text root_option_;         // --root: the site's root named outright
   text current_folder_;      // where the run started, for the names of a patch
   text site_settings_used_;  // the site's settings file that was read, if any
 };

@@ -148,7 +148,8 @@ TEST_F(HeadwriterTest, UsageTextForNoneOrTooManyArguments) {
              " -g        output to a log file rather than on screen",
              " --check   list the pages a run would change, change nothing",
              " --diff    show how a run would change the pages, change nothing",
-             " --settings FILE  read FILE instead of the site's headwriter.ini"});
+             " --settings FILE  read FILE instead of the site's headwriter.ini",
+             " --root DIR  keep to the site in DIR (by default the folder that holds .git)"});
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{}, {"-q", "-r", "-f", "-v", "-g", "-x", "index.html"}}) {
     const Result result = headwriter(args);

@@ -8,6 +8,7 @@
 #include "sitehelpers/page_file.h"
 #include "sitehelpers/paths.h"
 #include "sitehelpers/project.h"
+#include "sitehelpers/site_root.h"
 #include "sitehelpers/standard_options.h"
 
 namespace {
@@ -84,8 +85,13 @@ ExitStatus runLinkpager(const std::vector<text>& args) {
     output.print(directory + " cannot be listed");
     return kExitFailed;
   }
+  // The list lands in the site only where its name puts it, never through a link out of it.
+  text root;
+  findSiteRoot(text(), directory, root);
   write_failure failure;
-  const bool written = list.lines.save(list_name.chars(), &failure);
+  const bool leads_outside = Site(directory, root).leadsOutside(list_name);
+  if (leads_outside) failure.reason = kLeadsOutside;
+  const bool written = !leads_outside && list.lines.save(list_name.chars(), &failure);
   if (!written) output.print(notWrittenLine(list_name, failure));
   output.print(text(static_cast<int32_t>(list.count)) + " files found");
   return written ? kExitDone : kExitFailed;

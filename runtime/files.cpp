@@ -148,13 +148,16 @@ text from_root(const text& name) {
   return is_rooted(name) ? name : text(platform::current_directory()) + "/" + name;
 }
 
-text log_file_path(std::string_view program_name, const std::optional<text>& logfile_setting) {
-  if (!logfile_setting) return text(platform::fixed_log_path(program_name));
-  const text& name = *logfile_setting;
+text from_home(const text& name) {
   if (!name.view().starts_with("~/")) return name;
   const std::string home = platform::home_directory();
   if (home.empty()) return name;
   return text(home) + name.slice(1, -1, true);
+}
+
+text log_file_path(std::string_view program_name, const std::optional<text>& logfile_setting) {
+  if (!logfile_setting) return text(platform::fixed_log_path(program_name));
+  return from_home(*logfile_setting);
 }
 
 dyn dir_open(const char* path) {

@@ -101,6 +101,10 @@ bool is_rooted(const text& name);
 // folder, "/" and the name. Nothing else is resolved.
 text from_root(const text& name);
 
+// A name from a settings file as the shell would take it: a leading "~/" taken from the home
+// directory; any other name, and this one when no home directory is known, as written.
+text from_home(const text& name);
+
 // Where a tool's log file is. With `logfile_setting`, the value of the settings file's key
 // `logfile`: that name, a leading "~/" taken from the home directory as the shell would take it
 // (any other name, and this one when no home directory is known, stays as written). Without one:

@@ -29,8 +29,9 @@ class Output {
   // The line and a line feed: on standard output, or appended to the log lines.
   void print(const text& line);
   // Writes the log lines to the log file (replacing it whole); false, after "Log file NAME not
-  // written" and the system's reason on standard error, when it cannot be written.
-  bool writeLog() const;
+  // written" and the system's reason on standard error, when it cannot be written, or when a
+  // `refusal` is given, which then stands for the reason and the file is left alone.
+  bool writeLog(const text& refusal = text()) const;
 
  private:
   bool log_switch_ = false;

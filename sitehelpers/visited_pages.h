@@ -1,32 +1,34 @@
 // The pages that a crawl has met, so that it meets each page once: by the name that the crawl
-// compares, and by place on the disk. A name is a page already met when its folder is the folder
-// of a page met (symbolic links, "." and ".." resolved) and its file name is equal without regard
-// to letter case: "a.html" and "../doc/a.html" from doc/index.html are one page, and a symbolic
-// link to an ancestor folder never makes a crawl run away. A name whose folder does not exist is
-// compared by name only.
+// compares, and by place on the disk. A name is a page already met when it leads to the place of
+// a page met (symbolic links, "." and ".." resolved, the file name compared without regard to
+// letter case): "a.html" and "../doc/a.html" from doc/index.html are one page, and a symbolic link
+// to an ancestor folder never makes a crawl run away. The places come from the crawl's Site, which
+// also tells the names that lead outside the site's root.
 #pragma once
 
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "runtime/text.h"
 #include "sitehelpers/name_set.h"
+#include "sitehelpers/site_root.h"
+
+// What a name is to the crawl that meets it.
+enum class Visit { met, new_page, outside };
 
 class VisitedPages {
  public:
-  // Whether a page of this name, or at the place of the file `path`, was met. An empty path is
-  // compared by name only (a link that cannot be a page).
-  bool contains(const text& name, const text& path);
-  // Marks the page of this name, at the place of `path` (when not empty), as met.
-  void add(const text& name, const text& path);
+  // REQUIRES: `site` outlives this object.
+  explicit VisitedPages(Site& site) : site_(site) {}
+
+  // Marks the page `name` (relative to the start folder, letters as written; `compared` is the
+  // name the crawl compares) as met, and says what it was: met already, by name or at its place;
+  // a new page; or a new name outside the site. A name that cannot be a page (not `page`) is
+  // compared by name only, and is never looked for on the disk.
+  Visit visit(const text& compared, const text& name, bool page);
 
  private:
-  // Where the file at `path` is: the real path of its folder, "/" and its file name in lower
-  // case; empty when the folder does not exist. Each folder is looked up once.
-  std::string placeOf(const text& path);
-
+  Site& site_;
   NameSet names_;
-  std::unordered_set<std::string> places_;
-  std::unordered_map<std::string, std::string> real_folders_;  // by folder name
+  std::unordered_set<std::string> places_;  // real folder, "/" and file name in lower case
 };

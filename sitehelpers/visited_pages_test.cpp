@@ -13,25 +13,27 @@ TEST(VisitedPages, APageIsMetOnceWhateverNameLeadsToIt) {
   blackbox::ScratchDir dir;
   dir.write("doc/a.html", "");
   dir.write("other/a.html", "");
-  VisitedPages visited;
-  visited.add("a.html", text(dir / "doc/a.html"));
+  Site site(text(dir / "doc/"), text());
+  VisitedPages visited(site);
+  EXPECT_EQ(visited.visit("a.html", "a.html", true), Visit::new_page);
   struct Case {
     const char* name;
-    std::string path;
-    bool met;
+    bool page;
+    Visit visit;
   };
   const Case cases[] = {
-      {"a.html", "", true},  // the same name
-      {"../doc/a.html", dir / "doc/../doc/a.html", true},
-      {"./A.HTML", dir / "doc/./A.HTML", true},
-      {"../other/a.html", dir / "other/a.html", false},
-      {"b.html", dir / "doc/b.html", false},
-      {"../doc/a.png", "", false},  // no page: by name only
-      {"gone/a.html", dir / "doc/gone/../../doc/gone/a.html", false},
+      {"a.html", true, Visit::met},  // the same name
+      {"../doc/a.html", true, Visit::met},
+      {"./A.HTML", true, Visit::met},
+      {"../other/a.html", true, Visit::new_page},
+      {"b.html", true, Visit::new_page},
+      {"../doc/a.png", false, Visit::new_page},  // no page: by name only
+      {"gone/a.html", true, Visit::new_page},
+      {"../doc/gone/a.html", true, Visit::met},  // a missing page, by its place too
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(visited.contains(c.name, text(c.path)), c.met);
+    EXPECT_EQ(visited.visit(text(c.name).lower(), c.name, c.page), c.visit);
   }
 }
 
@@ -40,10 +42,24 @@ TEST(VisitedPages, AFolderReachedThroughASymbolicLinkIsTheFolderItLeadsTo) {
   blackbox::ScratchDir dir;
   dir.write("site/a.html", "");
   std::filesystem::create_directory_symlink(".", dir.path() / "site/loop");
-  VisitedPages visited;
-  visited.add("a.html", text(dir / "site/a.html"));
-  EXPECT_TRUE(visited.contains("loop/loop/a.html", text(dir / "site/loop/loop/a.html")));
-  EXPECT_FALSE(visited.contains("loop/b.html", text(dir / "site/loop/b.html")));
+  std::filesystem::create_symlink("a.html", dir.path() / "site/same.html");
+  Site site(text(dir / "site/"), text());
+  VisitedPages visited(site);
+  EXPECT_EQ(visited.visit("a.html", "a.html", true), Visit::new_page);
+  EXPECT_EQ(visited.visit("loop/loop/a.html", "loop/loop/a.html", true), Visit::met);
+  EXPECT_EQ(visited.visit("same.html", "same.html", true), Visit::met);
+  EXPECT_EQ(visited.visit("loop/b.html", "loop/b.html", true), Visit::new_page);
+}
+
+TEST(VisitedPages, ANameOutsideTheRootIsToldOnce) {
+  blackbox::ScratchDir dir;
+  dir.write("secret.html", "");
+  dir.write("site/index.html", "");
+  Site site(text(dir / "site/"), text(std::filesystem::canonical(dir.path() / "site").string()));
+  VisitedPages visited(site);
+  EXPECT_EQ(visited.visit("../secret.html", "../secret.html", true), Visit::outside);
+  EXPECT_EQ(visited.visit("../secret.html", "../secret.html", true), Visit::met);
+  EXPECT_EQ(visited.visit("../gone.html", "../gone.html", true), Visit::outside);
 }
 #endif
 
