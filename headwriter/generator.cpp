@@ -98,7 +98,8 @@ ExitStatus Generator::run() {
     if (!writes) std::fprintf(stderr, "using %s\n", site_settings_used_.chars());
   }
   if (!site_settings_read) {
-    std::fprintf(stderr, "Settings file %s not found\n", settings_file_.chars());
+    if (!settings_refused_)
+      std::fprintf(stderr, "Settings file %s not found\n", settings_file_.chars());
     return kExitFailed;
   }
 
@@ -144,16 +145,18 @@ bool Generator::findRoot(const array& settings) {
 
 bool Generator::readSiteSettings(const text& program, array& settings) {
   const text folder = splitPath(page_name_).get(0).to_text();
-  const text file = !settings_file_.is_empty()
-                        ? settings_file_
-                        : siteSettingsFile(folder, current_dir(), "headwriter.ini");
+  const bool named = !settings_file_.is_empty();
+  const text file =
+      named ? settings_file_ : siteSettingsFile(folder, current_dir(), "headwriter.ini", root_);
   if (file.is_empty()) return true;
   if (!file_exists(file.chars())) return false;
   // The file beside the program is the default one, read already.
   if (file_identity(file.chars()) == file_identity(changeExtension(program, "ini").chars()))
     return true;
   const array site =
-      readSettingsFile(file, output_, SettingsSeparator::colonOrEquals, !settings_file_.is_empty());
+      readSettingsFile(file, output_, SettingsSeparator::colonOrEquals,
+                       named ? SettingsSource::named : SettingsSource::site, &settings_refused_);
+  if (settings_refused_) return !named;
   for (int32_t i = 0; i < site.size(); ++i) settings.set(site.key_at(i), site.value_at(i));
   site_settings_used_ = file;
   return true;

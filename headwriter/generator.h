@@ -78,7 +78,8 @@ class Generator {
   void readLongOptions();
   // Sets in `settings` (those of the file beside the program) the keys of the site's own
   // settings file: the one --settings names, or else headwriter.ini in the start page's folder or
-  // the nearest one above. False when --settings names no file.
+  // the nearest one above, up to the site's root. False when --settings names no file, or one
+  // that is refused.
   bool readSiteSettings(const text& program, array& settings);
   // Finds the site's root, from --root or the setting `root` (see findSiteRoot). False after a
   // line on standard error when the folder named is none.
@@ -110,9 +111,10 @@ class Generator {
   int32_t page_count_ = 0;
   int64_t queued_pages_ = 0;  // names of a page type among page_queue_
   bool failures_ = false;
-  bool changes_ = false;     // --check and --diff: some page would change
-  text settings_file_;       // --settings: the settings file named outright
-  text root_option_;         // --root: the site's root named outright
-  text current_folder_;      // where the run started, for the names of a patch
-  text site_settings_used_;  // the site's settings file that was read, if any
+  bool changes_ = false;           // --check and --diff: some page would change
+  text settings_file_;             // --settings: the settings file named outright
+  text root_option_;               // --root: the site's root named outright
+  text current_folder_;            // where the run started, for the names of a patch
+  text site_settings_used_;        // the site's settings file that was read, if any
+  bool settings_refused_ = false;  // the site's settings file was not read for its owner or rights
 };

@@ -19,6 +19,7 @@ class Output {
   // holds something else, whose report lines are then messages (updater --check).
   void setToStandardError(bool on) { to_standard_error_ = on; }
   bool logSwitch() const { return log_switch_; }
+  bool silent() const { return silent_; }
   void setLogFile(const text& name) { log_file_ = name; }
   const text& logFile() const { return log_file_; }
   const array& logLines() const { return log_lines_; }

@@ -150,6 +150,57 @@ TEST_F(SiteRootTest, TheRootIsTheFolderThatRootOrTheSettingNames) {
   }
 }
 
+// A site's headwriter.ini is looked for up to the root; a settings file is read only when it is
+// its user's (or root's) and no one else may write it; a file named by --settings sets neither
+// the log nor the root.
+TEST_F(SiteRootTest, SettingsAreTheSitesOwnAndTheirUsers) {
+  dir_.write("outer/headwriter.ini", "author=Mallory\n");
+  EXPECT_EQ(author({"-q", "-r", "index.html"}), "webmaster");
+  dir_.write("outer/site/headwriter.ini", "author=Site\n");
+  EXPECT_EQ(author({"-q", "-r", "index.html"}), "Site");
+#ifndef _WIN32
+  const std::string site_settings =
+      fs::canonical(dir_.path() / "outer/site").string() + "/headwriter.ini";
+  ASSERT_EQ(::chmod(site_settings.c_str(), 0666), 0);
+  EXPECT_EQ(author({"-q", "-r", "index.html"}), "webmaster");
+  EXPECT_NE(run(headwriter_, {"-q", "-r", "index.html"})
+                .out.find("Settings file " + site_settings + " not read: others may write it\n"),
+            std::string::npos);
+  const Result named = run(headwriter_, {"--settings", "headwriter.ini", "index.html"});
+  EXPECT_EQ(named.status, 2);
+  EXPECT_NE(named.out.find("Settings file headwriter.ini not read: others may write it\n"),
+            std::string::npos)
+      << named.out;
+  ASSERT_EQ(::chmod(site_settings.c_str(), 0644), 0);
+  const passwd* nobody = ::getpwnam("nobody");
+  if (::geteuid() == 0 && nobody) {
+    ASSERT_EQ(::chown(site_settings.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    EXPECT_EQ(author({"-q", "-r", "index.html"}), "webmaster");
+    EXPECT_NE(run(headwriter_, {"-q", "-r", "index.html"})
+                  .out.find("Settings file " + site_settings +
+                            " not read: it is owned by another user\n"),
+              std::string::npos);
+  }
+#endif
+  dir_.write("named.ini", "author=Named\nlogfile=" + (dir_ / "stolen.txt") + "\nroot=/\n");
+  dir_.write("outer/site/index.html", kPage);
+  const Result result = run(headwriter_, {"-q", "--settings", dir_ / "named.ini", "index.html"});
+  EXPECT_EQ(result.status, 0);
+  const std::string ignored = "Settings file " + (dir_ / "named.ini") +
+                              ": %s ignored, only the "
+                              "settings file beside the program sets it\n";
+  for (const char* key : {"logfile", "root"}) {
+    std::string line = ignored;
+    line.replace(line.find("%s"), 2, key);
+    EXPECT_NE(result.out.find(line), std::string::npos) << result.out;
+  }
+  ASSERT_EQ(run(headwriter_, {"-q", "-g", "--settings", dir_ / "named.ini", "index.html"}).status,
+            0);
+  EXPECT_FALSE(dir_.exists("stolen.txt"));
+  EXPECT_TRUE(fs::exists(blackbox::fixedLogPath("headwriter", dir_.path() / "home")));
+  EXPECT_NE(dir_.read("outer/site/index.html").find("content=\"Named\""), std::string::npos);
+}
+
 #ifndef _WIN32
 // A log or a list named inside the site is never written through a link that leads out of it.
 TEST_F(SiteRootTest, NoLogOrListLandsOutsideThroughALink) {
