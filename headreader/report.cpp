@@ -176,19 +176,21 @@ void Report::listLinks(const text& page_name, std::string_view page,
     }
     if (links_) out_.print("Link:" + value);
     if (link.name.is_empty()) return;
-    if (format_ != ReportFormat::text) {
+    Site::Place place;
+    const bool checked = format_ != ReportFormat::text;
+    if (checked) {
       // Every local link is looked up here, a page or not: an image that is not there is as
       // broken as a page. One outside the site leads to nothing that it may serve, and is never
       // looked for, so that no answer tells what is there.
-      const text target = resolver_.pathOf(link.name);
-      const bool outside = site_.placeOf(link.name).outside;
-      const bool exists = !outside && file_exists(target.chars());
-      missing_links_ += !exists;
-      found.push_back({link.written, false, target, exists, outside});
+      place = site_.placeOf(link.name);
+      missing_links_ += !place.exists;
+      const text path = format_ == ReportFormat::json ? resolver_.pathOf(link.name) : text();
+      found.push_back({link.written, false, path, place.exists, place.outside});
     }
     // A link that cannot be a page is never read, so it needs no look at the disk.
-    const Visit visit = known_links_.visit(link.compared, link.name,
-                                           isPageType(link.name, reportPageTypes(), true));
+    const Visit visit =
+        known_links_.visit(link.compared, link.name, isPageType(link.name, reportPageTypes(), true),
+                           checked ? &place : nullptr);
     if (visit != Visit::met)
       new_links.push_back({link.name, link.compared, visit == Visit::outside});
   });

@@ -84,7 +84,7 @@ class Report {
   struct FoundLink {
     text value;  // as the page writes it
     bool external = false;
-    text path;  // a local link's file: where it was looked for
+    text path;  // a local link's file: where it was looked for (for --json)
     bool exists = false;
     bool outside = false;  // the file lies outside the site, and was not looked for
   };

@@ -127,9 +127,8 @@ bool keepers_of_file(const char* path, file_keepers& keepers) {
   return platform::keepers_of(path ? path : "", keepers);
 }
 
-text link_target(const char* path) {
-  std::string target;
-  return platform::link_target(path ? path : "", target) ? text(target) : text();
+entry_found find_entry(const char* path) {
+  return platform::find_entry(path ? path : "");
 }
 
 text program_path(const text& argument_zero) {

@@ -126,9 +126,9 @@ using file_keepers = platform::file_keepers;
 bool keepers_of_file(const char* path, file_keepers& keepers);
 // The real path of a folder (symbolic links, "." and ".." resolved); empty when it does not exist.
 text real_folder(const char* path);
-// The path that the symbolic link at `path` holds (its last part the link itself, not followed);
-// empty when `path` names no symbolic link (and on Windows, where no link is read).
-text link_target(const char* path);
+// What stands at `path` itself, a symbolic link there not followed (see platform::find_entry).
+using entry_found = platform::entry_found;
+entry_found find_entry(const char* path);
 // The path of the running program, for finding the files it keeps beside itself: argument zero
 // when it holds a folder, else the running executable's real path (started through PATH).
 text program_path(const text& argument_zero);

@@ -50,10 +50,16 @@ bool can_read(std::string_view path);
 // `size`, when given, receives the file's length in bytes.
 bool file_identity(std::string_view path, std::string& identity, int64_t* size = nullptr);
 
-// The path that the symbolic link at `path` holds, in `target`, when `path` names one (found as the
-// reading functions find it; its last part is the link itself, not followed). False for anything
-// else, and on Windows, where the tools follow no link of their own.
-bool link_target(std::string_view path, std::string& target);
+// What stands at `path` itself, a symbolic link there not followed, found as the reading functions
+// find it: whether anything does, the path under which it was found (in other letters, perhaps),
+// and, for a symbolic link, the path it holds (empty for anything else, and on Windows, where the
+// tools follow no link of their own).
+struct entry_found {
+  bool present = false;
+  std::string path;
+  std::string link_target;
+};
+entry_found find_entry(std::string_view path);
 
 // Who may change a file besides the system's administrator: whether its owner is the user this
 // program runs as or root, and whether users other than its owner and its group may write it.

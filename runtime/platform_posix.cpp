@@ -236,22 +236,25 @@ bool keepers_of(std::string_view path, file_keepers& keepers) {
   return true;
 }
 
-bool link_target(std::string_view path, std::string& target) {
-  const found_path found = look_up(path);
-  if (!found.present || !S_ISLNK(found.status.st_mode)) return false;
+entry_found find_entry(std::string_view path) {
+  found_path found = look_up(path);
+  entry_found entry;
+  entry.present = found.present;
+  entry.path = std::move(found.path);
+  if (!entry.present || !S_ISLNK(found.status.st_mode)) return entry;
   // A link's text is as long as the size its lstat gives (0 on some file systems).
   std::string text(std::max<size_t>(static_cast<size_t>(found.status.st_size), 255) + 1, '\0');
   for (;;) {
-    const ssize_t length = ::readlink(found.path.c_str(), text.data(), text.size());
-    if (length < 0) return false;
+    const ssize_t length = ::readlink(entry.path.c_str(), text.data(), text.size());
+    if (length < 0) return entry;
     if (static_cast<size_t>(length) < text.size()) {
       text.resize(static_cast<size_t>(length));
       break;
     }
     text.resize(text.size() * 2);
   }
-  target = std::move(text);
-  return true;
+  entry.link_target = std::move(text);
+  return entry;
 }
 
 namespace {

@@ -162,7 +162,7 @@ TEST(Platform, SymbolicLinksAreJudgedByWhatTheyPointTo) {
   }
 }
 
-TEST(Platform, ALinksTargetIsTheTextItHoldsNotFollowed) {
+TEST(Platform, AnEntryIsFoundAsTheReadingFunctionsFindItItsLinkNotFollowed) {
   ScratchDir dir;
   dir.write("page.html", "x");
   const std::string long_target = "../" + std::string(300, 'l') + "/far.html";
@@ -172,24 +172,26 @@ TEST(Platform, ALinksTargetIsTheTextItHoldsNotFollowed) {
   fs::create_symlink(long_target, dir / "long");
   struct Case {
     std::string name;
-    bool link;
+    bool present;
+    std::string found;
     std::string target;
   };
   const std::vector<Case> cases = {
-      {"to_page", true, "page.html"},
-      {"TO_TO_PAGE", true, "to_page"},
-      {"dangling", true, "/nowhere/at/all"},
-      {"long", true, long_target},
-      {"page.html", false, ""},
-      {"missing", false, ""},
-      {"", false, ""},
+      {"to_page", true, "to_page", "page.html"},
+      {"TO_TO_PAGE", true, "to_to_page", "to_page"},
+      {"dangling", true, "dangling", "/nowhere/at/all"},
+      {"long", true, "long", long_target},
+      {"Page.HTML", true, "page.html", ""},
+      {"missing", false, "missing", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string target;
-    EXPECT_EQ(platform::link_target(c.name.empty() ? "" : dir / c.name, target), c.link);
-    EXPECT_EQ(target, c.target);
+    const platform::entry_found entry = platform::find_entry(dir / c.name);
+    EXPECT_EQ(entry.present, c.present);
+    EXPECT_EQ(entry.path, dir / c.found);
+    EXPECT_EQ(entry.link_target, c.target);
   }
+  EXPECT_FALSE(platform::find_entry("").present);
 }
 
 TEST(Platform, AFilesKeepersAreItsOwnerAndWhoeverItsBitsLetWrite) {

@@ -185,8 +185,11 @@ bool keepers_of(std::string_view path, file_keepers& keepers) {
   return true;
 }
 
-bool link_target(std::string_view /*path*/, std::string& /*target*/) {
-  return false;
+entry_found find_entry(std::string_view path) {
+  entry_found entry;
+  entry.path = resolve(path);
+  entry.present = !entry.path.empty() && attributes_of(entry.path) != INVALID_FILE_ATTRIBUTES;
+  return entry;
 }
 
 read_result read_file(std::string_view path, std::string& bytes, int64_t* modified,

@@ -65,6 +65,7 @@ text outsideLine(const text& shown_name) {
 Site::Site(const text& start_directory, const text& root)
     : start_(withSlashes(
           real_folder(start_directory.is_empty() ? "." : start_directory.chars()).view())),
+      start_disk_(start_directory.is_empty() ? "." : withSlashes(start_directory.view())),
       root_(withSlashes(root.view())) {
   if (start_.empty() || !hasRoot() || !within(start_, root_)) return;
   const std::string below = root_ == "/" ? start_ : start_.substr(root_.size());
@@ -75,16 +76,41 @@ Site::Site(const text& start_directory, const text& root)
 
 Site::Place Site::placeOf(const text& name) {
   assert(!start_.empty());
-  const array parts = splitPath(name);
-  const std::string folder = parts.value_at(0).to_text().str();
-  auto [known, is_new] = folders_.try_emplace(folder);
-  if (is_new) {
-    known->second.real = start_;
-    walkThrough(known->second, folder);
+  const std::string_view path = name.view();
+  const size_t slash = path.find_last_of("/\\");
+  const size_t file_start = slash == std::string_view::npos ? 0 : slash + 1;
+  const Walk& folder = walkToFolder(path.substr(0, file_start));
+  const std::string_view file = path.substr(file_start);
+  Walk walk;
+  if (folder.outside || !folder.exists || file.empty() || file == "." || file == "..") {
+    walk = folder;
+    step(walk, file);
+  } else {
+    // Most names end in a file of a folder walked already: looked at once, the walk not copied.
+    const bool inside = !hasRoot() || within(folder.real, root_);
+    if (!inside && !mayLookAt(joined(folder.real, file))) return {std::string(), true, false};
+    const entry_found entry = find_entry(joined(folder.disk, file).c_str());
+    if (!entry.link_target.empty()) {
+      walk = folder;
+      step(walk, file);
+    } else {
+      walk.real = joined(folder.real,
+                         std::string_view(entry.path).substr(entry.path.find_last_of("/\\") + 1));
+      walk.exists = entry.present;
+    }
   }
-  Walk walk = known->second;
-  step(walk, parts.value_at(1).to_text().view());
-  return {walk.real, walk.outside || (hasRoot() && !within(walk.real, root_))};
+  const bool outside = walk.outside || (hasRoot() && !within(walk.real, root_));
+  return {walk.real, outside, !outside && walk.exists};
+}
+
+const Site::Walk& Site::walkToFolder(std::string_view folder) {
+  const auto known = folders_.find(folder);
+  if (known != folders_.end()) return known->second;
+  Walk walk;
+  walk.real = start_;
+  walk.disk = start_disk_;
+  walkThrough(walk, folder);
+  return folders_.emplace(std::string(folder), std::move(walk)).first->second;
 }
 
 bool Site::leadsOutside(const text& path) const {
@@ -111,6 +137,7 @@ void Site::step(Walk& walk, std::string_view part) const {
   if (walk.outside || part.empty() || part == ".") return;
   if (part == "..") {
     walk.real = parentOf(walk.real);
+    if (!walk.disk.empty()) walk.disk = joined(walk.disk, part);
     return;
   }
   const std::string next = joined(walk.real, part);
@@ -120,21 +147,27 @@ void Site::step(Walk& walk, std::string_view part) const {
     return;
   }
   if (walk.exists) {
-    const text target = link_target(next.c_str());
-    if (!target.is_empty() && walk.links < kMostLinks) {
+    // Found as written, or in other letters, as the tools open it.
+    const entry_found entry =
+        find_entry((walk.disk.empty() ? next : joined(walk.disk, part)).c_str());
+    if (!entry.link_target.empty() && walk.links < kMostLinks) {
       ++walk.links;
-      if (is_rooted(target)) walk.real = "/";
-      walkThrough(walk, target.view());
+      walk.disk.clear();
+      if (is_rooted(text(entry.link_target))) walk.real = "/";
+      walkThrough(walk, entry.link_target);
+      walk.disk = entry.path;
       return;
     }
-    if (target.is_empty() && file_exists(next.c_str())) {
-      // Found as written, or in other letters, as the tools open it.
-      walk.real = withSlashes(existing_name(next.c_str()).view());
+    if (entry.present && entry.link_target.empty()) {
+      const std::string_view found = entry.path;
+      walk.real = joined(walk.real, found.substr(found.find_last_of("/\\") + 1));
+      if (!walk.disk.empty()) walk.disk = entry.path;
       return;
     }
     walk.exists = false;
   }
   walk.real = next;
+  if (!walk.disk.empty()) walk.disk = joined(walk.disk, part);
 }
 
 bool Site::mayLookAt(std::string_view path) const {

@@ -10,6 +10,7 @@
 // depends on what is there. The places of names also tell which names lead to one file.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -43,10 +44,12 @@ class Site {
   const text& rootDirectory() const { return root_directory_; }
 
   // Where a file is: its real path (symbolic links followed as far as the parts of the path exist,
-  // the rest as written), and whether that leaves the root.
+  // the rest as written), whether that leaves the root, and whether, inside, a file or folder is
+  // there (the answer of file_exists, which is never asked of a name outside).
   struct Place {
     std::string real;
     bool outside = false;
+    bool exists = false;
   };
   // The place of the file that `name` names from the start folder (letters as written; a part
   // that does not exist so is found without regard to letter case, as the tools open it).
@@ -59,10 +62,18 @@ class Site {
  private:
   // A path being resolved, one part at a time.
   struct Walk {
-    std::string real;      // the path so far: real while `exists`, then as written
+    std::string real;  // the path so far: real while `exists`, then as written
+    // The same place as the tools name it (the start directory and the parts so far, as found),
+    // which the system looks up faster than a long real path; empty while the walk follows the
+    // path that a symbolic link holds.
+    std::string disk;
     bool exists = true;    // every part so far names an entry
     bool outside = false;  // the walk has left the root
     int links = 0;         // symbolic links followed so far
+  };
+  struct StringHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   // Walks on through the parts of `path` ("/" or "\" between them).
   void walkThrough(Walk& walk, std::string_view path) const;
@@ -70,9 +81,12 @@ class Site {
   void step(Walk& walk, std::string_view part) const;
   // Whether the walk may go to `path` inside a root: a folder inside it or on the way to it.
   bool mayLookAt(std::string_view path) const;
+  // The walk to the folder `folder` of the start folder; each folder is walked once.
+  const Walk& walkToFolder(std::string_view folder);
 
-  std::string start_;  // the real path of the start folder
-  std::string root_;   // the real path of the root; empty for none
+  std::string start_;       // the real path of the start folder
+  std::string start_disk_;  // the start folder as the tools name it
+  std::string root_;        // the real path of the root; empty for none
   text root_directory_;
-  std::unordered_map<std::string, Walk> folders_;  // the walk to each folder met, by its name
+  std::unordered_map<std::string, Walk, StringHash, std::equal_to<>> folders_;  // by folder name
 };

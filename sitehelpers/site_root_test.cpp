@@ -92,6 +92,8 @@ TEST_F(SiteWithLinks, ANameIsOutsideWhenItsPathLeavesTheRoot) {
     EXPECT_EQ(place.outside, c.outside);
     if (!c.outside) {
       EXPECT_EQ(place.real, c.real);
+      std::error_code loop;  // a link to itself exists as nothing
+      EXPECT_EQ(place.exists, fs::exists(c.real, loop));
     }
   }
 }

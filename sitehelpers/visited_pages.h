@@ -24,8 +24,10 @@ class VisitedPages {
   // Marks the page `name` (relative to the start folder, letters as written; `compared` is the
   // name the crawl compares) as met, and says what it was: met already, by name or at its place;
   // a new page; or a new name outside the site. A name that cannot be a page (not `page`) is
-  // compared by name only, and is never looked for on the disk.
-  Visit visit(const text& compared, const text& name, bool page);
+  // compared by name only, and is never looked for on the disk. `place`, when given, is the
+  // name's place, which the caller knows already.
+  Visit visit(const text& compared, const text& name, bool page,
+              const Site::Place* place = nullptr);
 
  private:
   Site& site_;
