@@ -120,12 +120,12 @@ class LinkScan {
   }
 
   // Gives a value, its lines joined as in the page text and trimmed, unless it is empty or only a
-  // fragment.
+  // fragment. A NUL byte ends it: no file name holds one.
   void give(std::string_view written) {
-    std::string_view value = written;
-    if (written.find('\n') != std::string_view::npos) {
+    std::string_view value = written.substr(0, written.find('\0'));
+    if (value.find('\n') != std::string_view::npos) {
       joined_.clear();
-      line_reader lines(written);
+      line_reader lines(value);
       for (std::string_view line; lines.next(line);) {
         if (line.ends_with('\n'))
           while (!line.empty() && is_trim_space(line.back())) line.remove_suffix(1);

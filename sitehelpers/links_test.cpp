@@ -77,6 +77,12 @@ TEST(Links, EveryHrefAndSrcOfEveryTagInPageOrder) {
   }
 }
 
+TEST(Links, ANulByteEndsAValue) {
+  using namespace std::string_literals;
+  const std::string page = "<a href='a.html\0x'><a href='\0b.html'><a href=c.html>"s;
+  EXPECT_EQ(values(scanLinks(page)), (Links{"a.html", "c.html"}));
+}
+
 TEST(Links, ReadAttributeValue) {
   struct Case {
     const char* page_text;
