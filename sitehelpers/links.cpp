@@ -23,6 +23,14 @@ bool sameNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+// Whether an attribute of this name holds a link.
+bool isLinkAttribute(std::string_view name) {
+  static constexpr std::string_view kLinkAttributes[] = {"href", "src"};
+  for (std::string_view attribute : kLinkAttributes)
+    if (sameNoCase(name, attribute)) return true;
+  return false;
+}
+
 // Where a value stands: its bytes [begin, end), and where the tag goes on after it.
 struct ValueSpan {
   bool given = false;  // an "=" followed the attribute's name
@@ -112,8 +120,7 @@ class LinkScan {
         ++at;
       const std::string_view name = page_.substr(name_start, at - name_start);
       const ValueSpan value = valueAfterName(page_, at);
-      if (links && value.given && value.closed &&
-          (sameNoCase(name, "href") || sameNoCase(name, "src")))
+      if (links && value.given && value.closed && isLinkAttribute(name))
         give(page_.substr(value.begin, value.end - value.begin));
       at = value.next;
     }
