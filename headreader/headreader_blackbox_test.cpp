@@ -163,6 +163,7 @@ TEST_F(SmallSite, UsageText) {
       "   -g   output a log file rather than screen",
       "   --json   one JSON object per page, one per line",
       "   --check  list only the local links that lead nowhere",
+      "   --root DIR  keep to the site in DIR (by default the folder that holds .git)",
   });
   writeFixedLog("earlier run\n");
   const std::vector<std::vector<std::string>> cases = {
@@ -316,8 +317,8 @@ TEST_F(Headreader, DepthFirstOrder) {
                                                                 }));
 }
 
-// Links are read by plain search in the lowered page text: each quirk below is how the tool
-// sees a site, not a fault of the test.
+// Links are the href and src values of the page's tags, in page order, listed lowered and once
+// each: each quirk below is how the tool sees a site, not a fault of the test.
 TEST_F(Headreader, LinkScanning) {
   dir_.write(
       "site/index.html",
@@ -325,7 +326,7 @@ TEST_F(Headreader, LinkScanning) {
       "<a href=\"page.html#top\">t</a><a href=\"page.php?id=3\">q</a><a href=\"#top\">x</a>\n"
       "<a href=\"https://secure.example.org/form.html\">s</a>\n"
       "<a href=\"mailto:ann@example.org\">m</a>\n"
-      "<a href = 'spaced.html'>no</a>\n"
+      "<a href = 'spaced.html'>a blank around the =</a>\n"
       "<a href='News.html'>news</a><a href='news.html'>again</a>\n"
       "<a href='007'>a</a><a href='7'>b</a><a href='1e3'>c</a><a href='1000'>d</a>\n"
       "<a href='ftp://files.example.org/x.html'>f</a>\n");
@@ -341,6 +342,7 @@ TEST_F(Headreader, LinkScanning) {
                                        "Link:page.php?id=3",
                                        "External link:https://secure.example.org/form.html",
                                        "External link:mailto:ann@example.org",
+                                       "Link:spaced.html",
                                        "Link:news.html",
                                        "Link:007",
                                        "Link:1e3",
@@ -349,9 +351,11 @@ TEST_F(Headreader, LinkScanning) {
                                        "site/page.html",
                                        "--------------",
                                        "page.php no found",
+                                       "spaced.html no found",
                                        "",
                                        "site/news.html",
                                        "--------------",
+                                       "Link:a.gif",
                                        "Link:index.html",
                                        "Link:b.gif",
                                        "",
@@ -361,6 +365,54 @@ TEST_F(Headreader, LinkScanning) {
                                        "page.html",
                                        "3 pages",
                                    }));
+}
+
+// Each href and src of each tag, in page order: a script's src, an image before the page's last
+// link, a quoted value up to its own quote, escapes decoded for the file; never text inside
+// another attribute's value.
+TEST_F(Headreader, LinksAreTheHrefAndSrcOfEachTagAsABrowserReadsThem) {
+  dir_.write("index.html",
+             "<img src='logo.gif'><script src=\"menu.php\"></script>\n"
+             "<a onclick=\"location.href='mai'+'lto:'\" href=\"it's.html\">i</a>\n"
+             "<a\nhref=b.html>b</a><a href='my%20page.html'>m</a>\n");
+  dir_.write("menu.php", "");
+  dir_.write("it's.html", "");
+  dir_.write("my page.html", "");
+  const std::vector<std::string> expected = {"",
+                                             "index.html",
+                                             "----------",
+                                             "Link:logo.gif",
+                                             "Link:menu.php",
+                                             "Link:it's.html",
+                                             "Link:b.html",
+                                             "Link:my%20page.html",
+                                             "",
+                                             "menu.php",
+                                             "--------",
+                                             "",
+                                             "it's.html",
+                                             "---------",
+                                             "b.html no found",
+                                             "",
+                                             "my page.html",
+                                             "------------",
+                                             "",
+                                             "List of parsed files:",
+                                             "index.html",
+                                             "it's.html",
+                                             "menu.php",
+                                             "my page.html",
+                                             "4 pages"};
+  EXPECT_EQ(run({"-l", "index.html"}).out, std::string(kBanner) + lines(expected));
+}
+
+// Two names of one file are one page: the count is that of the files reached.
+TEST_F(Headreader, NamesThatLeadToOneFileAreOnePage) {
+  dir_.write("doc/index.html", "<a href='a.html'>a</a><a href='../doc/a.html'>b</a>");
+  dir_.write("doc/a.html", "<a href='../doc/index.html'>i</a>");
+  const std::string out = run({"-m", "doc/index.html"}).out;
+  EXPECT_EQ(out.substr(out.find("List of parsed files:")),
+            lines({"List of parsed files:", "a.html", "index.html", "2 pages"}));
 }
 
 TEST_F(Headreader, SecondNameOfTheStartPageIsTheSamePage) {

@@ -9,7 +9,6 @@
 #include "runtime/head_metas.h"
 #include "runtime/platform.h"
 #include "sitehelpers/json_text.h"
-#include "sitehelpers/links.h"
 #include "sitehelpers/page_header.h"
 #include "sitehelpers/paths.h"
 #include "sitehelpers/progress_line.h"
@@ -63,6 +62,7 @@ bool parseHeadreaderOptions(const std::vector<text>& args, HeadreaderOptions* op
   options->program = arguments[0];
   if (long_options.has_key("--json")) options->format = ReportFormat::json;
   if (long_options.has_key("--check")) options->format = ReportFormat::check;
+  options->root = long_options.get("--root").to_text();
   const size_t last = arguments.size() - 1;
   if (last < 1) return false;
   for (size_t i = 1; i < last; ++i)
@@ -85,14 +85,19 @@ void printHeadreaderUsage(std::FILE* to) {
            "usage:  headreader [option] filename", "options:", "   -m   displays meta tags only",
            "   -l   displays links only", "   -g   output a log file rather than screen",
            "   --json   one JSON object per page, one per line",
-           "   --check  list only the local links that lead nowhere"});
+           "   --check  list only the local links that lead nowhere",
+           "   --root DIR  keep to the site in DIR (by default the folder that holds .git)"});
 }
 
 int32_t Report::run(const text& page_argument) {
   const array parts = splitPath(page_argument);
-  start_directory_ = parts.value_at(0).to_text();
+  site_ = Site(parts.value_at(0).to_text(), root_);
+  resolver_ = LinkResolver(parts.value_at(0).to_text(), site_.rootDirectory());
   const text start_page = parts.value_at(1).to_text();
-  known_links_.add(normalizePath(start_page.lower()), pathUnderStart(start_directory_, start_page));
+  const PageLink start = resolver_.linkOfName(start_page);
+  if (known_links_.visit(start.compared, start_page,
+                         isPageType(start_page, reportPageTypes(), true)) == Visit::outside)
+    return -1;
 
   // Depth first, in the order a recursion over each page's new links would take, but on a stack
   // of its own so that a long chain of pages cannot exhaust the call stack. A page's new links are
@@ -136,22 +141,24 @@ int32_t Report::run(const text& page_argument) {
 
 bool Report::reportPage(const PageName& name, std::vector<PageName>& new_links) {
   if (!isPageType(name.written, reportPageTypes(), true)) return false;
-  const text path = pathUnderStart(start_directory_, name.written);
-  // One reading of the file serves both the metas and the links; the page text is made in the
-  // memory of the bytes, once the metas are read. A page that is there and cannot be read (a
-  // folder named like a page among them) is reported without metas or links.
+  if (name.outside) {
+    out_.print(outsideLine(name.shown));
+    return false;
+  }
+  const text path = resolver_.pathOf(name.written);
+  // One reading of the file serves both the metas and the links. A page that is there and cannot
+  // be read (a folder named like a page among them) is reported without metas or links.
   std::string bytes;
   if (read_bytes(path.chars(), bytes) == read_result::missing) {
     out_.print(name.shown + " no found");
     return false;
   }
   const array metas = metas_ ? head_metas_of_bytes(bytes) : array();
-  const text shown_path = pathUnderStart(start_directory_, name.shown);
+  const text shown_path = resolver_.pathOf(name.shown);
   printPageHeader(out_, shown_path, metas_ ? &metas : nullptr);
   parsed_pages_.push(name.shown.lower().trim());
   std::vector<FoundLink> found;
-  listLinks(splitPath(name.written).get(0).to_text(), pageTextOfBytes(std::move(bytes)), new_links,
-            found);
+  listLinks(name.written, bytes, new_links, found);
   if (format_ != ReportFormat::text) printFound(shown_path, metas, found);
   return true;
 }
@@ -180,48 +187,45 @@ void Report::printFound(const text& page_path, const array& metas,
       out += found[i].external ? ",\"kind\":\"external\"}" : ",\"kind\":\"local\",\"path\":";
       if (found[i].external) continue;
       appendJsonString(out, found[i].path.view());
-      out += found[i].exists ? ",\"exists\":true}" : ",\"exists\":false}";
+      out += found[i].outside  ? ",\"outside\":true}"
+             : found[i].exists ? ",\"exists\":true}"
+                               : ",\"exists\":false}";
     }
     out += "]}\n";
   }
   writeShown(stdout, out);
 }
 
-void Report::listLinks(const text& page_directory, std::string_view page_text,
+void Report::listLinks(const text& page_name, std::string_view page,
                        std::vector<PageName>& new_links, std::vector<FoundLink>& found) {
-  NameSet links_met;
-  forEachLink(page_text, [&](std::string_view written) {
-    // The value as written opens the linked page; the report shows and compares it lowered.
-    const text value = text(written).lower();
-    if (links_met.contains(value)) return;
-    links_met.add(value);
+  resolver_.forEachLink(page_name, page, [&](const PageLink& link) {
+    // The value as written opens the linked page; the report shows it lowered.
+    const text value = link.written.lower();
     // External links are listed but never followed.
-    if (isRemote(value)) {
+    if (link.external) {
       if (links_) out_.print("External link:" + value);
-      if (format_ == ReportFormat::json) found.push_back({text(written), true, text(), false});
+      if (format_ == ReportFormat::json) found.push_back({link.written, true, text(), false});
       return;
     }
     if (links_) out_.print("Link:" + value);
-    // The linked page, from the folder of the page that holds the link; a link that cannot be a
-    // page is never read, so it needs no look at the disk.
-    // Its "." and ".." parts are resolved, so that a chain of links never makes a long path.
-    const text name = normalizePath(resolveLink(page_directory, text(written)));
-    if (name.is_empty()) return;
-    if (format_ != ReportFormat::text) {
+    if (link.name.is_empty()) return;
+    Site::Place place;
+    const bool checked = format_ != ReportFormat::text;
+    if (checked) {
       // Every local link is looked up here, a page or not: an image that is not there is as
-      // broken as a page.
-      const text target = pathUnderStart(start_directory_, name);
-      const bool exists = file_exists(target.chars());
-      missing_links_ += !exists;
-      found.push_back({text(written), false, target, exists});
+      // broken as a page. One outside the site leads to nothing that it may serve, and is never
+      // looked for, so that no answer tells what is there.
+      place = site_.placeOf(link.name);
+      missing_links_ += !place.exists;
+      const text path = format_ == ReportFormat::json ? resolver_.pathOf(link.name) : text();
+      found.push_back({link.written, false, path, place.exists, place.outside});
     }
-    const text compared = name.lower();
-    const text path =
-        isPageType(name, reportPageTypes(), true) ? pathUnderStart(start_directory_, name) : text();
-    if (!known_links_.contains(compared, path)) {
-      known_links_.add(compared, path);
-      new_links.push_back({name, compared});
-    }
+    // A link that cannot be a page is never read, so it needs no look at the disk.
+    const Visit visit =
+        known_links_.visit(link.compared, link.name, isPageType(link.name, reportPageTypes(), true),
+                           checked ? &place : nullptr);
+    if (visit != Visit::met)
+      new_links.push_back({link.name, link.compared, visit == Visit::outside});
   });
 }
 
@@ -238,18 +242,32 @@ ExitStatus runHeadreader(const HeadreaderOptions& options) {
   out.setLogSwitch(log);
   out.setSilent(!reports);
   out.print("Headreader. A Talvane program.");
-  readSettings(program_path(options.program), out, SettingsSeparator::equalsOnly, {{"logfile"}});
+  const array settings = readSettings(program_path(options.program), out,
+                                      SettingsSeparator::equalsOnly, {{"logfile", "root"}});
+  const text named_root = !options.root.is_empty() ? options.root : settings.get("root").to_text();
+  text root;
+  if (findSiteRoot(named_root, splitPath(options.page).get(0).to_text(), root) ==
+      RootSearch::missing) {
+    writeShown(stderr, ("Root folder " + named_root + " not found\n").view());
+    return kExitFailed;
+  }
   ExitStatus status = kExitDone;
-  if (file_exists(options.page.chars())) {
-    Report report(out, options);
-    report.run(options.page);
-    if (options.format == ReportFormat::check && report.missingLinks() > 0) status = kExitChanges;
-  } else {
-    out.print(options.page + " not found");
-    if (!reports) writeShown(stderr, (options.page + " not found\n").view());
+  const char* refused = nullptr;  // why the start page is not reported
+  Report report(out, options, root);
+  if (!file_exists(options.page.chars()))
+    refused = "not found";
+  else if (report.run(options.page) < 0)
+    refused = "is outside the site";
+  else if (options.format == ReportFormat::check && report.missingLinks() > 0)
+    status = kExitChanges;
+  if (refused) {
+    out.print(options.page + " " + refused);
+    if (!reports) writeShown(stderr, (options.page + " " + refused + "\n").view());
     status = kExitFailed;
   }
 
-  if (log && !out.writeLog()) return kExitFailed;
+  const Site site(splitPath(options.page).get(0).to_text(), root);
+  if (log && !out.writeLog(site.leadsOutside(out.logFile()) ? kLeadsOutside : ""))
+    return kExitFailed;
   return status;
 }

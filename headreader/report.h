@@ -19,8 +19,9 @@
 #include "runtime/array.h"
 #include "runtime/text.h"
 #include "sitehelpers/exit_status.h"
-#include "sitehelpers/name_set.h"
+#include "sitehelpers/local_links.h"
 #include "sitehelpers/output.h"
+#include "sitehelpers/site_root.h"
 #include "sitehelpers/standard_options.h"
 #include "sitehelpers/visited_pages.h"
 
@@ -29,8 +30,8 @@
 enum class ReportFormat { text, json, check };
 
 // The options of headreader that begin with "--", besides --help and --version.
-inline constexpr std::initializer_list<LongOption> kHeadreaderLongOptions = {{"--json"},
-                                                                             {"--check"}};
+inline constexpr std::initializer_list<LongOption> kHeadreaderLongOptions = {
+    {"--json"}, {"--check"}, {"--root", true}};
 
 // What headreader's command line asks for.
 struct HeadreaderOptions {
@@ -39,6 +40,7 @@ struct HeadreaderOptions {
   bool links = true;                         // -m turns it off
   bool log = false;                          // -g turns it on
   ReportFormat format = ReportFormat::text;  // --json, --check
+  text root;                                 // --root: the site's root named outright
   text page;                                 // the last argument
 };
 
@@ -58,40 +60,48 @@ void printHeadreaderUsage(std::FILE* to = stdout);
 class Report {
  public:
   // With a format other than text, `output` is silent, and the JSON lines or the missing links
-  // go to standard output.
-  Report(Output& output, const HeadreaderOptions& options)
-      : out_(output), metas_(options.metas), links_(options.links), format_(options.format) {}
+  // go to standard output. `root`: the real path of the site's root, or empty for none.
+  Report(Output& output, const HeadreaderOptions& options, const text& root)
+      : out_(output),
+        metas_(options.metas),
+        links_(options.links),
+        format_(options.format),
+        root_(root) {}
 
   // Reports the page argument and the pages it leads to, then prints an empty line, "List of
-  // parsed files:", the reported names in ascending order, and their number. Returns that number.
+  // parsed files:", the reported names in ascending order, and their number. Returns that number,
+  // or -1, with nothing printed, when the start page lies outside the site.
   // REQUIRES: a file exists under page_argument.
   int32_t run(const text& page_argument);
-  // How many local links led nowhere (counted with --json and --check only).
+  // How many local links led nowhere or out of the site (counted with --json and --check only).
   int32_t missingLinks() const { return missing_links_; }
 
  private:
   // A page to report: the name that opens its file, as the page argument or a link writes it,
-  // and the name that the report shows (a link's lowered, its "." and ".." parts resolved).
+  // and the name that the report shows (a link's lowered, its "." and ".." parts resolved); one
+  // outside the site is never read.
   struct PageName {
     text written;
     text shown;
+    bool outside = false;
   };
   // A link of a page, as --json and --check tell it.
   struct FoundLink {
     text value;  // as the page writes it
     bool external = false;
-    text path;  // a local link's file: where it was looked for
+    text path;  // a local link's file: where it was looked for (for --json)
     bool exists = false;
+    bool outside = false;  // the file lies outside the site, and was not looked for
   };
 
   // The block of one page; its local links not yet known are appended to `new_links`. False,
   // with no output, when the name is not of a page type; false after " no found" when no file
-  // exists for it.
+  // exists for it, or after the line that says it lies outside the site.
   bool reportPage(const PageName& name, std::vector<PageName>& new_links);
-  // Prints the link lines of a page text and appends its new local links, resolved from
-  // `page_directory` (the page's own, relative to the start directory), to `new_links`.
-  void listLinks(const text& page_directory, std::string_view page_text,
-                 std::vector<PageName>& new_links, std::vector<FoundLink>& found);
+  // Prints the link lines of the page `page_name` (relative to the start directory), given its
+  // bytes, and appends its new local links to `new_links`.
+  void listLinks(const text& page_name, std::string_view page, std::vector<PageName>& new_links,
+                 std::vector<FoundLink>& found);
   // The page's JSON line (--json), or its links that lead nowhere (--check), on standard output.
   void printFound(const text& page_path, const array& metas, const std::vector<FoundLink>& found);
 
@@ -99,9 +109,11 @@ class Report {
   const bool metas_;
   const bool links_;
   const ReportFormat format_;
+  const text root_;
   int32_t missing_links_ = 0;
-  text start_directory_;
-  VisitedPages known_links_;  // the local links met, by value and by the place they lead to
+  LinkResolver resolver_;  // the pages' links, from the start directory
+  Site site_;
+  VisitedPages known_links_{site_};  // the local links met, by value and by the place they lead to
   array parsed_pages_;
 };
 

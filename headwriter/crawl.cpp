@@ -26,7 +26,7 @@
 #include "headwriter/meta_changes.h"
 #include "runtime/files.h"
 #include "runtime/head_metas.h"
-#include "sitehelpers/links.h"
+#include "sitehelpers/local_links.h"
 #include "sitehelpers/ordered_work.h"
 #include "sitehelpers/page_file.h"
 #include "sitehelpers/page_header.h"
@@ -59,26 +59,27 @@ void Generator::crawl() {
   int64_t started_pages = 0;
   // After an interrupt, or once standard output is lost, no page is begun; those begun end, and
   // the crawl stops.
-  const auto more_to_begin = [this] { return page_queue_.size() > 0 && !runMustStop(); };
+  const auto more_to_begin = [this] { return !page_queue_.empty() && !runMustStop(); };
   while (more_to_begin() || !work.empty()) {
     while (work.size() < most_started && more_to_begin()) {
-      const text name = page_queue_.value_at(0).to_text();
+      const QueuedPage queued = page_queue_.front();
       Started page;
-      page.page = isPageType(name, generatorPageTypes(), true);
-      if (page.page)
-        page.identity = file_identity(pathUnderStart(start_directory_, name).chars(), &page.size);
+      page.page = isPageType(queued.name, generatorPageTypes(), true);
+      if (page.page && !queued.outside)
+        page.identity = file_identity(resolver_.pathOf(queued.name).chars(), &page.size);
       if (!page.identity.is_empty() &&
           std::any_of(started.begin(), started.end(),
                       [&](const Started& other) { return other.identity == page.identity; }))
         break;  // the same file is being processed: this page waits until it is replaced
       if (!work.empty() && started_bytes + page.size > most_bytes_together) break;
-      page_queue_.shift();
-      const int32_t depth = depth_queue_.shift().to_int();
+      page_queue_.pop_front();
       started_bytes += page.size;
       queued_pages_ -= page.page;
       started_pages += page.page;
       started.push_back(page);
-      work.start([this, name, depth](ProcessedPage& page) { processPage(name, depth, page); });
+      work.start([this, queued](ProcessedPage& page) {
+        processPage(queued.name, queued.depth, queued.outside, page);
+      });
     }
     const ProcessedPage page = work.takeOldest();
     started_bytes -= started.front().size;
@@ -122,14 +123,19 @@ void Generator::reportChange(const ProcessedPage& page) {
   }
 }
 
-void Generator::processPage(const text& page_name, int32_t depth, ProcessedPage& result) const {
+void Generator::processPage(const text& page_name, int32_t depth, bool outside,
+                            ProcessedPage& result) const {
   result.name = page_name;
   result.output.setLogSwitch(true);
   Output& output = result.output;
   if (!isPageType(page_name, generatorPageTypes(), true)) return;
+  if (outside) {
+    output.print(outsideLine(page_name.lower()));
+    return;
+  }
   // The name as the page or the user wrote it opens the file; a page found without regard to
   // letter case is rewritten under the name it has. Reports show the name in lower case.
-  const text full_path = pathUnderStart(start_directory_, page_name);
+  const text full_path = resolver_.pathOf(page_name);
   const text disk_path = existing_name(full_path.chars());
   const text shown_path = full_path.lower();
   // The page is read once; its bytes serve the head reader, the merge and the link scan.
@@ -176,45 +182,31 @@ void Generator::processPage(const text& page_name, int32_t depth, ProcessedPage&
     bytes = std::string();
   else
     on_disk = std::move(bytes);
-  result.links = localLinks(page_name, pageTextOfBytes(std::move(on_disk)));
+  result.links = localLinks(page_name, on_disk);
   result.links_depth = depth - 1;
 }
 
 std::vector<Generator::FoundLink> Generator::localLinks(const text& page_name,
-                                                        const std::string& page_text) const {
-  const text page_directory = splitPath(page_name).get(0).to_text();
+                                                        const std::string& page) const {
   std::vector<FoundLink> links;
-  // Each value once: a value met again on the same page leads to the same page, which the crawl
-  // queues once anyway.
-  std::unordered_set<std::string_view> met;
-  forEachLink(page_text, [&](std::string_view value) {
-    if (!met.insert(value).second) return;
-    // The value opens the linked page as the page writes it; it is compared in lower case.
-    const text written(value);
-    if (isRemote(written.lower())) return;
-    // Its "." and ".." parts are resolved as a browser resolves them, so that a chain of links
-    // ("a/../b/../c.html", one part for each page on the way) never makes a name too long to open.
-    const text name = normalizePath(resolveLink(page_directory, written));
-    if (!name.is_empty()) links.push_back(linkTo(name));
+  resolver_.forEachLink(page_name, page, [&](const PageLink& link) {
+    if (!link.external && !link.name.is_empty()) links.push_back(linkTo(link));
   });
   return links;
 }
 
 void Generator::followLinks(const std::vector<FoundLink>& links, int32_t depth) {
-  for (const FoundLink& link : links)
-    if (!visited_.contains(link.compared, link.place)) enqueue(link, depth);
+  for (const FoundLink& link : links) {
+    const Visit visit = visited_.visit(link.compared, link.name, link.page);
+    if (visit != Visit::met) enqueue(link, depth, visit == Visit::outside);
+  }
 }
 
-Generator::FoundLink Generator::linkTo(const text& name) const {
-  // A link that cannot be a page is never read, so it needs no place on the disk.
-  const bool page = isPageType(name, generatorPageTypes(), true);
-  return {name, normalizePath(name.lower()),
-          page ? pathUnderStart(start_directory_, name) : text()};
+Generator::FoundLink Generator::linkTo(const PageLink& link) const {
+  return {link.name, link.compared, isPageType(link.name, generatorPageTypes(), true)};
 }
 
-void Generator::enqueue(const FoundLink& link, int32_t depth) {
-  visited_.add(link.compared, link.place);
-  queued_pages_ += !link.place.is_empty();
-  page_queue_.push(link.name);
-  depth_queue_.push(depth);
+void Generator::enqueue(const FoundLink& link, int32_t depth, bool outside) {
+  queued_pages_ += link.page;
+  page_queue_.push_back({link.name, depth, outside});
 }

@@ -87,6 +87,7 @@ bool parseHeadwriterOptions(const std::vector<text>& args, HeadwriterOptions* op
   if (long_options.has_key("--check")) options->mode = RunMode::check;
   if (long_options.has_key("--diff")) options->mode = RunMode::diff;
   options->settings_file = long_options.get("--settings").to_text();
+  options->root = long_options.get("--root").to_text();
   options->verbose = long_options.has_key("--verbose");
   if (options->verbose && options->mode != RunMode::check) {
     *err = "option --verbose goes with --check";
@@ -124,7 +125,8 @@ void printHeadwriterUsage(std::FILE* to) {
            " --check   list the pages a run would change, change nothing",
            " --diff    show how a run would change the pages, change nothing",
            " --check --verbose  also each meta tag that would change: name: old -> new",
-           " --settings FILE  read FILE instead of the site's headwriter.ini"});
+           " --settings FILE  read FILE instead of the site's headwriter.ini",
+           " --root DIR  keep to the site in DIR (by default the folder that holds .git)"});
 }
 
 ExitStatus Generator::run() {
@@ -138,6 +140,7 @@ ExitStatus Generator::run() {
       readSettings(program, output_, SettingsSeparator::colonOrEquals, settingsKeys(program));
   if (writes) remove_file(log_file_path("headwriter").chars());
   output_.setLogSwitch(options_.log);
+  if (!findRoot(settings)) return kExitFailed;
   const bool site_settings_read = readSiteSettings(program, settings);
   applySettings(settings, settings_.defaults);
   settings_.stop_words.load(program, settings_.defaults.language);
@@ -149,20 +152,22 @@ ExitStatus Generator::run() {
     if (!writes) writeShown(stderr, ("using " + site_settings_used_ + "\n").view());
   }
   if (!site_settings_read) {
-    writeShown(stderr, ("Settings file " + options_.settings_file + " not found\n").view());
+    if (!settings_refused_)
+      writeShown(stderr, ("Settings file " + options_.settings_file + " not found\n").view());
     return kExitFailed;
   }
 
+  const array parts = splitPath(options_.page);
+  const text start_page = parts.get(1).to_text().trim();
+  resolver_ = LinkResolver(parts.get(0).to_text(), site_.rootDirectory());
+  const FoundLink start = linkTo(resolver_.linkOfName(start_page));
+  // A run that did nothing it was asked to is no success.
   if (!file_exists(options_.page.chars())) {
-    output_.print(options_.page.lower() + " not found");
-    if (!writes) writeShown(stderr, (options_.page + " not found\n").view());
-    failures_ = true;  // a run that did nothing it was asked to is no success
+    startRefused("not found");
+  } else if (visited_.visit(start.compared, start.name, start.page) == Visit::outside) {
+    startRefused("is outside the site");
   } else {
-    const array parts = splitPath(options_.page);
-    start_directory_ = parts.get(0).to_text();
-    const text start_page = parts.get(1).to_text().trim();
-    enqueue(linkTo(start_page), options_.depth);
-
+    enqueue(start, options_.depth, false);
     crawl();
     // An interrupted run ends as the signal ends it (see main), without its summary or log.
     if (platform::stop_requested()) return kExitFailed;
@@ -171,22 +176,43 @@ ExitStatus Generator::run() {
 
   if (!writes) return failures_ ? kExitFailed : changes_ ? kExitChanges : kExitDone;
   ExitStatus status = failures_ ? kExitFailed : kExitDone;
-  if (output_.logSwitch() && !output_.writeLog()) status = kExitFailed;
+  const text log_refusal = site_.leadsOutside(output_.logFile()) ? kLeadsOutside : "";
+  if (output_.logSwitch() && !output_.writeLog(log_refusal)) status = kExitFailed;
   return status;
+}
+
+void Generator::startRefused(const char* why) {
+  output_.print(options_.page.lower() + " " + why);
+  if (settings_.mode != RunMode::write)
+    writeShown(stderr, (options_.page + " " + why + "\n").view());
+  failures_ = true;
+}
+
+bool Generator::findRoot(const array& settings) {
+  const text named = !options_.root.is_empty() ? options_.root : settings.get("root").to_text();
+  const text start_folder = splitPath(options_.page).get(0).to_text();
+  if (findSiteRoot(named, start_folder, root_) == RootSearch::missing) {
+    writeShown(stderr, ("Root folder " + named + " not found\n").view());
+    return false;
+  }
+  site_ = Site(start_folder, root_);
+  return true;
 }
 
 bool Generator::readSiteSettings(const text& program, array& settings) {
   const text folder = splitPath(options_.page).get(0).to_text();
-  const text file = !options_.settings_file.is_empty()
-                        ? options_.settings_file
-                        : siteSettingsFile(folder, current_dir(), "headwriter.ini");
+  const bool named = !options_.settings_file.is_empty();
+  const text file = named ? options_.settings_file
+                          : siteSettingsFile(folder, current_dir(), "headwriter.ini", root_);
   if (file.is_empty()) return true;
   if (!file_exists(file.chars())) return false;
   // The file beside the program is the default one, read already.
   if (file_identity(file.chars()) == file_identity(changeExtension(program, "ini").chars()))
     return true;
   const array site = readSettingsFile(file, output_, SettingsSeparator::colonOrEquals,
-                                      !options_.settings_file.is_empty(), settingsKeys(program));
+                                      named ? SettingsSource::named : SettingsSource::site,
+                                      settingsKeys(program), &settings_refused_);
+  if (settings_refused_) return !named;
   for (int32_t i = 0; i < site.size(); ++i) settings.set(site.key_at(i), site.value_at(i));
   site_settings_used_ = file;
   return true;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -11,13 +12,15 @@
 #include "runtime/files.h"
 #include "runtime/text.h"
 #include "sitehelpers/exit_status.h"
+#include "sitehelpers/local_links.h"
 #include "sitehelpers/output.h"
+#include "sitehelpers/site_root.h"
 #include "sitehelpers/standard_options.h"
 #include "sitehelpers/visited_pages.h"
 
 // The options of headwriter that begin with "--", besides --help and --version.
 inline constexpr std::initializer_list<LongOption> kHeadwriterLongOptions = {
-    {"--check"}, {"--diff"}, {"--verbose"}, {"--settings", true}};
+    {"--check"}, {"--diff"}, {"--verbose"}, {"--settings", true}, {"--root", true}};
 
 // What headwriter's command line asks for.
 struct HeadwriterOptions {
@@ -31,6 +34,7 @@ struct HeadwriterOptions {
   RunMode mode = RunMode::write;  // --check, --diff
   bool verbose = false;           // --verbose, with --check: each meta tag that would change
   text settings_file;             // --settings: the site's settings file named outright
+  text root;                      // --root: the site's root named outright
 };
 
 // Reads the command line (the program first) into `options`: one to six arguments besides the
@@ -54,11 +58,12 @@ class Generator {
   // Runs the whole job and returns the exit status.
   ExitStatus run();
 
-  // A local link of a page: the name that opens it, the name the crawl compares and its place.
+  // A local link of a page: the name that opens it, the name the crawl compares, and whether it
+  // may be a page (of a page type), which alone is ever read.
   struct FoundLink {
-    text name;      // joined to the linking page's folder, letters as the page writes them
+    text name;      // from the start folder, letters as the page writes them
     text compared;  // lowered, with "." and ".." resolved
-    text place;     // the path under the start folder; empty when the name is no page
+    bool page = false;
   };
   // What processing one queued page gives: its lines and what the crawl goes on with.
   struct ProcessedPage {
@@ -78,28 +83,34 @@ class Generator {
     std::vector<std::string> meta_changes;  // --check --verbose: "name: old -> new"
   };
 
-  // Processes one queued page into `page`. It reads only the run's settings, so several pages
-  // may be processed at once, each on its own thread.
-  void processPage(const text& page_name, int32_t depth, ProcessedPage& page) const;
+  // Processes one queued page into `page`; a page outside the site only gets its line. It reads
+  // only the run's settings, so several pages may be processed at once, each on its own thread.
+  void processPage(const text& page_name, int32_t depth, bool outside, ProcessedPage& page) const;
 
  private:
   // Processes the queued pages, in order, until the queue is empty.
   void crawl();
   // Prints a processed page's lines and counts it, and queues the pages it links to.
   void finishPage(const ProcessedPage& page);
-  // The local links of the page text, each once, worked out for followLinks.
-  std::vector<FoundLink> localLinks(const text& page_name, const std::string& page_text) const;
+  // The local links of the page's bytes, each once, worked out for followLinks.
+  std::vector<FoundLink> localLinks(const text& page_name, const std::string& page) const;
   // Queues the pages that the links lead to and that the crawl has not met, with `depth`.
   void followLinks(const std::vector<FoundLink>& links, int32_t depth);
-  // The link of a queued name; `name` is the name that opens the page.
-  FoundLink linkTo(const text& name) const;
-  // Appends the page to the queues and marks it visited.
-  void enqueue(const FoundLink& link, int32_t depth);
+  // What the crawl goes on with of a local link.
+  FoundLink linkTo(const PageLink& link) const;
+  // Appends the page to the queue.
+  void enqueue(const FoundLink& link, int32_t depth, bool outside);
   void printSummary();
   // Sets in `settings` (those of the file beside the program) the keys of the site's own
   // settings file: the one --settings names, or else headwriter.ini in the start page's folder or
-  // the nearest one above. False when --settings names no file.
+  // the nearest one above, up to the site's root. False when --settings names no file, or one
+  // that is refused.
   bool readSiteSettings(const text& program, array& settings);
+  // Finds the site's root, from --root or the setting `root` (see findSiteRoot). False after a
+  // line on standard error when the folder named is none.
+  bool findRoot(const array& settings);
+  // Prints that the start page is not worked on, and why ("not found"), and fails the run.
+  void startRefused(const char* why);
   // What --check or --diff prints of a processed page, on standard output, and the lines that
   // say why a page could not be worked out, on standard error.
   void reportChange(const ProcessedPage& page);
@@ -107,15 +118,24 @@ class Generator {
   const HeadwriterOptions options_;
   GeneratorSettings settings_;
   Output output_;
-  text start_directory_;
-  array page_queue_;
-  array depth_queue_;
-  VisitedPages visited_;  // every page ever queued, by its normalized lower-case name and place
+  LinkResolver resolver_;  // the pages' links, from the start page's folder
+  // A page waiting in the queue: its name, the depth of its links, and whether it lies outside
+  // the site (it is then never read).
+  struct QueuedPage {
+    text name;
+    int32_t depth = 0;
+    bool outside = false;
+  };
+  std::deque<QueuedPage> page_queue_;
+  text root_;  // the real path of the site's root; empty for none
+  Site site_;
+  VisitedPages visited_{site_};  // every name ever queued, and the places of the pages
   array parsed_pages_;
   int32_t page_count_ = 0;
   int64_t queued_pages_ = 0;  // names of a page type among page_queue_
   bool failures_ = false;
-  bool changes_ = false;     // --check and --diff: some page would change
-  text current_folder_;      // where the run started, for the names of a patch
-  text site_settings_used_;  // the site's settings file that was read, if any
+  bool changes_ = false;           // --check and --diff: some page would change
+  text current_folder_;            // where the run started, for the names of a patch
+  text site_settings_used_;        // the site's settings file that was read, if any
+  bool settings_refused_ = false;  // the site's settings file was not read for its owner or rights
 };

@@ -150,7 +150,8 @@ TEST_F(HeadwriterTest, UsageTextForNoneOrTooManyArguments) {
              " --check   list the pages a run would change, change nothing",
              " --diff    show how a run would change the pages, change nothing",
              " --check --verbose  also each meta tag that would change: name: old -> new",
-             " --settings FILE  read FILE instead of the site's headwriter.ini"});
+             " --settings FILE  read FILE instead of the site's headwriter.ini",
+             " --root DIR  keep to the site in DIR (by default the folder that holds .git)"});
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{}, {"-q", "-r", "-f", "-v", "-g", "-x", "index.html"}}) {
     const Result result = headwriter(args);
@@ -356,6 +357,16 @@ TEST_F(HeadwriterTest, CrawlIsBreadthFirstAndProcessesEachPageOnce) {
   EXPECT_NE(result.out.find("\n8 pages\n"), std::string::npos);
 }
 
+// Two names of one file are one page: the count is that of the files reached.
+TEST_F(HeadwriterTest, NamesThatLeadToOneFileAreOnePage) {
+  page("doc/index.html", "<a href='a.html'>a</a><a href='../doc/a.html'>b</a>\n");
+  page("doc/a.html", "<a href='../doc/index.html'>i</a><a href='./A.html'>a</a>\n");
+  const Result result = headwriter({"-q", "-r9", "doc/index.html"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(processing(result.out), "index.html\na.html\n");
+  EXPECT_NE(result.out.find("\n2 pages\n"), std::string::npos) << result.out;
+}
+
 TEST_F(HeadwriterTest, NonPagesGetOnlyAProcessingLine) {
   page("index.html",
        "<a href='page.html#top'>t</a><a href='notes.txt'>n</a><a href='gone.htm'>g</a>"
@@ -369,6 +380,24 @@ TEST_F(HeadwriterTest, NonPagesGetOnlyAProcessingLine) {
                                "Take note: gone.htm not found", "---------- processing pic.gif", "",
                                kParsedHeader, "index.html", kRule65, "1 page"}));
   EXPECT_EQ(dir_.read("notes.txt"), "text\n");
+}
+
+// A link is an href or src attribute of a tag, in page order, its quoted value up to its own
+// quote, its escapes decoded; a script's src is one (a script may be a page), text inside another
+// attribute is none.
+TEST_F(HeadwriterTest, LinksAreTheHrefAndSrcOfEachTagAsABrowserReadsThem) {
+  page("index.html",
+       "<head></head>\n<img src='logo.gif'><script src=\"menu.php\"></script>\n"
+       "<a onclick=\"location.href='mai'+'lto:'\" "
+       "href=\"it's.html\">i</a>\n<a\nhref=b.html>b</a>\n<a href='my%20page.html'>m</a>\n");
+  for (const char* name : {"menu.php", "it's.html", "b.html", "my page.html"})
+    page(name, "<head></head>\n");
+  const Result result = headwriter({"-q", "index.html"});
+  EXPECT_EQ(result.status, 0);
+  const std::string pages = "menu.php\nit's.html\nb.html\nmy page.html\n";
+  EXPECT_EQ(processing(result.out), "index.html\nlogo.gif\n" + pages);
+  EXPECT_EQ(parsed(result.out), "index.html\n" + pages);
+  EXPECT_NE(dir_.read("my page.html").find(metaLine("author", "webmaster")), std::string::npos);
 }
 
 TEST_F(HeadwriterTest, StartPageThatIsNoPageCountsZero) {

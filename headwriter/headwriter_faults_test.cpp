@@ -273,9 +273,9 @@ TEST_F(HeadwriterFaults, ASlowOrFailingWriteKeepsTheReportInQueueOrder) {
   EXPECT_TRUE(rewritten(dir_.read("site/c.html")));
 }
 
-TEST_F(HeadwriterFaults, APageIsReadUnderASecondNameOnlyOnceItIsReplaced) {
-  // alias.html leads to b.html through a symbolic link, and b.html's replacement is slow: the
-  // alias must be read once b.html is replaced, so its "Before:" block shows the new meta tags.
+TEST_F(HeadwriterFaults, ASecondNameOfAPageIsNeverWorkedOnBesideIt) {
+  // alias.html leads to b.html through a symbolic link, and b.html's replacement is slow: the alias
+  // is the same page, which is neither read again nor written while b.html is replaced.
   dir_.write("site/index.html",
              "<html><head>\n</head>\n<body><a href='b.html'></a><a href='alias.html'></a>"
              "</body>\n");
@@ -287,10 +287,10 @@ TEST_F(HeadwriterFaults, APageIsReadUnderASecondNameOnlyOnceItIsReplaced) {
     result = headwriter({"index.html"});
   }
   EXPECT_EQ(result.status, 0);
-  const size_t alias = result.out.find("processing alias.html");
-  ASSERT_NE(alias, std::string::npos) << result.out;
-  EXPECT_NE(result.out.find("Before:\nAUTHOR : webmaster\n", alias), std::string::npos)
-      << result.out.substr(alias);
+  EXPECT_EQ(result.out.find("processing alias.html"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("\n2 pages\n"), std::string::npos) << result.out;
+  EXPECT_NE(dir_.read("site/b.html").find("name=\"author\""), std::string::npos);
+  EXPECT_TRUE(fs::is_symlink(dir_.path() / "site/alias.html"));
 }
 
 // Another program puts another file in the page's place after the run has read it: a link to a

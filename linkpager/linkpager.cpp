@@ -9,6 +9,7 @@
 #include "sitehelpers/page_file.h"
 #include "sitehelpers/paths.h"
 #include "sitehelpers/project.h"
+#include "sitehelpers/site_root.h"
 #include "sitehelpers/standard_options.h"
 
 void printLinkpagerUsage(std::FILE* to) {
@@ -67,8 +68,13 @@ ExitStatus runLinkpager(const LinkpagerOptions& options) {
     output.print(options.directory + " cannot be listed");
     return kExitFailed;
   }
+  // The list lands in the site only where its name puts it, never through a link out of it.
+  text root;
+  findSiteRoot(text(), options.directory, root);
   write_failure failure;
-  const bool written = list.lines.save(options.list_name.chars(), &failure);
+  const bool leads_outside = Site(options.directory, root).leadsOutside(options.list_name);
+  if (leads_outside) failure.reason = kLeadsOutside;
+  const bool written = !leads_outside && list.lines.save(options.list_name.chars(), &failure);
   if (!written) output.print(notWrittenLine(options.list_name, failure));
   output.print(text(static_cast<int32_t>(list.count)) + " files found");
   return written ? kExitDone : kExitFailed;

@@ -2,7 +2,9 @@
 // file with one opening link tag per page, for the user to finish by hand.
 //
 // A page is a file whose extension, in lower case, is one of the ten page types of the report
-// tool; the pages' contents are never read. Exit status (see exit_status.h) kExitDone, also after
+// tool; the pages' contents are never read. The list file is written under its name as given,
+// but never through a symbolic link that leads out of the site's root (the nearest folder at or
+// above the directory that holds ".git"). Exit status (see exit_status.h) kExitDone, also after
 // the usage text for a wrong number of arguments; kExitUsage after the usage text for an argument
 // that begins with "-", when no directory is read and no file written; kExitFailed when the
 // list file cannot be written.

@@ -128,12 +128,20 @@ text real_folder(const char* path) {
   return text(current_disk().real_directory(path ? path : ""));
 }
 
+bool keepers_of_file(const char* path, file_keepers& keepers) {
+  return platform::keepers_of(path ? path : "", keepers);
+}
+
+entry_found find_entry(const char* path) {
+  return platform::find_entry(path ? path : "");
+}
+
 text program_path(const text& argument_zero) {
   return text(platform::program_path(argument_zero.view()));
 }
 
 text current_dir() {
-  return text(platform::current_directory().substr(0, 255));
+  return text(platform::current_directory());
 }
 
 bool is_rooted(const text& name) {
@@ -144,13 +152,16 @@ text from_root(const text& name) {
   return is_rooted(name) ? name : text(platform::current_directory()) + "/" + name;
 }
 
-text log_file_path(std::string_view program_name, const std::optional<text>& logfile_setting) {
-  if (!logfile_setting) return text(platform::fixed_log_path(program_name));
-  const text& name = *logfile_setting;
+text from_home(const text& name) {
   if (!name.view().starts_with("~/")) return name;
   const std::string home = platform::home_directory();
   if (home.empty()) return name;
   return text(home) + name.slice(1, -1, true);
+}
+
+text log_file_path(std::string_view program_name, const std::optional<text>& logfile_setting) {
+  if (!logfile_setting) return text(platform::fixed_log_path(program_name));
+  return from_home(*logfile_setting);
 }
 
 dyn dir_open(const char* path) {

@@ -112,6 +112,7 @@ int32_t file_time(const char* path);
 text date_text(const char* format, int64_t time);
 // Removes the file at exactly `path`.
 bool remove_file(const char* path);
+// The current folder, whole, however long its path is; empty when the system cannot name it.
 text current_dir();
 // Whether a name, used as it stands, is taken from the root of a file system rather than from the
 // current folder: it begins with "/" or "\" (or, on Windows, with a drive such as "c:").
@@ -119,6 +120,10 @@ bool is_rooted(const text& name);
 // The name as a path from the root: as it stands when it is rooted, otherwise the whole current
 // folder, "/" and the name. Nothing else is resolved.
 text from_root(const text& name);
+
+// A name from a settings file as the shell would take it: a leading "~/" taken from the home
+// directory; any other name, and this one when no home directory is known, as written.
+text from_home(const text& name);
 
 // Where a tool's log file is. With `logfile_setting`, the value of the settings file's key
 // `logfile`: that name, a leading "~/" taken from the home directory as the shell would take it
@@ -136,8 +141,14 @@ text existing_name(const char* path);
 // (through a hard or symbolic link, or a name found without regard to case). Empty when none.
 // `size`, when given, receives the file's length in bytes (0 when there is no file).
 text file_identity(const char* path, int64_t* size = nullptr);
+// Who may change the file at `path` (see platform::keepers_of); false when there is no file.
+using file_keepers = platform::file_keepers;
+bool keepers_of_file(const char* path, file_keepers& keepers);
 // The real path of a folder (symbolic links, "." and ".." resolved); empty when it does not exist.
 text real_folder(const char* path);
+// What stands at `path` itself, a symbolic link there not followed (see platform::find_entry).
+using entry_found = platform::entry_found;
+entry_found find_entry(const char* path);
 // The path of the running program, for finding the files it keeps beside itself: argument zero
 // when it holds a folder, else the running executable's real path (started through PATH).
 text program_path(const text& argument_zero);

@@ -407,6 +407,27 @@ TEST(Files, CurrentDirNamesTheFolderThatTheProgramWasStartedIn) {
   EXPECT_TRUE(file_exists((current + "/a.html").chars()));
 }
 
+#ifndef _WIN32
+// A folder deeper than 255 characters, and than the 4,096 of a path buffer, is named whole, so
+// that a lookup from it never lands in a folder of a shorter name.
+TEST(Files, CurrentDirNamesAFolderOfAnyLength) {
+  ScratchDir dir;
+  const std::filesystem::path started_in = std::filesystem::current_path();
+  ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+  std::string expected = dir.path().string();
+  const std::string part(200, 'd');
+  for (int depth = 1; depth <= 25; ++depth) {
+    ASSERT_EQ(::mkdir(part.c_str(), 0755), 0);
+    ASSERT_EQ(::chdir(part.c_str()), 0);
+    expected += "/" + part;
+    if (depth == 2 || depth == 25) {
+      EXPECT_EQ(current_dir().str(), expected) << depth;
+    }
+  }
+  std::filesystem::current_path(started_in);
+}
+#endif
+
 TEST(Files, DirectoryListingGivesEveryEntryWithDotAndDotDot) {
   ScratchDir dir;
   dir.write("a.html", "");

@@ -50,6 +50,28 @@ bool can_read(std::string_view path);
 // `size`, when given, receives the file's length in bytes.
 bool file_identity(std::string_view path, std::string& identity, int64_t* size = nullptr);
 
+// What stands at `path` itself, a symbolic link there not followed, found as the reading functions
+// find it: whether anything does, the path under which it was found (in other letters, perhaps),
+// and, for a symbolic link, the path it holds (empty for anything else, and on Windows, where the
+// tools follow no link of their own).
+struct entry_found {
+  bool present = false;
+  std::string path;
+  std::string link_target;
+};
+entry_found find_entry(std::string_view path);
+
+// Who may change a file besides the system's administrator: whether its owner is the user this
+// program runs as or root, and whether users other than its owner and its group may write it.
+struct file_keepers {
+  bool owned_by_user_or_root = false;
+  bool writable_by_others = false;
+};
+// The keepers of the file at `path` (symbolic links followed, found as the reading functions find
+// it). False when there is no file. On Windows, which has no such owner and bits, every file is
+// the user's and no one else's to write.
+bool keepers_of(std::string_view path, file_keepers& keepers);
+
 // The system's words for one of its error codes (an errno value; on Windows a code that
 // GetLastError gives), as the tools give them for a file not read or written.
 std::string error_text(int code);

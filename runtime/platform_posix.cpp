@@ -229,6 +229,37 @@ bool file_identity(std::string_view path, std::string& identity, int64_t* size) 
   return true;
 }
 
+bool keepers_of(std::string_view path, file_keepers& keepers) {
+  const found_path found = look_up(path);
+  struct stat status = found.status;
+  if (!found.present || (S_ISLNK(status.st_mode) && ::stat(found.path.c_str(), &status) != 0))
+    return false;
+  keepers.owned_by_user_or_root = status.st_uid == ::geteuid() || status.st_uid == 0;
+  keepers.writable_by_others = (status.st_mode & S_IWOTH) != 0;
+  return true;
+}
+
+entry_found find_entry(std::string_view path) {
+  found_path found = look_up(path);
+  entry_found entry;
+  entry.present = found.present;
+  entry.path = std::move(found.path);
+  if (!entry.present || !S_ISLNK(found.status.st_mode)) return entry;
+  // A link's text is as long as the size its lstat gives (0 on some file systems).
+  std::string text(std::max<size_t>(static_cast<size_t>(found.status.st_size), 255) + 1, '\0');
+  for (;;) {
+    const ssize_t length = ::readlink(entry.path.c_str(), text.data(), text.size());
+    if (length < 0) return entry;
+    if (static_cast<size_t>(length) < text.size()) {
+      text.resize(static_cast<size_t>(length));
+      break;
+    }
+    text.resize(text.size() * 2);
+  }
+  entry.link_target = std::move(text);
+  return entry;
+}
+
 namespace {
 
 // Reads the regular file open as `fd`, from its start, of `expected` bytes when it was looked at.
@@ -925,8 +956,12 @@ bool local_date(int64_t time, int& year, int& month, int& day) {
 }
 
 std::string current_directory() {
-  char buffer[PATH_MAX];
-  return ::getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
+  // Given no buffer, getcwd allocates one as long as the path, however long it is.
+  char* path = ::getcwd(nullptr, 0);
+  if (!path) return std::string();
+  std::string result(path);
+  std::free(path);
+  return result;
 }
 
 std::string home_directory() {

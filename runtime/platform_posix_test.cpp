@@ -162,6 +162,59 @@ TEST(Platform, SymbolicLinksAreJudgedByWhatTheyPointTo) {
   }
 }
 
+TEST(Platform, AnEntryIsFoundAsTheReadingFunctionsFindItItsLinkNotFollowed) {
+  ScratchDir dir;
+  dir.write("page.html", "x");
+  const std::string long_target = "../" + std::string(300, 'l') + "/far.html";
+  fs::create_symlink("page.html", dir / "to_page");
+  fs::create_symlink("to_page", dir / "to_to_page");
+  fs::create_symlink("/nowhere/at/all", dir / "dangling");
+  fs::create_symlink(long_target, dir / "long");
+  struct Case {
+    std::string name;
+    bool present;
+    std::string found;
+    std::string target;
+  };
+  const std::vector<Case> cases = {
+      {"to_page", true, "to_page", "page.html"},
+      {"TO_TO_PAGE", true, "to_to_page", "to_page"},
+      {"dangling", true, "dangling", "/nowhere/at/all"},
+      {"long", true, "long", long_target},
+      {"Page.HTML", true, "page.html", ""},
+      {"missing", false, "missing", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const platform::entry_found entry = platform::find_entry(dir / c.name);
+    EXPECT_EQ(entry.present, c.present);
+    EXPECT_EQ(entry.path, dir / c.found);
+    EXPECT_EQ(entry.link_target, c.target);
+  }
+  EXPECT_FALSE(platform::find_entry("").present);
+}
+
+TEST(Platform, AFilesKeepersAreItsOwnerAndWhoeverItsBitsLetWrite) {
+  ScratchDir dir;
+  dir.write("mine.ini", "x");
+  dir.write("open.ini", "x");
+  ASSERT_EQ(::chmod((dir / "open.ini").c_str(), 0666), 0);
+  fs::create_symlink("open.ini", dir / "to_open");
+  platform::file_keepers keepers;
+  ASSERT_TRUE(platform::keepers_of(dir / "MINE.INI", keepers));
+  EXPECT_TRUE(keepers.owned_by_user_or_root);
+  EXPECT_FALSE(keepers.writable_by_others);
+  ASSERT_TRUE(platform::keepers_of(dir / "to_open", keepers));
+  EXPECT_TRUE(keepers.writable_by_others);
+  EXPECT_FALSE(platform::keepers_of(dir / "missing.ini", keepers));
+  if (::geteuid() != 0) return;  // only root gives a file away
+  const passwd* nobody = ::getpwnam("nobody");
+  if (!nobody) GTEST_SKIP() << "needs the user nobody";
+  ASSERT_EQ(::chown((dir / "mine.ini").c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+  ASSERT_TRUE(platform::keepers_of(dir / "mine.ini", keepers));
+  EXPECT_FALSE(keepers.owned_by_user_or_root);
+}
+
 TEST(Platform, ReadFileGivesTheWholeFileAndItsModificationTime) {
   ScratchDir dir;
   for (size_t size : {0, 1, 65535, 65536, 65537, 300000}) {

@@ -180,6 +180,20 @@ bool file_identity(std::string_view path, std::string& identity, int64_t* size) 
   return true;
 }
 
+bool keepers_of(std::string_view path, file_keepers& keepers) {
+  if (attributes_of(resolve(path)) == INVALID_FILE_ATTRIBUTES) return false;
+  keepers.owned_by_user_or_root = true;
+  keepers.writable_by_others = false;
+  return true;
+}
+
+entry_found find_entry(std::string_view path) {
+  entry_found entry;
+  entry.path = resolve(path);
+  entry.present = !entry.path.empty() && attributes_of(entry.path) != INVALID_FILE_ATTRIBUTES;
+  return entry;
+}
+
 read_result read_file(std::string_view path, std::string& bytes, int64_t* modified,
                       std::string* why_not) {
   DWORD error = 0;
@@ -718,8 +732,12 @@ bool local_date(int64_t time, int& year, int& month, int& day) {
 }
 
 std::string current_directory() {
-  char buffer[MAX_PATH];
-  return ::_getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
+  // Given no buffer, _getcwd allocates one as long as the path.
+  char* path = ::_getcwd(nullptr, 0);
+  if (!path) return std::string();
+  std::string result(path);
+  std::free(path);
+  return result;
 }
 
 std::string home_directory() {

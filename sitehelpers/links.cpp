@@ -1,120 +1,167 @@
 #include "sitehelpers/links.h"
 
-#include <algorithm>
-#include <cassert>
 #include <cstring>
-#include <utility>
+#include <string>
 
 #include "runtime/files.h"
 
 namespace {
 
-// The first occurrence of `name` followed by "=", in any letter case, at or after `from`, or
-// npos. Links are looked for over whole pages, so the search jumps with memchr from one "=" (rare
-// outside tags) to the next, and compares the bytes before it there.
-// REQUIRES: `name` is in lower case.
-size_t findAttribute(std::string_view page, std::string_view name, size_t from) {
-  assert(std::none_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; }));
-  size_t at = from + name.size();
-  while (at < page.size()) {
-    const void* hit = std::memchr(page.data() + at, '=', page.size() - at);
-    if (!hit) break;
-    at = static_cast<size_t>(static_cast<const char*>(hit) - page.data());
-    const size_t start = at - name.size();
-    size_t i = 0;
-    while (i < name.size() && lower_ascii(page[start + i]) == name[i]) ++i;
-    if (i == name.size()) return start;
-    ++at;
-  }
-  return std::string_view::npos;
+// The white space that separates a tag's name and attributes.
+bool isTagSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
 
-// Where the positions of a page text stand, asked in page order: in a tag (its name, its
-// attributes or their values) or outside one (in the text, a comment, or the text of a script or
-// style element). A "<" opens a tag only before a letter, "/", "!" or "?", as in a browser.
-class TagTracker {
- public:
-  explicit TagTracker(std::string_view page) : page_(page) {}
+bool isLetter(char c) {
+  return lower_ascii(c) >= 'a' && lower_ascii(c) <= 'z';
+}
 
-  // Whether `at` stands inside a tag.
-  // REQUIRES: `at` is at or after every position asked before.
-  bool insideTag(size_t at) {
-    while (pos_ < at) step(at);
-    return where_ == where::tag;
+bool sameNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (lower_ascii(a[i]) != lower_ascii(b[i])) return false;
+  return true;
+}
+
+// Whether an attribute of this name holds a link.
+bool isLinkAttribute(std::string_view name) {
+  static constexpr std::string_view kLinkAttributes[] = {"href", "src"};
+  for (std::string_view attribute : kLinkAttributes)
+    if (sameNoCase(name, attribute)) return true;
+  return false;
+}
+
+// Where a value stands: its bytes [begin, end), and where the tag goes on after it.
+struct ValueSpan {
+  bool given = false;  // an "=" followed the attribute's name
+  bool closed = true;  // false for a quoted value that the page ends before its closing quote
+  size_t begin = 0;
+  size_t end = 0;
+  size_t next = 0;
+};
+
+// The value of the attribute whose name ends at `at`, as a browser reads it.
+ValueSpan valueAfterName(std::string_view page, size_t at) {
+  const auto skip_space = [&page](size_t i) {
+    while (i < page.size() && isTagSpace(page[i])) ++i;
+    return i;
+  };
+  ValueSpan value;
+  size_t i = skip_space(at);
+  value.next = i;
+  if (i >= page.size() || page[i] != '=') return value;
+  value.given = true;
+  i = skip_space(i + 1);
+  if (i < page.size() && (page[i] == '"' || page[i] == '\'')) {
+    value.begin = i + 1;
+    const size_t close = page.find(page[i], value.begin);
+    value.closed = close != std::string_view::npos;
+    value.end = value.closed ? close : page.size();
+    value.next = value.closed ? close + 1 : page.size();
+    return value;
+  }
+  value.begin = i;
+  while (i < page.size() && !isTagSpace(page[i]) && page[i] != '>') ++i;
+  value.end = value.next = i;
+  return value;
+}
+
+// The scan of one page: markup is read from each "<" on, and the text between is passed over.
+class LinkScan {
+ public:
+  LinkScan(std::string_view page, const std::function<void(std::string_view)>& fn)
+      : page_(page), fn_(fn) {}
+
+  void run() {
+    size_t at = 0;
+    while (at < page_.size()) {
+      const void* open = std::memchr(page_.data() + at, '<', page_.size() - at);
+      if (!open) break;
+      at = afterMarkup(static_cast<size_t>(static_cast<const char*>(open) - page_.data()));
+    }
   }
 
  private:
-  enum class where { text, tag, skipped };
+  // The position after the markup that the "<" at `open` begins: a comment, a declaration or
+  // processing instruction ("<!", "<?"), an end tag, or a start tag, whose links are given, and
+  // for a script or style element its text too. A "<" before anything else is text.
+  size_t afterMarkup(size_t open) {
+    if (page_.substr(open, 4) == "<!--") return after("-->", open + 4);
+    const char next = open + 1 < page_.size() ? page_[open + 1] : '\0';
+    if (next == '!' || next == '?') return after(">", open + 2);
+    const bool end_tag = next == '/';
+    const size_t name_start = open + 1 + end_tag;
+    if (name_start >= page_.size() || !isLetter(page_[name_start])) return open + 1;
+    size_t at = name_start;
+    while (at < page_.size() && !isTagSpace(page_[at]) && page_[at] != '/' && page_[at] != '>')
+      ++at;
+    const std::string_view name = page_.substr(name_start, at - name_start);
+    at = afterAttributes(at, !end_tag);
+    if (end_tag) return at;
+    // The text of these elements holds no markup: it runs to their end tag.
+    for (std::string_view raw_text : {"script", "style"}) {
+      if (!sameNoCase(name, raw_text)) continue;
+      const size_t close = find_nocase(page_, "</" + std::string(raw_text), at);
+      return close == std::string_view::npos ? page_.size() : close;
+    }
+    return at;
+  }
 
-  void step(size_t until) {
-    if (where_ == where::skipped) {
-      const size_t close = find_nocase(page_, skipped_end_, pos_);
-      pos_ = close == std::string_view::npos ? page_.size() : close + skipped_end_.size();
-      where_ = where::text;
-    } else if (where_ == where::tag) {
-      stepInTag();
-    } else {
-      const size_t open = page_.find('<', pos_);
-      if (open == std::string_view::npos || open >= until) {
-        pos_ = until;
-        return;
-      }
-      pos_ = open;
-      enterMarkup();
+  // The position after the tag whose attributes begin at `at` (after its ">", or the end of the
+  // page), giving the value of each href and src when `links` is set.
+  size_t afterAttributes(size_t at, bool links) {
+    for (;;) {
+      while (at < page_.size() && (isTagSpace(page_[at]) || page_[at] == '/')) ++at;
+      if (at >= page_.size()) return page_.size();
+      if (page_[at] == '>') return at + 1;
+      const size_t name_start = at++;  // the first character belongs to the name, "=" too
+      while (at < page_.size() && !isTagSpace(page_[at]) && page_[at] != '/' && page_[at] != '>' &&
+             page_[at] != '=')
+        ++at;
+      const std::string_view name = page_.substr(name_start, at - name_start);
+      const ValueSpan value = valueAfterName(page_, at);
+      if (links && value.given && value.closed && isLinkAttribute(name))
+        give(page_.substr(value.begin, value.end - value.begin));
+      at = value.next;
     }
   }
 
-  // From the "<" at pos_: into a comment, a script or style element, a tag, or past a plain "<".
-  void enterMarkup() {
-    static constexpr std::string_view kSkipped[][2] = {
-        {"<!--", "-->"}, {"<script", "</script"}, {"<style", "</style"}};
-    for (const auto& element : kSkipped) {
-      if (find_nocase(page_.substr(pos_, element[0].size()), element[0]) != 0) continue;
-      where_ = where::skipped;
-      skipped_end_ = element[1];
-      pos_ += element[0].size();
-      return;
+  // Gives a value, its lines joined as in the page text and trimmed, unless it is empty or only a
+  // fragment. A NUL byte ends it: no file name holds one.
+  void give(std::string_view written) {
+    std::string_view value = written.substr(0, written.find('\0'));
+    if (value.find('\n') != std::string_view::npos) {
+      joined_.clear();
+      line_reader lines(value);
+      for (std::string_view line; lines.next(line);) {
+        if (line.ends_with('\n'))
+          while (!line.empty() && is_trim_space(line.back())) line.remove_suffix(1);
+        joined_ += line;
+      }
+      value = joined_;
     }
-    const char next = pos_ + 1 < page_.size() ? page_[pos_ + 1] : '\0';
-    const bool letter = lower_ascii(next) >= 'a' && lower_ascii(next) <= 'z';
-    if (letter || next == '/' || next == '!' || next == '?') where_ = where::tag;
-    ++pos_;
+    value = trim_view(value);
+    if (!value.empty() && value[0] != '#') fn_(value);
   }
 
-  // One step in a tag: its ">" ends it; a quote that a matching quote closes (one that a blank,
-  // ">" or "/" follows) is passed over whole, with whatever it holds.
-  void stepInTag() {
-    const char c = page_[pos_];
-    if (c == '>') where_ = where::text;
-    if (c == '"' || c == '\'') {
-      const size_t close = page_.find(c, pos_ + 1);
-      const bool ends = close != std::string_view::npos &&
-                        (close + 1 == page_.size() || page_[close + 1] == ' ' ||
-                         page_[close + 1] == '>' || page_[close + 1] == '/');
-      if (ends) {
-        pos_ = close + 1;
-        return;
-      }
-    }
-    ++pos_;
+  // The position after the first `end` at or after `from`; the end of the page when none.
+  size_t after(std::string_view end, size_t from) const {
+    const size_t found = page_.find(end, from);
+    return found == std::string_view::npos ? page_.size() : found + end.size();
   }
 
   std::string_view page_;
-  size_t pos_ = 0;
-  where where_ = where::text;
-  std::string_view skipped_end_;
+  const std::function<void(std::string_view)>& fn_;
+  std::string joined_;  // a value broken over lines, joined
 };
 
 }  // namespace
 
 text readPageText(const text& page_file) {
-  return text(pageTextOfBytes(load_bytes(page_file.chars())));
-}
-
-std::string pageTextOfBytes(std::string bytes) {
   // Each line piece, cut at a NUL byte as a loaded line is (when the page holds one) and without
   // its trailing white space, is moved down to the end of the text so far, which never passes
   // the start of the piece being read.
+  std::string bytes = load_bytes(page_file.chars());
   size_t end = 0;
   line_reader lines(bytes);
   for (std::string_view line; lines.next(line);) {
@@ -124,39 +171,22 @@ std::string pageTextOfBytes(std::string bytes) {
     end += length;
   }
   bytes.resize(end);
-  return bytes;
+  return text(std::move(bytes));
 }
 
-void forEachLink(std::string_view page_text, const std::function<void(std::string_view)>& fn) {
-  size_t position = 0;
-  // Once no "href=" follows the search position, none follows any later position either.
-  bool href_left = true;
-  // Matches come in page order; only one inside a tag is a link.
-  TagTracker tags(page_text);
-  for (;;) {
-    size_t match = href_left ? findAttribute(page_text, "href", position) : std::string_view::npos;
-    if (match == std::string_view::npos) {
-      href_left = false;
-      match = findAttribute(page_text, "src", position);
-    }
-    if (match == std::string_view::npos) break;
-    position = match + 4;
-    const std::string_view value = readAttributeValue(page_text, position);
-    if (!value.empty() && value[0] != '#' && tags.insideTag(match)) fn(value);
-  }
+void forEachLink(std::string_view page, const std::function<void(std::string_view)>& fn) {
+  LinkScan(page, fn).run();
 }
 
-array scanLinks(std::string_view page_text) {
+array scanLinks(std::string_view page) {
   array links;
-  forEachLink(page_text, [&links](std::string_view value) { links.push(text(value)); });
+  forEachLink(page, [&links](std::string_view value) { links.push(text(value)); });
   return links;
 }
 
 std::string_view readAttributeValue(std::string_view page_text, size_t start) {
-  size_t pos = std::min(start, page_text.size());
-  while (pos < page_text.size() && (page_text[pos] == '=' || page_text[pos] == ' ')) ++pos;
-  if (pos < page_text.size() && (page_text[pos] == '"' || page_text[pos] == '\'')) ++pos;
-  size_t end = find_any_of(page_text, "'\">", pos);
-  if (end == std::string_view::npos) end = page_text.size();
-  return trim_view(page_text.substr(pos, end - pos));
+  if (start >= page_text.size()) return std::string_view();
+  const ValueSpan value = valueAfterName(page_text, start);
+  if (!value.given) return std::string_view();
+  return trim_view(page_text.substr(value.begin, value.end - value.begin));
 }

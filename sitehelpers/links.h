@@ -1,14 +1,18 @@
-// Link extraction: the values of every "href=" and then "src=" in a page's text, found by plain
-// search without regard to letter case, not by parsing HTML. Both the generator and the report
-// tool see exactly the same links in the same order.
+// Link extraction: what counts as a link of a page. A link is the value of an "href" or "src"
+// attribute of a tag (any tag, "<script src>" and "<img src>" as much as "<a href>"), in the order
+// the attributes stand in the page, read as a browser reads a start tag: names in any letter case,
+// blanks and line breaks around "=", a quoted value up to its own closing quote, an unquoted one up
+// to a blank or ">". Text outside tags is no link, nor is text inside another attribute's value
+// (onclick="location.href='x.html'"), nor anything in a comment or in the text of a script or
+// style element. Both the generator and the report tool see exactly the same links in the same
+// order.
 //
 // Values come as the page writes them, so that the file a link names is opened under that name;
-// the tools lower a value where they print or compare it. Lowering changes one byte for one
-// byte, so the links found, and where each ends, are those of the lowered page.
+// the tools lower a value where they print or compare it. A quoted value broken over lines is
+// joined as the page text joins lines: each line loses its trailing white space and its line end.
 #pragma once
 
 #include <functional>
-#include <string>
 #include <string_view>
 
 #include "runtime/array.h"
@@ -17,17 +21,16 @@
 // The page text: the page's lines, each without its trailing white space, joined with nothing
 // between them; letters as the page writes them. Empty when the file cannot be read.
 text readPageText(const text& page_file);
-// The same text made from the bytes of the page file, in the bytes' own memory: the page is
-// never copied.
-std::string pageTextOfBytes(std::string bytes);
 
-// Calls fn(value) for each link value of the page text, in order of discovery: every "href="
-// value, then the "src=" values that stand after the last "href="; empty values and values
-// beginning with "#" are left out. The value views the page text.
-void forEachLink(std::string_view page_text, const std::function<void(std::string_view)>& fn);
+// Calls fn(value) for each link of the page, given as its bytes or as its page text, in page
+// order; empty values and values beginning with "#" are left out. The value views the page, or a
+// buffer of the scan's own that lives until fn returns.
+void forEachLink(std::string_view page, const std::function<void(std::string_view)>& fn);
 // The same values, as texts of a list.
-array scanLinks(std::string_view page_text);
+array scanLinks(std::string_view page);
 
-// The value that starts at `start`: "=" and blanks skipped, then at most one quote, then up to
-// the next quote or ">"; trimmed, letters as written. It views the page text.
+// The value of the attribute whose name ends at `start`: blanks, one "=" and blanks skipped, then
+// a quoted value up to its own closing quote (or the end of the page text), or an unquoted one up
+// to a blank or ">"; trimmed, letters as written. Empty when no "=" follows. It views the page
+// text.
 std::string_view readAttributeValue(std::string_view page_text, size_t start);

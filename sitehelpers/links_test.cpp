@@ -19,48 +19,68 @@ std::vector<std::string> values(const array& a) {
 
 using Links = std::vector<std::string>;
 
-TEST(Links, ScanFindsEveryHrefThenTheSrcsAfterTheLastHref) {
+TEST(Links, EveryHrefAndSrcOfEveryTagInPageOrder) {
   struct Case {
     const char* name;
-    const char* page_text;
+    const char* page;
     Links links;
   };
   const std::vector<Case> cases = {
       {"a quoted href", "<a href='news.html'>", {"news.html"}},
-      {"src before href is never seen", "<img src='a.gif'><a href='b.html'>", {"b.html"}},
-      {"src after the last href", "<a href='b.html'><img src='a.gif'>", {"b.html", "a.gif"}},
+      {"src and href in page order", "<img src='a.gif'><a href='b.html'>", {"a.gif", "b.html"}},
+      {"both of one tag", "<img src='a.gif' href='b.html'>", {"a.gif", "b.html"}},
+      {"a script's src",
+       "<script src=\"tail.js\"></script><a href='b.html'>",
+       {"tail.js", "b.html"}},
       {"hrefs in order",
        "<a href=\"1.html\"><a href=\"2.html\"><a href=\"1.html\">",
        {"1.html", "2.html", "1.html"}},
-      {"empty and # values", "<a href='#top'><a href=''><a href=\"\">x", {}},
-      {"a blank before the =", "<a href = 'x.html'>", {}},
-      {"a blank after the =", "<a href= 'x.html'>", {"x.html"}},
-      {"a tab after the =", "<a href=\t'x.html'>", {}},
-      {"names matched anywhere", "<a xhref='x.html'><img data-src='d.gif'>", {"x.html", "d.gif"}},
+      {"empty and # values", "<a href='#top'><a href=''><a href=\"\"><a href>x", {}},
+      {"blanks and line breaks around the =",
+       "<a href = 'x.html'><a\nhref=\n\t'y.html'>",
+       {"x.html", "y.html"}},
+      {"names only as attributes", "<a xhref='x.html'><img data-src='d.gif'>", {}},
+      {"text inside another attribute",
+       "<a onclick=\"location.href='mai'+'lto:'\" title='src=t.gif' href='b.html'>",
+       {"b.html"}},
       {"text outside a tag", "location.href='a.html'; a < b href='b.html'", {}},
       {"text that shows a tag", "&lt;a href=\"x.html\"&gt;", {}},
+      {"an end tag has no links", "</a href='x.html'>", {}},
       {"a comment, a script and a style",
-       "<!-- <a href='c.html'> --><script>location.href='s.html'</script>"
+       "<!-- <a href='c.html'> --><script>document.write('<a href=\"s.html\">')</script>"
        "<style>a { background: url(src='i.gif') }</style><a href='a.html'>",
        {"a.html"}},
+      {"a declaration and an instruction",
+       "<!DOCTYPE html><?xml version='1.0'?><a href=a.html>",
+       {"a.html"}},
       {"a quoted > stays in the tag", "<a title=\"x > y\" href='q.html'>", {"q.html"}},
-      {"unquoted value runs over blanks", "<a href=a.html title='x'>", {"a.html title="}},
-      {"a double quote closed by a single one", "<a href=\"it's.html\">", {"it"}},
+      {"an unquoted value ends at a blank or >",
+       "<a href=a.html title='x'><a href=b.html>",
+       {"a.html", "b.html"}},
+      {"a quoted value runs to its own quote",
+       "<a href=\"it's.html\"><a href='say \"hi\".html'>",
+       {"it's.html", "say \"hi\".html"}},
+      {"a self-closing tag", "<img src=\"a.gif\"/><img src=b.gif/>", {"a.gif", "b.gif/"}},
       {"blanks inside quotes are trimmed", "<a href=\"  spaced.html  \">", {"spaced.html"}},
-      {"a value that runs to the end", "<a href='open.html", {"open.html"}},
+      {"a value the page ends before its quote", "<a href='b.html'><a href='open.html", {"b.html"}},
       {"href at the very end", "<a href=", {}},
-      {"src at the very end", "<img src=", {}},
       {"no link", "<p>plain text</p>", {}},
       {"empty page", "", {}},
       {"names in any case, values as written",
-       "<A HREF='News.html'><a Href=\"INDEX.HTM\"><IMG SRC='Logo.GIF'>",
-       {"News.html", "INDEX.HTM", "Logo.GIF"}},
-      {"an upper-case href hides an earlier src", "<IMG SRC='a.gif'><A HREF='B.html'>", {"B.html"}},
+       "<A HREF='News.html'><a Href=\"INDEX.HTM\"><IMG SRC='Logo.GIF'><SCRIPT SRC=T.js></SCRIPT>",
+       {"News.html", "INDEX.HTM", "Logo.GIF", "T.js"}},
+      {"a value broken over two lines", "<a href='pa  \r\nge.html'>", {"page.html"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(values(scanLinks(c.page_text)), c.links);
+    EXPECT_EQ(values(scanLinks(c.page)), c.links);
   }
+}
+
+TEST(Links, ANulByteEndsAValue) {
+  using namespace std::string_literals;
+  const std::string page = "<a href='a.html\0x'><a href='\0b.html'><a href=c.html>"s;
+  EXPECT_EQ(values(scanLinks(page)), (Links{"a.html", "c.html"}));
 }
 
 TEST(Links, ReadAttributeValue) {
@@ -71,12 +91,14 @@ TEST(Links, ReadAttributeValue) {
   };
   const std::vector<Case> cases = {
       {"href='a.html'>", 4, "a.html"},
-      {"href== = \"a.html\"", 4, "a.html"},
-      {"src=\"'a'\"", 4, ""},  // at most one quote is stepped over
+      {"href = \"a.html\"", 4, "a.html"},
+      {"src=\"'a'\"", 3, "'a'"},
       {"href=A.HTML>", 4, "A.HTML"},
+      {"href=A.HTML title=x", 4, "A.HTML"},
       {"href=' Sub/A b.html '", 4, "Sub/A b.html"},
+      {"href", 4, ""},
+      {"href x", 4, ""},
       {"href=", 4, ""},
-      {"href=", 5, ""},
       {"href=", 99, ""},
   };
   for (const Case& c : cases) {
@@ -107,13 +129,12 @@ TEST(Links, PageTextIsTheLinesRightTrimmedAndJoined) {
     const std::string file = "page" + std::to_string(i) + ".html";
     dir.write(file, cases[i].page);
     EXPECT_EQ(readPageText(text(dir / file)).str(), cases[i].text);
-    EXPECT_EQ(pageTextOfBytes(cases[i].page), cases[i].text);
   }
   EXPECT_EQ(values(scanLinks(readPageText(text(dir / "page0.html")).view())), Links{"News.html"});
   EXPECT_EQ(values(scanLinks(readPageText(text(dir / "page1.html")).view())), Links{"page.html"});
 }
 
-TEST(Links, PageTextFromBytesAgreesWithTheLinesOnGeneratedPages) {
+TEST(Links, PageTextIsThatOfTheLoadedLinesOnGeneratedPages) {
   std::mt19937 random(5);
   const std::string alphabet("aB <>=\t\r\n\n\v\f\xE9\0", 14);
   blackbox::ScratchDir dir;
@@ -132,7 +153,6 @@ TEST(Links, PageTextFromBytesAgreesWithTheLinesOnGeneratedPages) {
     for (int32_t i = 0; i < lines.size(); ++i) expected += lines.value_at(i).to_text().rtrim();
     dir.write("gen.html", bytes);
     ASSERT_EQ(readPageText(text(dir / "gen.html")).str(), expected.str());
-    ASSERT_EQ(pageTextOfBytes(bytes), expected.str());
   }
 }
 
@@ -150,13 +170,10 @@ TEST(Links, LinksOfAPageAreThoseOfItsLoweredTextWithTheirLettersAsWritten) {
     SCOPED_TRACE(page);
     std::string lowered_page = page;
     for (char& c : lowered_page) c = lower_ascii(c);
-    const Links as_written = values(scanLinks(pageTextOfBytes(page)));
+    const Links as_written = values(scanLinks(page));
     Links lowered;
     for (const std::string& value : as_written) lowered.push_back(text(value).lower().str());
-    ASSERT_EQ(lowered, values(scanLinks(pageTextOfBytes(lowered_page))));
-    // Each value stands in the page as it is given.
-    for (const std::string& value : as_written)
-      ASSERT_NE(pageTextOfBytes(page).find(value), std::string::npos) << value;
+    ASSERT_EQ(lowered, values(scanLinks(lowered_page)));
   }
 }
 

@@ -32,9 +32,10 @@ void Output::print(const text& line) {
   }
 }
 
-bool Output::writeLog() const {
+bool Output::writeLog(const text& refusal) const {
   write_failure failure;
-  if (log_lines_.save(log_file_.chars(), &failure)) return true;
+  failure.reason = refusal.str();
+  if (refusal.is_empty() && log_lines_.save(log_file_.chars(), &failure)) return true;
   std::fprintf(stderr, "Log file %s not written%s%s\n", log_file_.chars(),
                failure.reason.empty() ? "" : ": ", failure.reason.c_str());
   return false;

@@ -28,6 +28,7 @@ class Output {
   // holds something else, whose report lines are then messages (updater --check).
   void setToStandardError(bool on) { to_standard_error_ = on; }
   bool logSwitch() const { return log_switch_; }
+  bool silent() const { return silent_; }
   void setLogFile(const text& name) { log_file_ = name; }
   const text& logFile() const { return log_file_; }
   const array& logLines() const { return log_lines_; }
@@ -39,8 +40,9 @@ class Output {
   // or appended to the log lines as it is.
   void print(const text& line);
   // Writes the log lines to the log file (replacing it whole); false, after "Log file NAME not
-  // written" and the system's reason on standard error, when it cannot be written.
-  bool writeLog() const;
+  // written" and the system's reason on standard error, when it cannot be written, or when a
+  // `refusal` is given, which then stands for the reason and the file is left alone.
+  bool writeLog(const text& refusal = text()) const;
 
  private:
   bool log_switch_ = false;

@@ -1,5 +1,6 @@
 #include "sitehelpers/paths.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -16,6 +17,97 @@ int32_t extensionDot(std::string_view path) {
     if (isSeparator(path[i - 1])) return -1;
   }
   return -1;
+}
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  const char lowered = lower_ascii(c);
+  return lowered >= 'a' && lowered <= 'f' ? lowered - 'a' + 10 : -1;
+}
+
+// The name with each "%" and two hex digits read as the byte they stand for, but for "%00": a
+// name holds no NUL byte.
+std::string percentDecoded(std::string_view name) {
+  std::string decoded;
+  decoded.reserve(name.size());
+  for (size_t i = 0; i < name.size(); ++i) {
+    const int high = name[i] == '%' && i + 2 < name.size() ? hexDigit(name[i + 1]) : -1;
+    const int low = high >= 0 ? hexDigit(name[i + 2]) : -1;
+    if (low < 0 || high + low == 0) {
+      decoded += name[i];
+      continue;
+    }
+    decoded += static_cast<char>(high * 16 + low);
+    i += 2;
+  }
+  return decoded;
+}
+
+// The UTF-8 bytes of a code point; those of U+FFFD for one that is no character, or for NUL.
+std::string utf8Of(uint32_t code) {
+  if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) code = 0xFFFD;
+  std::string bytes;
+  if (code < 0x80) {
+    bytes += static_cast<char>(code);
+  } else if (code < 0x800) {
+    bytes += static_cast<char>(0xC0 | (code >> 6));
+    bytes += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    bytes += static_cast<char>(0xE0 | (code >> 12));
+    bytes += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    bytes += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    bytes += static_cast<char>(0xF0 | (code >> 18));
+    bytes += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    bytes += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    bytes += static_cast<char>(0x80 | (code & 0x3F));
+  }
+  return bytes;
+}
+
+// The character reference that begins at `at` (a "&"): the bytes it stands for, and its length
+// in `length`; the empty text when none begins there. Numeric references ("&#45;", "&#x2D;", the
+// ";" optional) give UTF-8, as a browser puts them into an address; of the named ones, the five of
+// XML.
+std::string characterReference(std::string_view value, size_t at, size_t& length) {
+  static constexpr std::string_view kNamed[][2] = {
+      {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}};
+  for (const auto& named : kNamed) {
+    if (value.substr(at, named[0].size()) != named[0]) continue;
+    length = named[0].size();
+    return std::string(named[1]);
+  }
+  if (value.substr(at, 2) != "&#") return std::string();
+  const bool hex = at + 2 < value.size() && lower_ascii(value[at + 2]) == 'x';
+  size_t i = at + 2 + hex;
+  uint32_t code = 0;
+  const size_t digits_start = i;
+  for (; i < value.size() && i - digits_start < 8; ++i) {
+    const int digit =
+        hex ? hexDigit(value[i]) : (value[i] >= '0' && value[i] <= '9' ? value[i] - '0' : -1);
+    if (digit < 0) break;
+    code = code * (hex ? 16 : 10) + static_cast<uint32_t>(digit);
+  }
+  if (i == digits_start) return std::string();
+  length = i - at + (i < value.size() && value[i] == ';');
+  return utf8Of(code);
+}
+
+// The value with its character references read as the characters they stand for.
+std::string referencesDecoded(std::string_view value) {
+  if (value.find('&') == std::string_view::npos) return std::string(value);
+  std::string decoded;
+  for (size_t i = 0; i < value.size(); ++i) {
+    size_t length = 0;
+    const std::string character = value[i] == '&' ? characterReference(value, i, length) : "";
+    if (length == 0) {
+      decoded += value[i];
+      continue;
+    }
+    decoded += character;
+    i += length - 1;
+  }
+  return decoded;
 }
 
 }  // namespace
@@ -132,13 +224,18 @@ bool isPageType(const text& name, const array& page_types, bool lower_case) {
   return false;
 }
 
-text resolveLink(const text& page_directory, const text& value) {
-  std::string_view v = value.view();
+text resolveLink(const text& page_directory, const text& value, const text& root_directory) {
+  const std::string value_read = referencesDecoded(value.view());
+  std::string_view v = value_read;
   v = v.substr(0, v.find_first_of("#?"));
   if (v.empty()) return text();
-  if (!isSeparator(v.front())) return page_directory + text(v);
-  while (!v.empty() && isSeparator(v.front())) v.remove_prefix(1);
-  return text(v);
+  const bool root_relative = isSeparator(v.front());
+  // Separators that an escape gives ("%2F") lead on from the page's folder, never from the root
+  // of the disk.
+  const std::string name = percentDecoded(v);
+  const size_t start = std::min(name.find_first_not_of("/\\"), name.size());
+  if (start == name.size()) return text();
+  return (root_relative ? root_directory : page_directory) + text(name.substr(start));
 }
 
 text patchName(const text& path, const text& current_folder) {

@@ -37,11 +37,17 @@ const array& updaterPageTypes();    // the eight of updater, compared as written
 
 // Whether the extension of `name` (lowered when `lower_case`) is one of `page_types`.
 bool isPageType(const text& name, const array& page_types, bool lower_case);
-// The linked page's name, relative to the start directory: the link value without its fragment
-// ("#...") or query ("?..."), after the linking page's directory, or, for a value that begins with
-// "/" or "\" (root-relative), without those separators, from the start directory itself. The
-// empty text for a value that is only a fragment or a query.
-text resolveLink(const text& page_directory, const text& value);
+// The linked page's name, relative to the start directory: the link value with its character
+// references read ("&#45;" and "&#x2D;" are "-", in UTF-8; of the named ones "&amp;", "&lt;",
+// "&gt;", "&quot;" and "&apos;"), without its fragment ("#...") or query ("?..."), its percent
+// escapes read as the bytes they stand for ("%20" is a blank, as a browser reads the link; "%00"
+// and a "%" before no two hex digits stay as written),
+// after the linking page's directory, or, for a value that begins with "/" or "\"
+// (root-relative), without those separators, after `root_directory` (the site's root, relative to
+// the start directory; the start directory itself when empty). The empty text for a value that
+// is only a fragment or a query.
+text resolveLink(const text& page_directory, const text& value,
+                 const text& root_directory = text());
 // The name of the file at `path` for a patch applied in `current_folder` (as `patch -p1` or
 // `git apply` take it after "a/" or "b/"): relative to that folder, with "/" between its parts and
 // its "." and ".." parts resolved.

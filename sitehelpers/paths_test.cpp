@@ -237,11 +237,44 @@ TEST(Paths, ResolveLinkAndPathUnderStart) {
       {"news/", "a.html?x=1#y", "news/a.html", "news/a.html?x=1#y"},
       {"news/", "?x=1", "", "news/?x=1"},
       {"", "", "", ""},
+      {"", "/", "", "./"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.directory << " + " << c.name);
     EXPECT_EQ(resolveLink(c.directory, c.name).str(), c.resolved);
     EXPECT_EQ(pathUnderStart(c.directory, c.name).str(), c.under_start);
+  }
+}
+
+// A link names its file as a browser reads it: character references read, then escapes decoded
+// after the fragment and query are cut; a root-relative one leads from the site's root.
+TEST(Paths, ResolveLinkDecodesEscapesAndLeadsFromTheRoot) {
+  struct Case {
+    const char* value;
+    const char* resolved;
+  };
+  const std::vector<Case> cases = {
+      {"my%20page.html", "news/my page.html"},
+      {"caf%C3%a9.html", "news/caf\xC3\xA9.html"},
+      {"100%25.html#top", "news/100%.html"},
+      {"a%23b.html#c", "news/a#b.html"},
+      {"50%.html", "news/50%.html"},
+      {"bad%zz%4.html", "news/bad%zz%4.html"},
+      {"nul%00.html", "news/nul%00.html"},
+      {"%2Fetc%2Fpasswd", "news/etc/passwd"},  // never the root of the disk
+      {"%2F", ""},
+      {"git-web&#45;&#x2d;browse.html", "news/git-web--browse.html"},
+      {"a&amp;b&lt;&gt;&quot;&apos;.html", "news/a&b<>\"'.html"},
+      {"caf&#233;.html", "news/caf\xC3\xA9.html"},
+      // "&#;" is no reference, so its "#" begins the fragment.
+      {"x&#45y&nbsp;&#0;&#;.html", "news/x-y&nbsp;\xEF\xBF\xBD&"},
+      {"top&#35;part", "news/top"},
+      {"/index.html", "../../index.html"},
+      {"\\a%20b.html?x", "../../a b.html"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(resolveLink("news/", c.value, "../../").str(), c.resolved);
   }
 }
 

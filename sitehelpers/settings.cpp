@@ -21,30 +21,68 @@ void reportSettingsProblem(const text& line) {
   writeShown(stderr, (line + "\n").view());
 }
 
+// A line that tells why a settings file is not read or a key of it not taken: through `output`,
+// or on standard error when `output` prints nothing.
+void tell(Output& output, const text& line) {
+  if (output.silent())
+    std::fprintf(stderr, "%s\n", line.chars());
+  else
+    output.print(line);
+}
+
+// Why the file is not to be read, as ssh and git refuse such files: the empty text when it is
+// this user's (or root's) and no one else may write it.
+text refusalOf(const text& file) {
+  file_keepers keepers;
+  if (!keepers_of_file(file.chars(), keepers)) return text();
+  if (!keepers.owned_by_user_or_root) return "it is owned by another user";
+  if (keepers.writable_by_others) return "others may write it";
+  return text();
+}
+
+// Whether `folder` is `top` or lies below it.
+bool within(const std::filesystem::path& folder, const std::filesystem::path& top) {
+  return std::mismatch(top.begin(), top.end(), folder.begin(), folder.end()).first == top.end();
+}
+
 }  // namespace
 
 array readSettings(const text& program_name, Output& output, SettingsSeparator separator,
                    const SettingsKeys& keys) {
-  return readSettingsFile(changeExtension(program_name, "ini"), output, separator, true, keys);
+  return readSettingsFile(changeExtension(program_name, "ini"), output, separator,
+                          SettingsSource::program, keys);
 }
 
-text siteSettingsFile(const text& folder, const text& current_folder, const text& name) {
+text siteSettingsFile(const text& folder, const text& current_folder, const text& name,
+                      const text& root) {
   std::filesystem::path at(folder.is_empty() ? "." : folder.str());
   if (at.is_relative()) at = std::filesystem::path(current_folder.str()) / at;
   at = at.lexically_normal();
+  const std::filesystem::path top(root.str());
+  if (!root.is_empty()) {
+    at = std::filesystem::path(real_folder(at.string().c_str()).str());
+    if (at.empty() || !within(at, top)) return text();
+  }
   for (;;) {
     const text candidate(joinPath(text(at.generic_string()), name));
     if (file_exists(candidate.chars()) && file_kind(candidate.chars()).str() == "file")
       return candidate;
+    if (!root.is_empty() && at == top) return text();
     if (!at.has_relative_path() || at == at.parent_path()) return text();
     at = at.parent_path();
   }
 }
 
 array readSettingsFile(const text& file, Output& output, SettingsSeparator separator,
-                       bool log_file_allowed, const SettingsKeys& keys) {
+                       SettingsSource source, const SettingsKeys& keys, bool* refused) {
   array settings;
   if (!file_exists(file.chars())) return settings;
+  const text refusal = refusalOf(file);
+  if (!refusal.is_empty()) {
+    tell(output, "Settings file " + file + " not read: " + refusal);
+    if (refused) *refused = true;
+    return settings;
+  }
   std::string bytes;
   if (readSettingsBytes(file.chars(), bytes) == SettingsRead::too_big) {
     reportSettingsProblem(file + ": not read, it is larger than 1 MB");
@@ -67,8 +105,13 @@ array readSettingsFile(const text& file, Output& output, SettingsSeparator separ
     else if (known && keys.problem)
       problem = keys.problem(key, value);
     if (!problem.is_empty()) reportSettingsProblem(file + ":" + text(line_number) + ": " + problem);
-    if (known && key == "logfile") {
-      if (log_file_allowed) output.setLogFile(log_file_path(programName(file).view(), text(value)));
+    const bool reaching = known && (key == "logfile" || key == "root");
+    if (reaching && source != SettingsSource::program) {
+      if (source == SettingsSource::named)
+        tell(output, "Settings file " + file + ": " + text(key) +
+                         " ignored, only the settings file beside the program sets it");
+    } else if (known && key == "logfile") {
+      output.setLogFile(log_file_path(programName(file).view(), text(value)));
     } else {
       settings.set(text(key), text(value));
     }

@@ -22,14 +22,15 @@ struct SettingsKeys {
 };
 
 // The keys of the generator's settings file.
-inline const std::vector<std::string_view> kGeneratorKeys = {"logfile", "author", "robots",
-                                                             "language", "revisit"};
+inline const std::vector<std::string_view> kGeneratorKeys = {"logfile", "root",     "author",
+                                                             "robots",  "language", "revisit"};
 
 // Reads the settings file of `program_name` into an array keyed by key (values are texts). A
 // `logfile` line, when `keys` knows that key, sets the log file name of `output` instead, as
 // log_file_path takes it (a value that begins with "~/" is taken from the home directory, as the
 // shell would take it). An empty settings file is reported through `output` as its name and
-// " file not loaded" (the tools' message, printed here by design); a missing one is silent.
+// " file not loaded" (the tools' message, printed here by design, as is the line of a file
+// refused: see readSettingsFile); a missing one is silent.
 //
 // These are reported on standard error, also by design, and the rest of the file is read on: a
 // key that `keys` does not know ("FILE:LINE: unknown key "autor""), but for a comment (a key that
@@ -39,16 +40,27 @@ inline const std::vector<std::string_view> kGeneratorKeys = {"logfile", "author"
 array readSettings(const text& program_name, Output& output, SettingsSeparator separator,
                    const SettingsKeys& keys);
 
-// The settings of the file `file`, read as readSettings reads them. A `logfile` line is taken only
-// with `log_file_allowed` (a file found in a site's folders may come from anyone who wrote the
-// site, so it never decides where the tool writes); otherwise it is left out.
+// Where a settings file comes from, which decides what it may set. The file beside the program
+// is its user's (or, installed for every user, the machine's). A site's own file, found in its
+// folders, and a file named by --settings may come from anyone who wrote the site, so neither
+// decides where a tool writes its log or how far a run may reach: their keys `logfile` and `root`
+// are left out (those of a named file with a line that says so).
+enum class SettingsSource { program, site, named };
+
+// The settings of the file `file`, read as readSettings reads them, the key `root` among them
+// for the file beside the program. A file that another user than this one (or root) owns, or that
+// others may write, is not read: a line "Settings file NAME not read: REASON" says so through
+// `output` (on standard error when `output` is silent, as in --check), and `refused` (when given)
+// is set.
 array readSettingsFile(const text& file, Output& output, SettingsSeparator separator,
-                       bool log_file_allowed, const SettingsKeys& keys);
+                       SettingsSource source, const SettingsKeys& keys, bool* refused = nullptr);
 
 // The site's own settings file: `name` in `folder` or in the nearest folder above it that has one
-// (as .editorconfig is found); the empty text when none has one. `folder` is taken from
-// `current_folder` when it is relative.
-text siteSettingsFile(const text& folder, const text& current_folder, const text& name);
+// (as .editorconfig is found), but no folder above `root`, the real path of the site's root, when
+// it is not empty (the search then climbs the real folders); the empty text when none has one.
+// `folder` is taken from `current_folder` when it is relative.
+text siteSettingsFile(const text& folder, const text& current_folder, const text& name,
+                      const text& root = text());
 
 // The meta tag defaults of the generator.
 struct MetaDefaults {

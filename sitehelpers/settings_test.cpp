@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -254,6 +257,88 @@ TEST(Settings, TheNotLoadedLineGoesThroughTheOutputRoutine) {
   ASSERT_EQ(output.logLines().size(), 1);
   EXPECT_EQ(output.logLines().get(0).to_text().str(),
             (dir / "headwriter.ini") + " file not loaded\n");
+}
+
+// Which keys a settings file may set depends on where it comes from; a file that another user
+// could have written is not read at all.
+TEST(Settings, OnlyTheFileBesideTheProgramSetsTheLogAndTheRoot) {
+  ScratchDir dir;
+  dir.write("my.ini", "author=Ann\nlogfile=elsewhere.log\nroot=/\n");
+  struct Case {
+    SettingsSource source;
+    const char* settings;
+    const char* log_file;
+    std::string console;
+  };
+  const std::string ignored = "Settings file " + (dir / "my.ini") + ": ";
+  const Case cases[] = {
+      {SettingsSource::program, "author=Ann|root=/", "elsewhere.log", ""},
+      {SettingsSource::site, "author=Ann", "default.log", ""},
+      {SettingsSource::named, "author=Ann", "default.log",
+       ignored + "logfile ignored, only the settings file beside the program sets it\n" + ignored +
+           "root ignored, only the settings file beside the program sets it\n"},
+  };
+  for (const Case& c : cases) {
+    Output output(text("default.log"));
+    testing::internal::CaptureStdout();
+    const array settings = readSettingsFile(
+        text(dir / "my.ini"), output, SettingsSeparator::equalsOnly, c.source, {kGeneratorKeys});
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.console);
+    EXPECT_EQ(entries(settings), c.settings);
+    EXPECT_EQ(output.logFile().str(), c.log_file);
+  }
+}
+
+#ifndef _WIN32
+TEST(Settings, AFileThatOthersMayWriteIsNotRead) {
+  ScratchDir dir;
+  dir.write("open.ini", "author=Mallory\n");
+  ASSERT_EQ(::chmod((dir / "open.ini").c_str(), 0666), 0);
+  Output output(text("default.log"));
+  bool refused = false;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(readSettingsFile(text(dir / "open.ini"), output, SettingsSeparator::colonOrEquals,
+                             SettingsSource::site, {kGeneratorKeys}, &refused)
+                .size(),
+            0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Settings file " + (dir / "open.ini") + " not read: others may write it\n");
+  EXPECT_TRUE(refused);
+  // A run that prints nothing else still says why.
+  output.setSilent(true);
+  testing::internal::CaptureStderr();
+  readSettingsFile(text(dir / "open.ini"), output, SettingsSeparator::colonOrEquals,
+                   SettingsSource::site, {kGeneratorKeys});
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Settings file " + (dir / "open.ini") + " not read: others may write it\n");
+}
+#endif
+
+TEST(Settings, TheSitesFileIsTheNearestUpToTheRoot) {
+  ScratchDir dir;
+  dir.write("headwriter.ini", "above the root\n");
+  dir.write("site/a/b/page.html", "");
+  dir.write("site/a/headwriter.ini", "nearest\n");
+  const std::string real = std::filesystem::canonical(dir.path()).generic_string();
+  const text nearest(real + "/site/a/headwriter.ini");
+  struct Case {
+    std::string folder;
+    std::string root;
+    std::string found;
+  };
+  const Case cases[] = {
+      {dir / "site/a/b", "", nearest.str()},
+      {dir / "site/a/b/", real + "/site", nearest.str()},
+      {dir / "site", "", (dir.path() / "headwriter.ini").generic_string()},
+      {dir / "site", real + "/site", ""},
+      {dir / "site/a/b", real + "/site/a/b", ""},
+      {dir / "site", real + "/site/a", ""},  // a start outside the root finds none
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder + " up to " + c.root);
+    EXPECT_EQ(siteSettingsFile(text(c.folder), text("/"), "headwriter.ini", text(c.root)).str(),
+              c.found);
+  }
 }
 
 TEST(Settings, ApplySettingsTakesOnlyTrueValues) {
