@@ -2,7 +2,8 @@
 // these functions. One source file per system implements them (platform_posix.cpp here); the
 // rest of the suite never asks which system it runs on. The tools reach the disk only through
 // files.h; outside the runtime, this layer is called only for what is no file: the console
-// (is_terminal, terminal_columns), the clock (milliseconds) and the command line (is_option).
+// (is_terminal, terminal_columns), the clock (milliseconds), the command line (is_option) and
+// the CPUs (usable_cpus).
 //
 // Every function may be called from several threads at once.
 //
@@ -175,6 +176,12 @@ bool is_terminal(console_stream stream);
 
 // The width in columns of the terminal that the stream is shown on; 0 when it is not known.
 int terminal_columns(console_stream stream);
+
+// How many CPUs this process may use, at least 1: those that its affinity mask allows
+// (sched_getaffinity; on Windows the process's affinity mask), and on Linux no more than the CPU
+// quota of its cgroup keeps busy (cgroup v2 "cpu.max", or v1's CFS quota), the strictest of its
+// cgroup and of those above it.
+unsigned usable_cpus();
 
 // A steady clock in milliseconds, counted from an unspecified start; it never goes back.
 int64_t milliseconds();

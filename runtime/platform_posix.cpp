@@ -5,6 +5,7 @@
 #include <malloc.h>
 #endif
 #include <pwd.h>
+#include <sched.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -27,6 +28,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "runtime/cpu_limits.h"
 #include "runtime/pending_files.h"
 #include "runtime/platform.h"
 #include "runtime/write_permission.h"
@@ -829,6 +831,77 @@ int terminal_columns(console_stream stream) {
   winsize size{};
   if (::ioctl(descriptor_of(stream), TIOCGWINSZ, &size) != 0) return 0;
   return size.ws_col;
+}
+
+namespace {
+
+// The text of a small file of the system (in /proc or /sys); empty when it cannot be read.
+std::string system_file_text(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::string();
+  char buffer[4096];
+  const ssize_t got = ::read(fd, buffer, sizeof buffer);
+  ::close(fd);
+  return got > 0 ? std::string(buffer, static_cast<size_t>(got)) : std::string();
+}
+
+// The CPUs that the affinity mask of this thread (the one that asks, the main thread) allows. The
+// mask is asked for in ever larger sets, since a machine may have more CPUs than a cpu_set_t
+// holds.
+unsigned affinity_cpus() {
+#if defined(__GLIBC__)
+  for (size_t cpus = CPU_SETSIZE; cpus <= (size_t{1} << 20); cpus *= 2) {
+    const size_t size = CPU_ALLOC_SIZE(cpus);
+    std::vector<unsigned char> mask(size);
+    if (::sched_getaffinity(0, size, reinterpret_cast<cpu_set_t*>(mask.data())) == 0)
+      return cpus_in_mask(mask.data(), size);
+    if (errno != EINVAL) break;
+  }
+#endif
+  return std::thread::hardware_concurrency();
+}
+
+// The stricter of two limits on CPUs, where 0 is none.
+unsigned stricter(unsigned a, unsigned b) {
+  return a == 0 || (b != 0 && b < a) ? b : a;
+}
+
+// The strictest limit that `cpus_at` finds for the cgroup `path` under `root` and for each cgroup
+// above it, up to `root` itself; 0 when none has one. A cgroup is held to the limits of those
+// above it, and a container often sees its own cgroup as the root.
+template <class CpusAt>
+unsigned strictest_limit(const std::string& root, std::string path, CpusAt cpus_at) {
+  unsigned strictest = 0;
+  for (;;) {
+    strictest = stricter(strictest, cpus_at(root + path));
+    if (path.empty() || path == "/") return strictest;
+    path.erase(path.find_last_of('/'));
+  }
+}
+
+// The CPUs that the cgroup quotas of the process keep busy; 0 when there is none.
+unsigned quota_cpus() {
+  const std::string cgroups = system_file_text("/proc/self/cgroup");
+  unsigned strictest = 0;
+  const std::string v2 = cgroup_path(cgroups, "");
+  if (!v2.empty())
+    strictest = strictest_limit("/sys/fs/cgroup", v2, [](const std::string& folder) {
+      return cpus_of_cpu_max(system_file_text(folder + "/cpu.max"));
+    });
+  const std::string v1 = cgroup_path(cgroups, "cpu");
+  if (!v1.empty())
+    strictest = stricter(strictest,
+                         strictest_limit("/sys/fs/cgroup/cpu", v1, [](const std::string& folder) {
+                           return cpus_of_quota(system_file_text(folder + "/cpu.cfs_quota_us"),
+                                                system_file_text(folder + "/cpu.cfs_period_us"));
+                         }));
+  return strictest;
+}
+
+}  // namespace
+
+unsigned usable_cpus() {
+  return std::max(stricter(affinity_cpus(), quota_cpus()), 1u);
 }
 
 int64_t milliseconds() {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/cpu_limits.h"
 #include "runtime/pending_files.h"
 #include "runtime/platform.h"
 
@@ -608,6 +609,13 @@ int terminal_columns(console_stream stream) {
   CONSOLE_SCREEN_BUFFER_INFO info;
   if (!::GetConsoleScreenBufferInfo(handle_of(stream), &info)) return 0;
   return info.srWindow.Right - info.srWindow.Left + 1;
+}
+
+unsigned usable_cpus() {
+  DWORD_PTR process = 0;
+  DWORD_PTR system = 0;
+  if (!::GetProcessAffinityMask(::GetCurrentProcess(), &process, &system)) return 1;
+  return std::max(cpus_in_mask(&process, sizeof process), 1u);
 }
 
 int64_t milliseconds() {

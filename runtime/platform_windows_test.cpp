@@ -292,4 +292,16 @@ TEST(PlatformWindows, ADashOrASlashStartsAnOption) {
   EXPECT_FALSE(platform::is_option(""));
 }
 
+TEST(PlatformWindows, UsableCpusAreThoseOfTheProcessAffinityMask) {
+  DWORD_PTR process = 0;
+  DWORD_PTR system = 0;
+  ASSERT_TRUE(::GetProcessAffinityMask(::GetCurrentProcess(), &process, &system));
+  ASSERT_NE(process, 0u);
+  EXPECT_EQ(platform::usable_cpus(), static_cast<unsigned>(__builtin_popcountll(process)));
+  ASSERT_TRUE(::SetProcessAffinityMask(::GetCurrentProcess(), process & -process));  // one CPU
+  const unsigned pinned = platform::usable_cpus();
+  ASSERT_TRUE(::SetProcessAffinityMask(::GetCurrentProcess(), process));
+  EXPECT_EQ(pinned, 1u);
+}
+
 }  // namespace

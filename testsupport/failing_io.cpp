@@ -13,8 +13,8 @@
 //                              write that passes n first writes what fits); later writes go through
 //   FAILING_IO_FAIL=calls      the named calls fail at once: any of "rename", "create" (a new file,
 //                              named or unnamed: no space left), "create-denied" (permission
-//                              denied) and "no-unnamed" (the file system makes no unnamed files),
-//                              separated by commas
+//                              denied), "no-unnamed" (the file system makes no unnamed files) and
+//                              "thread" (no thread can be started), separated by commas
 //   FAILING_IO_SLOW_RENAME=s   a rename onto a path that contains s first waits half a second, as
 //                              a slow disk would, while the program's other threads go on
 //   FAILING_IO_FAIL_RENAME=s   a rename onto a path that contains s fails
@@ -25,6 +25,7 @@
 //   FAILING_IO_DENY_OPEN=s     opening a path that contains s fails with "permission denied"
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -215,6 +216,13 @@ int open64(const char* path, int flags, ...) {
   const int fd = openWith("open64", path, flags, args);
   va_end(args);
   return fd;
+}
+
+int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*start)(void*),
+                   void* argument) {
+  if (failing("thread")) return EAGAIN;
+  using CreateFn = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+  return next<CreateFn>("pthread_create")(thread, attributes, start, argument);
 }
 
 }  // extern "C"
