@@ -1,4 +1,4 @@
-// Black-box tests of headwriter that only mean something on Windows: text mode on disk, options
+// Black-box tests of headwriter that only mean something on Windows: line ends on disk, options
 // that begin with "/", the fixed log c:\headwriter.log, and names that the file system matches
 // without regard to letter case.
 #include <gtest/gtest.h>
@@ -37,13 +37,18 @@ class HeadwriterWindows : public ::testing::Test {
   const std::string program_;
 };
 
-TEST_F(HeadwriterWindows, CrLfPageKeepsCrLfOnUntouchedAndInsertedLines) {
+TEST_F(HeadwriterWindows, EachPageKeepsItsOwnLineEnds) {
   dir_.write("crlf.html",
              "<html>\r\n<head>\r\n<meta name='author' content='Ann'>\r\n</head>\r\n"
              "<body>\r\n<p>Words words</p>\r\n</body>\r\n");
-  // A page with LF line ends is written back in text mode as well: CR LF throughout.
-  dir_.write("lf.html", "<head>\n</head>\n<body>\n<p>Plain lines</p>\n</body>\n");
+  // A page with LF line ends keeps them, as on every system, so that --check, --diff and a run
+  // agree whatever a checkout made of the line ends.
+  const std::string lf_body = "</head>\n<body>\n<p>Plain lines</p>\n</body>\n";
+  dir_.write("lf.html", "<head>\n" + lf_body);
   EXPECT_EQ(headwriter({"-q", "-r", "crlf.html"}).status, 0);
+  const blackbox::Result check = headwriter({"--check", "-r", "lf.html"});
+  EXPECT_EQ(check.status, 1);
+  EXPECT_EQ(check.out, "lf.html\n");
   EXPECT_EQ(headwriter({"-q", "-r", "lf.html"}).status, 0);
 
   const std::string crlf = bytes("crlf.html");
@@ -57,9 +62,11 @@ TEST_F(HeadwriterWindows, CrLfPageKeepsCrLfOnUntouchedAndInsertedLines) {
   EXPECT_NE(crlf.find("</head>\r\n<body>\r\n<p>Words words</p>\r\n</body>\r\n"), std::string::npos);
 
   const std::string lf = bytes("lf.html");
-  EXPECT_TRUE(allCrLf(lf)) << lf;
-  EXPECT_NE(lf.find("<meta name=\"description\" content=\"Plain lines\">\r\n"), std::string::npos);
-  EXPECT_NE(lf.find("</head>\r\n<body>\r\n<p>Plain lines</p>\r\n</body>\r\n"), std::string::npos);
+  EXPECT_EQ(lf.find('\r'), std::string::npos) << lf;
+  EXPECT_NE(lf.find("<meta name=\"description\" content=\"Plain lines\">\n"), std::string::npos);
+  EXPECT_EQ(lf.substr(lf.size() - lf_body.size()), lf_body);
+  // Checked again, the page is as a run leaves it.
+  EXPECT_EQ(headwriter({"--check", "-r", "lf.html"}).status, 0);
 }
 
 TEST_F(HeadwriterWindows, SlashOptionsAndTheFixedLogOnDriveC) {

@@ -85,7 +85,7 @@ ExitStatus runLinkpager(const std::vector<text>& args) {
     return kExitFailed;
   }
   write_failure failure;
-  const bool written = list.lines.save(list_name.chars(), &failure);
+  const bool written = list.lines.save_text(list_name.chars(), &failure);
   if (!written) output.print(notWrittenLine(list_name, failure));
   output.print(text(static_cast<int32_t>(list.count)) + " files found");
   return written ? kExitDone : kExitFailed;

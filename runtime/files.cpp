@@ -18,11 +18,24 @@ void array::load(const char* path) {
   *this = lines_from_bytes(bytes);
 }
 
-bool array::save(const char* path, write_failure* failure) const {
+namespace {
+
+// The print form of every value, nothing between them: what array::save writes.
+std::string printed_values(const std::deque<dyn>& values) {
   std::string bytes;
-  for (const dyn& value : values_)
+  for (const dyn& value : values)
     bytes += value.is(kind::text) ? value.as_text().str() : value.printed().str();
-  return save_bytes(path, bytes, failure);
+  return bytes;
+}
+
+}  // namespace
+
+bool array::save(const char* path, write_failure* failure) const {
+  return save_bytes(path, printed_values(values_), failure);
+}
+
+bool array::save_text(const char* path, write_failure* failure) const {
+  return save_bytes(path, platform::text_file_bytes(printed_values(values_)), failure);
 }
 
 text array::join(const char* separator) const {

@@ -90,6 +90,11 @@ struct write_failure {
 // given; the file is then as it was, unless `failure->damaged`.
 bool write_file(std::string_view path, std::string_view bytes, write_failure* failure = nullptr);
 
+// The bytes of a text file that a tool makes of its own lines, which end with LF (a log, a link
+// list, saved results): as they are, but on Windows, where text files end their lines with CR LF,
+// with a CR before each LF. Pages and other files that a tool rewrites keep their own line ends.
+std::string text_file_bytes(std::string_view lines);
+
 // Removes the file at exactly `path`.
 bool remove_file(std::string_view path);
 

@@ -474,6 +474,10 @@ void install_cleanup_handler() {
 
 }  // namespace
 
+std::string text_file_bytes(std::string_view lines) {
+  return std::string(lines);
+}
+
 bool stop_requested() {
   return stop_signal.load() != 0;
 }

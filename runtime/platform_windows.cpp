@@ -1,5 +1,6 @@
-// The platform layer on Windows. Files are read and written in text mode: CR LF on disk, LF in
-// memory. The file system ignores letter case by itself, so names are used as given.
+// The platform layer on Windows. Files are read and written as their bytes are, as on POSIX, so a
+// page keeps its own line ends; the text files that a tool makes of its own lines get CR LF
+// (text_file_bytes). The file system ignores letter case by itself, so names are used as given.
 #include <direct.h>
 #include <fcntl.h>
 #include <io.h>
@@ -61,26 +62,6 @@ HANDLE open_disk_file(const std::string& path, DWORD* error = nullptr) {
 int64_t seconds_since_1970(const FILETIME& time) {
   const int64_t steps = (static_cast<int64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
   return (steps - 116444736000000000) / 10000000;
-}
-
-// CR LF pairs become LF, as the C library's text mode reads them. A Ctrl-Z byte is kept: text
-// mode would end the file there, and a page rewritten from such a read would lose its tail.
-std::string from_text_mode(const std::string& bytes) {
-  std::string result;
-  result.reserve(bytes.size());
-  for (size_t i = 0; i < bytes.size(); ++i)
-    if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) result += bytes[i];
-  return result;
-}
-
-std::string to_text_mode(std::string_view bytes) {
-  std::string result;
-  result.reserve(bytes.size() + bytes.size() / 32);
-  for (char c : bytes) {
-    if (c == '\n') result += '\r';
-    result += c;
-  }
-  return result;
 }
 
 bool write_all(HANDLE file, const std::string& bytes) {
@@ -203,7 +184,7 @@ read_result read_file(std::string_view path, std::string& bytes, int64_t* modifi
   if (!ok) failed(why_not, ::GetLastError());
   ::CloseHandle(file);
   if (!ok) return read_result::unreadable;
-  bytes = from_text_mode(raw);
+  bytes = std::move(raw);
   if (modified) *modified = seconds_since_1970(written);
   return read_result::read;
 }
@@ -456,7 +437,7 @@ bool write_file(std::string_view path, std::string_view bytes, write_failure* fa
   std::string target = resolve(path);
   if (target.empty() || target.find_first_of("*?") != std::string::npos)
     return failed(why_not, ERROR_INVALID_NAME);
-  const std::string content = to_text_mode(bytes);
+  const std::string content(bytes);
   DWORD attributes = attributes_of(target);
   const bool replacing = attributes != INVALID_FILE_ATTRIBUTES;
   if (replacing) {
@@ -504,6 +485,16 @@ bool write_file(std::string_view path, std::string_view bytes, write_failure* fa
     ::DeleteFileA(file.name.c_str());
   }
   return ok;
+}
+
+std::string text_file_bytes(std::string_view lines) {
+  std::string bytes;
+  bytes.reserve(lines.size() + lines.size() / 32);
+  for (char c : lines) {
+    if (c == '\n') bytes += '\r';
+    bytes += c;
+  }
+  return bytes;
 }
 
 // Ctrl-C ends the program at once there (see remove_pending): no stop is ever pending.

@@ -1,4 +1,4 @@
-// The platform layer on Windows: text mode, the file system's own letter-case rule, both
+// The platform layer on Windows: line ends kept, the file system's own letter-case rule, both
 // separators, the fixed log files on c:\, options that begin with "/", and whole-file
 // replacement.
 #include <gtest/gtest.h>
@@ -31,21 +31,21 @@ std::string bytes(const ScratchDir& dir, const std::string& relative) {
   return blackbox::readBytes(dir.path() / relative);
 }
 
-TEST(PlatformWindows, TextModeHasCrLfOnDiskAndLfInMemory) {
+TEST(PlatformWindows, FilesKeepTheirLineEndsAndToolsOwnTextFilesGetCrLf) {
   ScratchDir dir;
   const std::string d = dir.path().string();
-  dir.write("crlf.html", "a\r\nb\r\nlone\rcr\r\n\x1Atail");
-  const array lines = load_lines((d + "\\crlf.html").c_str());
-  // A lone CR stays, and a Ctrl-Z does not end the file: a page rewritten from the lines keeps
-  // its tail.
-  EXPECT_EQ(lines.join("|").str(), "a\n|b\n|lone\rcr\n|\x1Atail");
-
+  // LF, CR LF and a lone CR stay as they are, and a Ctrl-Z does not end the file: a page
+  // rewritten from its lines is the page it was.
+  const std::string page = "a\r\nb\nlone\rcr\r\n\x1Atail";
+  dir.write("page.html", page);
+  const array lines = load_lines((d + "\\page.html").c_str());
+  EXPECT_EQ(lines.join("|").str(), "a\r\n|b\n|lone\rcr\r\n|\x1Atail");
   EXPECT_TRUE(lines.save((d + "\\copy.html").c_str()));
-  EXPECT_EQ(bytes(dir, "copy.html"), "a\r\nb\r\nlone\rcr\r\n\x1Atail");
-  // A file with LF line ends is read the same way, and written back with CR LF.
-  dir.write("lf.html", "a\nb\n");
-  EXPECT_TRUE(load_lines((d + "\\lf.html").c_str()).save((d + "\\lf.html").c_str()));
-  EXPECT_EQ(bytes(dir, "lf.html"), "a\r\nb\r\n");
+  EXPECT_EQ(bytes(dir, "copy.html"), page);
+
+  // A log or a list that a tool makes of its lines ends each with CR LF, as Windows text files do.
+  EXPECT_TRUE((array{"one\n", "two\n"}).save_text((d + "\\tool.log").c_str()));
+  EXPECT_EQ(bytes(dir, "tool.log"), "one\r\ntwo\r\n");
 }
 
 TEST(PlatformWindows, LetterCaseAndSeparatorsAreTheFileSystems) {
@@ -92,7 +92,7 @@ TEST(PlatformWindows, SaveReplacesTheFileWholeAndLeavesNothingBehind) {
   dir.write("page.html", "old\r\n");
   const std::string path = dir / "page.html";
   EXPECT_TRUE((array{"new\n", "lines\n"}).save(path.c_str()));
-  EXPECT_EQ(bytes(dir, "page.html"), "new\r\nlines\r\n");
+  EXPECT_EQ(bytes(dir, "page.html"), "new\nlines\n");
   EXPECT_TRUE((array{"x"}).save((dir / "created.html").c_str()));
   EXPECT_EQ(dir.read("created.html"), "x");
   EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"page.html", "created.html"}));
@@ -138,7 +138,7 @@ TEST(PlatformWindows, ReplacedFileKeepsItsAttributesAndIsMarkedForBackup) {
     const DWORD before = attributes(path) & kUserAttributes;
     ASSERT_EQ(before & ~DWORD{FILE_ATTRIBUTE_ARCHIVE},
               set & kUserAttributes & ~FILE_ATTRIBUTE_ARCHIVE);
-    EXPECT_TRUE(platform::write_file(path, "new\n"));
+    EXPECT_TRUE(platform::write_file(path, "new\r\n"));
     EXPECT_EQ(bytes(dir, "page.html"), "new\r\n");
     // A written file is due for backup, as Windows marks every file that it writes.
     EXPECT_EQ(attributes(path) & kUserAttributes, before | FILE_ATTRIBUTE_ARCHIVE);
@@ -158,7 +158,6 @@ TEST(PlatformWindows, FileThatHoldsTheBytesAlreadyKeepsItsDate) {
   };
   const Case cases[] = {
       {"the same bytes", "same\r\nlines\r\n", false},
-      // Text mode writes CR LF, so a page with LF line ends on disk is rewritten.
       {"LF line ends", "same\nlines\n", true},
       {"one byte more", "same\r\nlines\r\n\r\n", true},
   };
@@ -172,7 +171,7 @@ TEST(PlatformWindows, FileThatHoldsTheBytesAlreadyKeepsItsDate) {
     std::string identity_before;
     ASSERT_TRUE(platform::file_identity(path, identity_before));
 
-    EXPECT_TRUE(platform::write_file(path, "same\nlines\n"));
+    EXPECT_TRUE(platform::write_file(path, "same\r\nlines\r\n"));
     EXPECT_EQ(bytes(dir, "page.html"), "same\r\nlines\r\n");
     std::string identity_after;
     ASSERT_TRUE(platform::file_identity(path, identity_after));

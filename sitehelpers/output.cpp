@@ -19,7 +19,7 @@ void Output::print(const text& line) {
 
 bool Output::writeLog() const {
   write_failure failure;
-  if (log_lines_.save(log_file_.chars(), &failure)) return true;
+  if (log_lines_.save_text(log_file_.chars(), &failure)) return true;
   std::fprintf(stderr, "Log file %s not written%s%s\n", log_file_.chars(),
                failure.reason.empty() ? "" : ": ", failure.reason.c_str());
   return false;

@@ -103,8 +103,10 @@ TerminalResult runOnTerminal(const std::string& program, const std::vector<std::
 // home/.headwriter.log on POSIX; c:\headwriter.log on Windows, which has no per-user place).
 std::filesystem::path fixedLogPath(const std::string& program, const std::filesystem::path& home);
 
-// What a file holds as the programs see it in memory: read in text mode, where Windows turns
-// each CR LF into LF (bytes unchanged on POSIX); empty when it cannot be read.
+// What a text file holds with its lines ending in LF: read in text mode, where Windows turns each
+// CR LF into LF (bytes unchanged on POSIX), as for the files that the tools make of their own
+// lines (logs, lists), which end them with CR LF on Windows. Empty when it cannot be read. Pages
+// keep their own line ends on every system: readBytes gives them exactly.
 std::string readFile(const std::filesystem::path& file);
 // The exact bytes of a file; empty when it cannot be read.
 std::string readBytes(const std::filesystem::path& file);

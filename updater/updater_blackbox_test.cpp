@@ -141,8 +141,8 @@ TEST_F(UpdaterRun, UpdatesThePagesOfTheCurrentDirectory) {
 
   EXPECT_EQ(dir_.read("site/a.html"), page("A", kNewBlock));
   // The model's lines come with their own line ends; the target's other lines keep theirs.
-  EXPECT_EQ(dir_.read("site/b.php5"),
-            blackbox::textModeRead("<html>\r\n" + kNewBlock + "<p>x</p>\r\n"));
+  EXPECT_EQ(blackbox::readBytes(dir_.path() / "site/b.php5"),
+            "<html>\r\n" + kNewBlock + "<p>x</p>\r\n");
   EXPECT_EQ(dir_.read("site/INDEX.HTML"), page("Index", kOldBlock));
   EXPECT_EQ(dir_.read("site/notes.txt"), page("Notes", kOldBlock));
   EXPECT_EQ(dir_.read("site/sub/c.html"), page("C", kOldBlock));
@@ -154,8 +154,8 @@ TEST_F(UpdaterRun, UpdatesThePagesOfTheCurrentDirectory) {
   // A second run leaves the pages as the first one did.
   run({"menu.html"});
   EXPECT_EQ(dir_.read("site/a.html"), page("A", kNewBlock));
-  EXPECT_EQ(dir_.read("site/b.php5"),
-            blackbox::textModeRead("<html>\r\n" + kNewBlock + "<p>x</p>\r\n"));
+  EXPECT_EQ(blackbox::readBytes(dir_.path() / "site/b.php5"),
+            "<html>\r\n" + kNewBlock + "<p>x</p>\r\n");
 }
 
 TEST_F(UpdaterRun, ReportsEveryTargetOfAListInItsOrder) {
