@@ -2,6 +2,7 @@
 // that begin with "/", the fixed log c:\headwriter.log, and names that the file system matches
 // without regard to letter case.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <filesystem>
 #include <set>
@@ -106,6 +107,34 @@ TEST_F(HeadwriterWindows, UpperCasePagesAreFoundByLowerCasedLinksAndKeepTheirNam
   EXPECT_EQ(names, (std::set<std::string>{"site/INDEX.HTML", "site/NEWS", "site/NEWS/TODAY.HTM"}));
   EXPECT_NE(dir_.read("site/NEWS/TODAY.HTM").find("<meta name=\"author\" content=\"webmaster\">"),
             std::string::npos);
+}
+
+TEST_F(HeadwriterWindows, NamesBeyondAsciiFromTheCommandLineAndFromPages) {
+  // The start page's name is in no ANSI code page of Latin letters; the command line brings it
+  // whole. A page in UTF-8 links to a name in UTF-8, one in Windows-1252 to a name in that code
+  // page.
+  const std::string start = "\xD1\x81\xD0\xB0\xD0\xB9\xD1\x82.html";  // "сайт"
+  const std::string cafe = "caf\xC3\xA9.html";
+  dir_.write(start,
+             "<head></head>\n<p>\xC3\xBC"
+             "ber</p>\n<a href='" +
+                 cafe + "'>1</a><a href='latin.html'>2</a>\n");
+  dir_.write(cafe, "<head></head>\n<p>Coffee</p>\n");
+  const bool latin_ansi = ::GetACP() == 1252;
+  dir_.write("latin.html",
+             "<head></head>\n<p>D\xE9j\xE0 vu</p>\n<a href='d\xE9j\xE0.html'>3</a>\n");
+  dir_.write("d\xC3\xA9j\xC3\xA0.html", "<head></head>\n<p>Seen</p>\n");
+
+  const blackbox::Result result = headwriter({"-q", "-r2", start});
+  EXPECT_EQ(result.status, 0) << result.out;
+  EXPECT_NE(result.out.find("\n" + start + "\n" + cafe + "\nlatin.html\n"), std::string::npos)
+      << result.out;
+  for (const std::string& page : {start, cafe, std::string("latin.html")})
+    EXPECT_NE(dir_.read(page).find("<meta name=\"author\""), std::string::npos) << page;
+  if (latin_ansi) {
+    EXPECT_NE(dir_.read("d\xC3\xA9j\xC3\xA0.html").find("<meta name=\"author\""),
+              std::string::npos);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 int main(int argc, char** argv) {
   platform::init();  // before any thread starts
+  argv = platform::command_line(argc, argv);
   ExitStatus answered = kExitDone;
   if (answerLongOptions(argc, argv, printHeadwriterUsage, kHeadwriterTitle, kHeadwriterLongOptions,
                         &answered))

@@ -10,6 +10,7 @@
 
 int main(int argc, char* argv[]) {
   platform::init();  // before any thread starts
+  argv = platform::command_line(argc, argv);
   startCollector();
   if (answerStandardOption(argc, argv, printLinkpagerUsage, kLinkpagerVersion))
     return checkedOutput(kExitDone, "linkpager");

@@ -165,6 +165,12 @@ std::string real_directory(std::string_view path);
 // program started through PATH gets its bare name as argument zero.
 std::string program_path(std::string_view argument_zero);
 
+// The arguments of the command line, in place of main's `argc` and `argv`: those themselves
+// here; on Windows the command line as the system holds it, in UTF-16, in UTF-8 (the C runtime's
+// argv holds it in the ANSI code page, which loses every letter outside that page). The strings
+// live as long as the program. Each program's main calls it once, first.
+char** command_line(int& argc, char** argv);
+
 // Whether a name, used as it stands, is taken from the root of a file system rather than from the
 // current folder: it begins with "/" or "\" (or, on Windows, with a drive such as "c:").
 bool is_rooted(std::string_view name);

@@ -811,6 +811,10 @@ std::string program_path(std::string_view argument_zero) {
   return ::realpath("/proc/self/exe", real) ? std::string(real) : std::string(argument_zero);
 }
 
+char** command_line(int& /*argc*/, char** argv) {
+  return argv;
+}
+
 bool is_rooted(std::string_view name) {
   return !name.empty() && (name[0] == '/' || name[0] == '\\');
 }

@@ -1,11 +1,9 @@
 // The platform layer on Windows. Files are read and written as their bytes are, as on POSIX, so a
 // page keeps its own line ends; the text files that a tool makes of its own lines get CR LF
 // (text_file_bytes). The file system ignores letter case by itself, so names are used as given.
-#include <direct.h>
-#include <fcntl.h>
-#include <io.h>
-#include <sys/stat.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include <algorithm>
 #include <atomic>
@@ -18,6 +16,7 @@
 #include "runtime/cpu_limits.h"
 #include "runtime/pending_files.h"
 #include "runtime/platform.h"
+#include "runtime/platform_windows_names.h"
 
 namespace platform {
 
@@ -28,7 +27,7 @@ std::string as_given(std::string_view path) {
 }
 
 DWORD attributes_of(const std::string& path) {
-  return path.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesA(path.c_str());
+  return path.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(system_path(path).c_str());
 }
 
 // Gives `why_not`, when there is one, the system's words for `error`; false.
@@ -46,8 +45,9 @@ constexpr char kNoDiskFile[] = "Not a regular file";
 HANDLE open_disk_file(const std::string& path, DWORD* error = nullptr) {
   if (error) *error = ERROR_FILE_NOT_FOUND;
   if (path.empty()) return INVALID_HANDLE_VALUE;
-  HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file =
+      ::CreateFileW(system_path(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     if (error) *error = ::GetLastError();
   } else if (::GetFileType(file) != FILE_TYPE_DISK) {
@@ -89,20 +89,24 @@ bool read_all(HANDLE file, std::string& bytes) {
 
 // The absolute form of `path`.
 std::string full_path(const std::string& path) {
-  char buffer[MAX_PATH];
-  DWORD length = ::GetFullPathNameA(path.c_str(), sizeof buffer, buffer, nullptr);
-  return length > 0 && length < sizeof buffer ? std::string(buffer, length) : path;
+  const std::wstring name = wide_text(path);
+  const DWORD needed = ::GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) return path;
+  std::wstring buffer(needed, L'\0');
+  const DWORD length = ::GetFullPathNameW(name.c_str(), needed, buffer.data(), nullptr);
+  return length > 0 && length < needed ? utf8_text(std::wstring_view(buffer.data(), length)) : path;
 }
 
 // The file's own name, in the letter case it has on disk, in place of the last part of `path`:
 // a rewrite through a lower-cased name keeps "News.HTML" as it is.
 std::string with_name_on_disk(const std::string& path) {
-  WIN32_FIND_DATAA entry;
-  HANDLE search = ::FindFirstFileA(path.c_str(), &entry);
+  WIN32_FIND_DATAW entry;
+  HANDLE search = ::FindFirstFileW(system_path(path).c_str(), &entry);
   if (search == INVALID_HANDLE_VALUE) return path;
   ::FindClose(search);
   size_t separator = path.find_last_of("/\\");
-  return path.substr(0, separator == std::string::npos ? 0 : separator + 1) + entry.cFileName;
+  return path.substr(0, separator == std::string::npos ? 0 : separator + 1) +
+         utf8_text(entry.cFileName);
 }
 
 }  // namespace
@@ -110,13 +114,14 @@ std::string with_name_on_disk(const std::string& path) {
 // Without the line end, and the full stop, that the system gives its words.
 std::string error_text(int code) {
   const DWORD error = static_cast<DWORD>(code);
-  char buffer[512];
-  DWORD length = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                  nullptr, error, 0, buffer, sizeof buffer, nullptr);
-  while (length > 0 && (buffer[length - 1] == '\n' || buffer[length - 1] == '\r' ||
-                        buffer[length - 1] == ' ' || buffer[length - 1] == '.'))
+  wchar_t buffer[512];
+  DWORD length = ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                  nullptr, error, 0, buffer, 512, nullptr);
+  while (length > 0 && (buffer[length - 1] == L'\n' || buffer[length - 1] == L'\r' ||
+                        buffer[length - 1] == L' ' || buffer[length - 1] == L'.'))
     --length;
-  return length > 0 ? std::string(buffer, length) : "Error " + std::to_string(error);
+  return length > 0 ? utf8_text(std::wstring_view(buffer, length))
+                    : "Error " + std::to_string(error);
 }
 
 std::string resolve(std::string_view path) {
@@ -124,8 +129,7 @@ std::string resolve(std::string_view path) {
 }
 
 bool exists(std::string_view path) {
-  std::string real = resolve(path);
-  return !real.empty() && ::_access(real.c_str(), 0) == 0;
+  return attributes_of(resolve(path)) != INVALID_FILE_ATTRIBUTES;
 }
 
 bool is_directory(std::string_view path) {
@@ -143,9 +147,9 @@ bool can_read(std::string_view path) {
 bool file_identity(std::string_view path, std::string& identity, int64_t* size) {
   const std::string real = resolve(path);
   if (real.empty()) return false;
-  HANDLE file =
-      ::CreateFileA(real.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE file = ::CreateFileW(system_path(real).c_str(), 0,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   BY_HANDLE_FILE_INFORMATION information;
   const bool ok = ::GetFileInformationByHandle(file, &information) != 0;
@@ -208,7 +212,7 @@ BOOL WINAPI remove_pending(DWORD /*event*/) {
   ending = true;
   ::ReleaseSRWLockExclusive(&creating);
   for (pending_slot& slot : pending_slots)
-    if (slot.state.load() == 2) ::DeleteFileA(slot.name);
+    if (slot.state.load() == 2) ::DeleteFileW(system_path(slot.name).c_str());
   // Not handled here: the next handler, in the end the system's own, ends the program.
   return FALSE;
 }
@@ -245,8 +249,8 @@ new_file make_new_file(const std::string& directory, const std::string& name,
       return file;
     }
     pending.hold(candidate);
-    file.handle = ::CreateFileA(candidate.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
-                                CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
+    file.handle = ::CreateFileW(system_path(candidate).c_str(), GENERIC_WRITE, FILE_SHARE_DELETE,
+                                nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
     file.error = ::GetLastError();
     // A name that another file has is let go before the handler could remove that file.
     if (file.handle == INVALID_HANDLE_VALUE) pending.release();
@@ -273,10 +277,12 @@ struct old_file {
 // The path under which the system knows an open file, without the "\\?\" in front where a plain
 // path says the same.
 std::string final_path(HANDLE file) {
-  char buffer[4 * MAX_PATH];
-  const DWORD length = ::GetFinalPathNameByHandleA(file, buffer, sizeof buffer, 0);
-  if (length == 0 || length >= sizeof buffer) return std::string();
-  const std::string path(buffer, length);
+  const DWORD needed = ::GetFinalPathNameByHandleW(file, nullptr, 0, 0);
+  if (needed == 0) return std::string();
+  std::wstring buffer(needed, L'\0');
+  const DWORD length = ::GetFinalPathNameByHandleW(file, buffer.data(), needed, 0);
+  if (length == 0 || length >= needed) return std::string();
+  const std::string path = utf8_text(std::wstring_view(buffer.data(), length));
   std::string plain = path;
   if (path.rfind("\\\\?\\UNC\\", 0) == 0)
     plain = "\\\\" + path.substr(8);
@@ -305,7 +311,7 @@ bool already_holds(HANDLE file, uint64_t size, const std::string& bytes) {
 
 old_file look_at(const std::string& path, const std::string& content) {
   old_file old;
-  HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ,
+  HANDLE file = ::CreateFileW(system_path(path).c_str(), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE) return old;
@@ -327,14 +333,16 @@ old_file look_at(const std::string& path, const std::string& content) {
 // system without them, a user without the right) the write goes on: the new file keeps the list
 // that it inherited from its folder, as a new file there would have.
 void take_access_list(const std::string& old_path, const std::string& new_path) {
+  const std::wstring old_name = system_path(old_path);
   DWORD size = 0;
-  ::GetFileSecurityA(old_path.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &size);
+  ::GetFileSecurityW(old_name.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &size);
   if (size == 0) return;
   std::vector<char> descriptor(size);
-  if (!::GetFileSecurityA(old_path.c_str(), DACL_SECURITY_INFORMATION, descriptor.data(), size,
+  if (!::GetFileSecurityW(old_name.c_str(), DACL_SECURITY_INFORMATION, descriptor.data(), size,
                           &size))
     return;
-  (void)::SetFileSecurityA(new_path.c_str(), DACL_SECURITY_INFORMATION, descriptor.data());
+  (void)::SetFileSecurityW(system_path(new_path).c_str(), DACL_SECURITY_INFORMATION,
+                           descriptor.data());
 }
 
 // The attributes that a file's replacement takes over: the old file's, but those that only the
@@ -382,8 +390,9 @@ class first_error {
 };
 
 bool write_in_place(const std::string& path, const std::string& bytes, write_failure* failure) {
-  HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file =
+      ::CreateFileW(system_path(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE)
     return failed(failure ? &failure->reason : nullptr, ::GetLastError());
   first_error step;
@@ -478,11 +487,11 @@ bool write_file(std::string_view path, std::string_view bytes, write_failure* fa
         file.handle, replacing ? attributes_taken_over(attributes) : FILE_ATTRIBUTE_ARCHIVE));
   ok = step(::CloseHandle(file.handle) != 0) && ok;
   if (ok)
-    ok = step(::MoveFileExA(file.name.c_str(), target.c_str(),
+    ok = step(::MoveFileExW(system_path(file.name).c_str(), system_path(target).c_str(),
                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0);
   if (!ok) {
     failed(why_not, step.error());
-    ::DeleteFileA(file.name.c_str());
+    ::DeleteFileW(system_path(file.name).c_str());
   }
   return ok;
 }
@@ -518,18 +527,16 @@ read_result read_locked_file(const file_lock& /*lock*/, std::string& /*bytes*/,
 
 bool remove_file(std::string_view path) {
   std::string real = resolve(path);
-  return !real.empty() && ::_unlink(real.c_str()) == 0;
+  return !real.empty() && ::DeleteFileW(system_path(real).c_str()) != 0;
 }
 
 bool modification_time(std::string_view path, int64_t& seconds) {
-  std::string real = resolve(path);
-  if (real.empty()) return false;
-  int fd = ::_open(real.c_str(), _O_RDONLY | _O_BINARY);
-  if (fd < 0) return false;
-  struct _stat64 status;
-  bool ok = ::_fstat64(fd, &status) == 0;
-  ::_close(fd);
-  if (ok) seconds = static_cast<int64_t>(status.st_mtime);
+  HANDLE file = open_disk_file(resolve(path));
+  if (file == INVALID_HANDLE_VALUE) return false;
+  FILETIME written;
+  const bool ok = ::GetFileTime(file, nullptr, nullptr, &written) != 0;
+  ::CloseHandle(file);
+  if (ok) seconds = seconds_since_1970(written);
   return ok;
 }
 
@@ -544,13 +551,17 @@ bool local_date(int64_t time, int& year, int& month, int& day) {
 }
 
 std::string current_directory() {
-  char buffer[MAX_PATH];
-  return ::_getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
+  const DWORD needed = ::GetCurrentDirectoryW(0, nullptr);
+  if (needed == 0) return std::string();
+  std::wstring buffer(needed, L'\0');
+  const DWORD length = ::GetCurrentDirectoryW(needed, buffer.data());
+  return length > 0 && length < needed ? utf8_text(std::wstring_view(buffer.data(), length))
+                                       : std::string();
 }
 
 std::string home_directory() {
-  const char* profile = std::getenv("USERPROFILE");
-  return profile ? profile : "";
+  const wchar_t* profile = ::_wgetenv(L"USERPROFILE");
+  return profile ? utf8_text(profile) : "";
 }
 
 std::string fixed_log_path(std::string_view program_name) {
@@ -565,11 +576,33 @@ std::string real_directory(std::string_view path) {
 std::string program_path(std::string_view argument_zero) {
   if (argument_zero.find_first_of("/\\") != std::string_view::npos)
     return std::string(argument_zero);
-  // Started through PATH: the system knows where the executable is.
-  char buffer[MAX_PATH];
-  const DWORD length = ::GetModuleFileNameA(nullptr, buffer, sizeof buffer);
-  return length > 0 && length < sizeof buffer ? std::string(buffer, length)
-                                              : std::string(argument_zero);
+  // Started through PATH: the system knows where the executable is. The buffer grows until the
+  // name fits, since a path may be longer than 260 characters.
+  for (DWORD size = MAX_PATH; size <= 32768; size *= 2) {
+    std::wstring buffer(size, L'\0');
+    const DWORD length = ::GetModuleFileNameW(nullptr, buffer.data(), size);
+    if (length == 0) break;
+    if (length < size) return utf8_text(std::wstring_view(buffer.data(), length));
+  }
+  return std::string(argument_zero);
+}
+
+char** command_line(int& argc, char** argv) {
+  // The C runtime's own argv holds the arguments in the ANSI code page; the system keeps the
+  // command line in UTF-16, and splits it by the C runtime's rules.
+  int count = 0;
+  wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+  if (!wide) return argv;
+  static std::vector<std::string> arguments;
+  static std::vector<char*> pointers;
+  arguments.clear();
+  for (int i = 0; i < count; ++i) arguments.push_back(utf8_text(wide[i]));
+  ::LocalFree(wide);
+  pointers.clear();
+  for (std::string& argument : arguments) pointers.push_back(argument.data());
+  pointers.push_back(nullptr);
+  argc = count;
+  return pointers.data();
 }
 
 bool is_rooted(std::string_view name) {
@@ -615,7 +648,7 @@ int64_t milliseconds() {
 
 struct listing {
   HANDLE search = INVALID_HANDLE_VALUE;
-  WIN32_FIND_DATAA entry;
+  WIN32_FIND_DATAW entry;
   bool pending = false;  // the entry that find-first returned has not been handed out yet
 };
 
@@ -624,7 +657,7 @@ listing* listing_open(std::string_view path) {
   if (pattern.empty() || (pattern.back() != '\\' && pattern.back() != '/')) pattern += '\\';
   pattern += '*';
   listing* list = new listing;
-  list->search = ::FindFirstFileA(pattern.c_str(), &list->entry);
+  list->search = ::FindFirstFileW(system_path(pattern).c_str(), &list->entry);
   if (list->search == INVALID_HANDLE_VALUE) {
     delete list;
     return nullptr;
@@ -635,9 +668,9 @@ listing* listing_open(std::string_view path) {
 
 bool listing_next(listing* list, std::string& name) {
   if (!list) return false;
-  if (!list->pending && !::FindNextFileA(list->search, &list->entry)) return false;
+  if (!list->pending && !::FindNextFileW(list->search, &list->entry)) return false;
   list->pending = false;
-  name = list->entry.cFileName;
+  name = utf8_text(list->entry.cFileName);
   return true;
 }
 

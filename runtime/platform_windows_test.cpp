@@ -268,6 +268,78 @@ TEST(PlatformWindows, SymbolicLinkIsFollowedAndStaysALink) {
   EXPECT_EQ(names_in(dir.path() / "pages"), (std::set<std::string>{"real.html"}));
 }
 
+// The names in a listing of `folder`, as the platform gives them.
+std::set<std::string> listed(const std::string& folder) {
+  std::set<std::string> names;
+  platform::listing* list = platform::listing_open(folder);
+  for (std::string name; list && platform::listing_next(list, name);) names.insert(name);
+  platform::listing_close(list);
+  return names;
+}
+
+TEST(PlatformWindows, NamesAreUtf8OrInTheAnsiCodePage) {
+  ScratchDir dir;
+  const std::string d = dir.path().string();
+  const std::string cafe = "caf\xC3\xA9.html";  // UTF-8, as a page in UTF-8 links to it
+  dir.write(cafe, "coffee");
+  std::string read;
+  EXPECT_EQ(platform::read_file(d + "\\" + cafe, read), platform::read_result::read);
+  EXPECT_EQ(read, "coffee");
+  EXPECT_EQ(listed(d), (std::set<std::string>{".", "..", cafe}));
+  // A page in a single-byte code page writes the letter as that code page does.
+  char ansi[32];
+  BOOL lost = FALSE;
+  ASSERT_GT(
+      ::WideCharToMultiByte(CP_ACP, 0, L"caf\u00e9.html", -1, ansi, sizeof ansi, nullptr, &lost),
+      0);
+  if (!lost) {
+    EXPECT_TRUE(platform::exists(d + "\\" + ansi)) << ansi;
+  }
+
+  // A new file takes the name that its UTF-8 bytes spell.
+  const std::string naive = "na\xC3\xAFve \xE2\x82\xAC.html";
+  EXPECT_TRUE(platform::write_file(d + "/" + naive, "x"));
+  EXPECT_TRUE(fs::exists(dir.path() / blackbox::utf8Path(naive)));
+  EXPECT_TRUE(platform::remove_file(d + "\\" + naive));
+  EXPECT_FALSE(fs::exists(dir.path() / blackbox::utf8Path(naive)));
+}
+
+TEST(PlatformWindows, PathsLongerThanTheOldLimitWork) {
+  ScratchDir dir;
+  // Folders made with the system's own long form, since std::filesystem has no other.
+  std::wstring made = L"\\\\?\\" + dir.path().wstring();
+  std::string folder = dir.path().string();
+  std::vector<std::wstring> folders;
+  for (int i = 0; folder.size() < 340; ++i) {
+    const std::string part = "a-folder-with-a-long-name-" + std::to_string(i);
+    made += L"\\" + std::wstring(part.begin(), part.end());
+    ASSERT_TRUE(::CreateDirectoryW(made.c_str(), nullptr)) << ::GetLastError();
+    folders.push_back(made);
+    folder += (i % 2 ? "\\" : "/") + part;  // both separators, as names come
+  }
+  const std::string page = folder + "\\page.html";
+  ASSERT_GT(page.size(), 350u);
+
+  EXPECT_TRUE(platform::is_directory(folder));
+  EXPECT_TRUE(platform::write_file(page, "first\n"));
+  EXPECT_TRUE(platform::exists(page));
+  EXPECT_TRUE(platform::write_file(page, "second\n"));  // replaced through a hidden new file
+  std::string read;
+  int64_t modified = 0;
+  EXPECT_EQ(platform::read_file(page, read, &modified), platform::read_result::read);
+  EXPECT_EQ(read, "second\n");
+  EXPECT_GT(modified, 0);
+  EXPECT_TRUE(platform::modification_time(page, modified));
+  std::string identity;
+  EXPECT_TRUE(platform::file_identity(page, identity));
+  EXPECT_EQ(listed(folder), (std::set<std::string>{".", "..", "page.html"}));
+  EXPECT_FALSE(platform::real_directory(folder).empty());
+  EXPECT_TRUE(platform::remove_file(page));
+  EXPECT_FALSE(platform::exists(page));
+
+  for (auto it = folders.rbegin(); it != folders.rend(); ++it) ::RemoveDirectoryW(it->c_str());
+}
+
 TEST(PlatformWindows, DevicesAreNeverRead) {
   array lines{"kept"};
   for (const char* device : {"NUL", "nul", "CON", "c:\\folder\\nul"}) {

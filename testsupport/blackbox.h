@@ -19,7 +19,14 @@ struct Result {
   std::string err;  // standard error
 };
 
-// A fresh, empty folder under the system's temporary folder; removed with the object.
+// The path that UTF-8 bytes name, as the tools take a name: on POSIX the bytes themselves, on
+// Windows the characters they spell.
+inline std::filesystem::path utf8Path(const std::string& name) {
+  return std::filesystem::path(std::u8string(name.begin(), name.end()));
+}
+
+// A fresh, empty folder under the system's temporary folder; removed with the object. Names
+// relative to it are UTF-8 (see utf8Path).
 class ScratchDir {
  public:
   ScratchDir();

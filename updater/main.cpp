@@ -9,6 +9,7 @@
 
 int main(int argc, char* argv[]) {
   platform::init();  // before any thread starts
+  argv = platform::command_line(argc, argv);
   if (answerStandardOption(argc, argv, printUpdaterUsage, kUpdaterTitle))
     return checkedOutput(kExitDone, "updater");
   std::vector<text> args(argv + 1, argv + argc);
