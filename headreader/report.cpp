@@ -151,7 +151,7 @@ void Report::printFound(const text& page_path, const array& metas,
     }
     out += "]}\n";
   }
-  std::fwrite(out.data(), 1, out.size(), stdout);
+  platform::write_standard(platform::console_stream::output, out);
 }
 
 void Report::listLinks(const text& page_directory, std::string_view page_text,
@@ -218,7 +218,9 @@ ExitStatus runHeadreader(const array& arguments) {
     if (options.format == ReportFormat::check && report.missingLinks() > 0) status = kExitChanges;
   } else {
     out.print(options.page + " not found");
-    if (!reports) std::fprintf(stderr, "%s not found\n", options.page.chars());
+    if (!reports)
+      platform::write_standard(platform::console_stream::error,
+                               options.page.str() + " not found\n");
     status = kExitFailed;
   }
 

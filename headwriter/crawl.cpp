@@ -25,6 +25,7 @@
 #include "headwriter/generator.h"
 #include "runtime/files.h"
 #include "runtime/head_metas.h"
+#include "runtime/platform.h"
 #include "sitehelpers/links.h"
 #include "sitehelpers/ordered_work.h"
 #include "sitehelpers/page_file.h"
@@ -109,14 +110,15 @@ void Generator::reportChange(const ProcessedPage& page) {
     const array& lines = page.output.logLines();
     for (int32_t i = 0; i < lines.size(); ++i)
       if (lines.value_at(i).as_text().view().starts_with("Take note: "))
-        std::fputs(lines.value_at(i).as_text().chars(), stderr);
+        platform::write_standard(platform::console_stream::error,
+                                 lines.value_at(i).as_text().view());
   }
   if (!page.would_change) return;
   changes_ = true;
   if (settings_.mode == RunMode::check)
-    std::printf("%s\n", page.patch_name.chars());
+    platform::write_standard(platform::console_stream::output, page.patch_name.str() + "\n");
   else
-    std::fwrite(page.diff.data(), 1, page.diff.size(), stdout);
+    platform::write_standard(platform::console_stream::output, page.diff, true);
 }
 
 void Generator::processPage(const text& page_name, int32_t depth, ProcessedPage& result) const {

@@ -92,16 +92,20 @@ ExitStatus Generator::run() {
   output_.print("using " + settings_.stop_words.fileName());
   if (!site_settings_used_.is_empty()) {
     output_.print("using " + site_settings_used_);
-    if (!writes) std::fprintf(stderr, "using %s\n", site_settings_used_.chars());
+    if (!writes)
+      platform::write_standard(platform::console_stream::error,
+                               "using " + site_settings_used_.str() + "\n");
   }
   if (!site_settings_read) {
-    std::fprintf(stderr, "Settings file %s not found\n", settings_file_.chars());
+    platform::write_standard(platform::console_stream::error,
+                             "Settings file " + settings_file_.str() + " not found\n");
     return kExitFailed;
   }
 
   if (!file_exists(page_name_.chars())) {
     output_.print(page_name_.lower() + " not found");
-    if (!writes) std::fprintf(stderr, "%s not found\n", page_name_.chars());
+    if (!writes)
+      platform::write_standard(platform::console_stream::error, page_name_.str() + " not found\n");
     failures_ = true;  // a run that did nothing it was asked to is no success
   } else {
     const array parts = splitPath(page_name_);

@@ -137,4 +137,23 @@ TEST_F(HeadwriterWindows, NamesBeyondAsciiFromTheCommandLineAndFromPages) {
   }
 }
 
+TEST_F(HeadwriterWindows, DiffKeepsEachPagesOwnLineEnds) {
+  // The diff's own lines end with LF and the page's lines with theirs, as on Linux, so that the
+  // diff of an LF page applies with git apply; the report on standard output is a text file's.
+  dir_.write("lf.html", "<head>\n</head>\n<p>Plain</p>\n");
+  dir_.write("crlf.html", "<head>\r\n</head>\r\n<p>Plain</p>\r\n");
+  const blackbox::Result lf = headwriter({"--diff", "-r", "lf.html"});
+  EXPECT_EQ(lf.status, 1);
+  EXPECT_EQ(lf.out_bytes.find('\r'), std::string::npos) << lf.out_bytes;
+  EXPECT_TRUE(lf.out_bytes.starts_with("--- a/lf.html\n+++ b/lf.html\n@@ -1,3 +1,"))
+      << lf.out_bytes;
+  const blackbox::Result crlf = headwriter({"--diff", "-r", "crlf.html"});
+  EXPECT_TRUE(crlf.out_bytes.starts_with("--- a/crlf.html\n+++ b/crlf.html\n@@ -1,3 +1,"))
+      << crlf.out_bytes;
+  EXPECT_NE(crlf.out_bytes.find(" @@\n <head>\r\n"), std::string::npos) << crlf.out_bytes;
+  EXPECT_NE(crlf.out_bytes.find("\n <p>Plain</p>\r\n"), std::string::npos);
+  const blackbox::Result report = headwriter({"-v", "-r", "lf.html"});
+  EXPECT_TRUE(allCrLf(report.out_bytes)) << report.out_bytes;
+}
+
 }  // namespace

@@ -93,7 +93,8 @@ int32_t file_time(const char* path) {
   int64_t seconds = 0;
   if (!path || !platform::modification_time(path, seconds)) {
     // The tools' own message, printed here by design rather than by the caller.
-    std::fprintf(stderr, "Cannot open %s\n", path ? path : "");
+    platform::write_standard(platform::console_stream::error,
+                             "Cannot open " + std::string(path ? path : "") + "\n");
     return 0;
   }
   return static_cast<int32_t>(seconds);
@@ -210,6 +211,8 @@ bool dir_close(const dyn& handle) {
   bool ok = h != nullptr;
   if (h && h->search) ok = platform::listing_close(h->search);
   delete h;
-  if (!ok) std::fputs("Unable to close directory\n", stdout);  // the tools' message, by design
+  // The tools' message, by design.
+  if (!ok)
+    platform::write_standard(platform::console_stream::output, "Unable to close directory\n");
   return ok;
 }

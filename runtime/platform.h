@@ -2,8 +2,8 @@
 // these functions. One source file per system implements them (platform_posix.cpp here); the
 // rest of the suite never asks which system it runs on. The tools reach the disk only through
 // files.h; outside the runtime, this layer is called only for what is no file: the console
-// (is_terminal, terminal_columns), the clock (milliseconds), the command line (is_option) and
-// the CPUs (usable_cpus).
+// (write_standard, is_terminal, terminal_columns), the clock (milliseconds), the command line
+// (is_option) and the CPUs (usable_cpus).
 //
 // Every function may be called from several threads at once.
 //
@@ -181,6 +181,20 @@ bool is_option(std::string_view argument);
 
 // The standard streams that a tool may show something on besides its report.
 enum class console_stream { output, error };
+
+// Writes `bytes` to standard output or standard error, as std::fwrite does there (with its
+// buffering and its error state, which std::ferror reads). On Windows, where a console would be
+// written piece by piece and in the ANSI code page: on a console the text (UTF-8, and any bytes
+// that are no UTF-8 in the ANSI code page, see the names) goes through the console's wide calls,
+// in blocks, at least one every tenth of a second while writes come (standard error at once,
+// after what standard output holds back); elsewhere, as in a text file, each LF is written as
+// CR LF, unless `exact`: for output whose bytes are data, such as a diff that keeps each page's own
+// line ends.
+void write_standard(console_stream stream, std::string_view bytes, bool exact = false);
+
+// Writes what write_standard holds back for the stream, then flushes it (std::fflush); false when
+// that fails.
+bool flush_standard(console_stream stream);
 
 // Whether the stream is a terminal (on Windows a console) that a person watches.
 bool is_terminal(console_stream stream);

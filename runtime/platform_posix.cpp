@@ -831,6 +831,14 @@ int descriptor_of(console_stream stream) {
 
 }  // namespace
 
+void write_standard(console_stream stream, std::string_view bytes, bool /*exact*/) {
+  std::fwrite(bytes.data(), 1, bytes.size(), stream == console_stream::output ? stdout : stderr);
+}
+
+bool flush_standard(console_stream stream) {
+  return std::fflush(stream == console_stream::output ? stdout : stderr) == 0;
+}
+
 bool is_terminal(console_stream stream) {
   return ::isatty(descriptor_of(stream)) == 1;
 }

@@ -615,26 +615,6 @@ bool is_option(std::string_view argument) {
   return !argument.empty() && (argument[0] == '-' || argument[0] == '/');
 }
 
-namespace {
-
-HANDLE handle_of(console_stream stream) {
-  return ::GetStdHandle(stream == console_stream::output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
-}
-
-}  // namespace
-
-bool is_terminal(console_stream stream) {
-  // A console answers GetConsoleMode; _isatty would also take the NUL device for a terminal.
-  DWORD mode = 0;
-  return ::GetConsoleMode(handle_of(stream), &mode) != 0;
-}
-
-int terminal_columns(console_stream stream) {
-  CONSOLE_SCREEN_BUFFER_INFO info;
-  if (!::GetConsoleScreenBufferInfo(handle_of(stream), &info)) return 0;
-  return info.srWindow.Right - info.srWindow.Left + 1;
-}
-
 unsigned usable_cpus() {
   DWORD_PTR process = 0;
   DWORD_PTR system = 0;

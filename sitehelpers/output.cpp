@@ -1,8 +1,7 @@
 #include "sitehelpers/output.h"
 
-#include <cstdio>
-
 #include "runtime/files.h"
+#include "runtime/platform.h"
 #include "sitehelpers/progress_line.h"
 
 void Output::print(const text& line) {
@@ -11,16 +10,18 @@ void Output::print(const text& line) {
     log_lines_.push(line + "\n");
   } else {
     if (progress_line_) progress_line_->makeRoomForOutput();
-    std::FILE* to = to_standard_error_ ? stderr : stdout;
-    std::fwrite(line.chars(), 1, static_cast<size_t>(line.length()), to);
-    std::fputc('\n', to);
+    const platform::console_stream to =
+        to_standard_error_ ? platform::console_stream::error : platform::console_stream::output;
+    platform::write_standard(to, line.view());
+    platform::write_standard(to, "\n");
   }
 }
 
 bool Output::writeLog() const {
   write_failure failure;
   if (log_lines_.save_text(log_file_.chars(), &failure)) return true;
-  std::fprintf(stderr, "Log file %s not written%s%s\n", log_file_.chars(),
-               failure.reason.empty() ? "" : ": ", failure.reason.c_str());
+  platform::write_standard(platform::console_stream::error,
+                           "Log file " + log_file_.str() + " not written" +
+                               (failure.reason.empty() ? "" : ": " + failure.reason) + "\n");
   return false;
 }

@@ -17,9 +17,11 @@ StandardOption findStandardOption(int argc, const char* const* argv) {
 }
 
 void printUsageLines(std::FILE* to, std::initializer_list<std::string_view> lines) {
+  const platform::console_stream stream =
+      to == stderr ? platform::console_stream::error : platform::console_stream::output;
   for (std::string_view line : lines) {
-    std::fwrite(line.data(), 1, line.size(), to);
-    std::fputc('\n', to);
+    platform::write_standard(stream, line);
+    platform::write_standard(stream, "\n");
   }
 }
 
@@ -30,7 +32,7 @@ bool answerStandardOption(int argc, const char* const* argv, void (*print_usage)
       print_usage(stdout);
       return true;
     case StandardOption::version:
-      std::printf("%s\n", version_line);
+      platform::write_standard(platform::console_stream::output, std::string(version_line) + "\n");
       return true;
     case StandardOption::none:
       break;
@@ -87,10 +89,12 @@ bool runMustStop() {
 
 ExitStatus checkedOutput(ExitStatus status, const char* program) {
   errno = 0;
-  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+  if (platform::flush_standard(platform::console_stream::output) && !std::ferror(stdout))
+    return status;
   const int error = errno;
-  std::fprintf(stderr, "%s: standard output not written%s%s\n", program, error ? ": " : "",
-               error ? std::strerror(error) : "");
+  platform::write_standard(platform::console_stream::error,
+                           std::string(program) + ": standard output not written" +
+                               (error ? std::string(": ") + std::strerror(error) : "") + "\n");
   return kExitFailed;
 }
 

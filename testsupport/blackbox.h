@@ -14,9 +14,10 @@ namespace blackbox {
 extern const char* const kProgramSuffix;
 
 struct Result {
-  int status = -1;  // the exit status, or -1 when the program did not end normally
-  std::string out;  // standard output
-  std::string err;  // standard error
+  int status = -1;        // the exit status, or -1 when the program did not end normally
+  std::string out;        // standard output, read in text mode (see textModeRead)
+  std::string out_bytes;  // standard output exactly as the program wrote it
+  std::string err;        // standard error
 };
 
 // The path that UTF-8 bytes name, as the tools take a name: on POSIX the bytes themselves, on

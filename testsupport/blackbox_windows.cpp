@@ -103,7 +103,8 @@ Result run(const std::string& program, const std::vector<std::string>& args, con
     if (::GetExitCodeProcess(process.hProcess, &status)) result.status = static_cast<int>(status);
     ::CloseHandle(process.hThread);
     ::CloseHandle(process.hProcess);
-    result.out = textModeRead(readBack(out));
+    result.out_bytes = readBack(out);
+    result.out = textModeRead(result.out_bytes);
     result.err = textModeRead(readBack(err));
   }
   for (HANDLE handle : {input, out, err})

@@ -1,11 +1,11 @@
 #include "updater/block.h"
 
 #include <cassert>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "runtime/files.h"
+#include "runtime/platform.h"
 #include "sitehelpers/page_file.h"
 #include "sitehelpers/paths.h"
 #include "sitehelpers/standard_options.h"
@@ -84,10 +84,10 @@ bool reportChange(const text& name, std::string_view before, const std::string& 
   if (before == after) return false;
   const text patch_name = patchName(name, current_dir());
   if (mode == UpdateMode::check) {
-    std::printf("%s\n", patch_name.chars());
+    platform::write_standard(platform::console_stream::output, patch_name.str() + "\n");
   } else {
-    const std::string diff = unifiedDiff(patch_name.view(), before, after);
-    std::fwrite(diff.data(), 1, diff.size(), stdout);
+    platform::write_standard(platform::console_stream::output,
+                             unifiedDiff(patch_name.view(), before, after), true);
   }
   return true;
 }
