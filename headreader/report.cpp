@@ -113,13 +113,13 @@ bool Report::reportPage(const PageName& name, std::vector<PageName>& new_links) 
     return false;
   }
   const array metas = metas_ ? head_metas_of_bytes(bytes) : array();
-  const text shown_path = pathUnderStart(start_directory_, name.shown);
-  printPageHeader(out_, shown_path, metas_ ? &metas : nullptr);
+  const text page_path = pathUnderStart(start_directory_, name.shown);
+  printPageHeader(out_, shown_path(page_path), metas_ ? &metas : nullptr);
   parsed_pages_.push(name.shown.lower().trim());
   std::vector<FoundLink> found;
   listLinks(splitPath(name.written).get(0).to_text(), pageTextOfBytes(std::move(bytes)), new_links,
             found);
-  if (format_ != ReportFormat::text) printFound(shown_path, metas, found);
+  if (format_ != ReportFormat::text) printFound(page_path, metas, found);
   return true;
 }
 
@@ -128,7 +128,8 @@ void Report::printFound(const text& page_path, const array& metas,
   std::string out;
   if (format_ == ReportFormat::check) {
     for (const FoundLink& link : found)
-      if (!link.external && !link.exists) out += page_path.str() + ": " + link.value.str() + "\n";
+      if (!link.external && !link.exists)
+        out += shown_path(page_path).str() + ": " + link.value.str() + "\n";
   } else {
     out = "{\"page\":";
     appendJsonString(out, page_path.view());
@@ -217,10 +218,10 @@ ExitStatus runHeadreader(const array& arguments) {
     report.run(options.page);
     if (options.format == ReportFormat::check && report.missingLinks() > 0) status = kExitChanges;
   } else {
-    out.print(options.page + " not found");
+    out.print(shown_path(options.page) + " not found");
     if (!reports)
       platform::write_standard(platform::console_stream::error,
-                               options.page.str() + " not found\n");
+                               shown_path(options.page).str() + " not found\n");
     status = kExitFailed;
   }
 

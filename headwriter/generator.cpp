@@ -89,23 +89,24 @@ ExitStatus Generator::run() {
   settings_.stop_words.load(program, settings_.defaults.language);
 
   output_.print(text(kHeadwriterBannerTitle) + " - " + kWebAddress);
-  output_.print("using " + settings_.stop_words.fileName());
+  output_.print("using " + shown_path(settings_.stop_words.fileName()));
   if (!site_settings_used_.is_empty()) {
-    output_.print("using " + site_settings_used_);
+    output_.print("using " + shown_path(site_settings_used_));
     if (!writes)
       platform::write_standard(platform::console_stream::error,
-                               "using " + site_settings_used_.str() + "\n");
+                               "using " + shown_path(site_settings_used_).str() + "\n");
   }
   if (!site_settings_read) {
     platform::write_standard(platform::console_stream::error,
-                             "Settings file " + settings_file_.str() + " not found\n");
+                             "Settings file " + shown_path(settings_file_).str() + " not found\n");
     return kExitFailed;
   }
 
   if (!file_exists(page_name_.chars())) {
-    output_.print(page_name_.lower() + " not found");
+    output_.print(shown_path(page_name_.lower()) + " not found");
     if (!writes)
-      platform::write_standard(platform::console_stream::error, page_name_.str() + " not found\n");
+      platform::write_standard(platform::console_stream::error,
+                               shown_path(page_name_).str() + " not found\n");
     failures_ = true;  // a run that did nothing it was asked to is no success
   } else {
     const array parts = splitPath(page_name_);

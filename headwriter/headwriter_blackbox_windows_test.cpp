@@ -156,4 +156,20 @@ TEST_F(HeadwriterWindows, DiffKeepsEachPagesOwnLineEnds) {
   EXPECT_TRUE(allCrLf(report.out_bytes)) << report.out_bytes;
 }
 
+TEST_F(HeadwriterWindows, PathsAreShownWithBackslashes) {
+  dir_.write("site/index.html", "<head></head>\n<a href='guide/a.html'>a</a>\n");
+  dir_.write("site/guide/a.html", "<head></head>\n<p>A guide</p>\n");
+  const blackbox::Result result = headwriter({"-v", "site/index.html"});
+  EXPECT_EQ(result.status, 0);
+  // The folder of the program and the name of the stop words, joined: one separator between.
+  const std::string bin = (dir_.path() / "bin").string();
+  EXPECT_NE(result.out.find("\nusing " + bin + "\\small.en\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("\nsite\\index.html\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("\nsite\\guide\\a.html\n"), std::string::npos) << result.out;
+  // The names that the pages' links give keep their "/".
+  EXPECT_NE(result.out.find("\n---------- processing guide/a.html\n"), std::string::npos);
+  EXPECT_NE(headwriter({"site/none.html"}).out.find("\nsite\\none.html not found\n"),
+            std::string::npos);
+}
+
 }  // namespace

@@ -12,14 +12,16 @@
 
 namespace {
 
-// A path as it can stand between the double quotes of an href, on one line, for a browser: a
-// double quote in a file name would end the attribute and a line break would split the link line,
-// so they are written as character references, which a browser reads back as the same
-// characters. (A meta content, read back by the head reader, is written otherwise.)
+// A path as it can stand between the double quotes of an href, on one line, for a browser: a link
+// has "/" between its parts, also where the path has the "\" of a Windows folder; a double quote in
+// a file name would end the attribute and a line break would split the link line, so they are
+// written as character references, which a browser reads back as the same characters. (A meta
+// content, read back by the head reader, is written otherwise.)
 text hrefForBrowser(const text& path) {
-  if (path.view().find_first_of("\"\r\n") == std::string_view::npos) return path;
+  const std::string link = with_separators(path.view(), '/');
+  if (link.find_first_of("\"\r\n") == std::string::npos) return text(link);
   std::string result;
-  for (char c : path.view()) {
+  for (char c : link) {
     if (c == '"')
       result += "&quot;";
     else if (c == '\n')
@@ -56,7 +58,7 @@ bool scanDirectory(const text& directory, LinkList& list, Output& output) {
     if (extension.is_empty() || !reportPageTypes().contains(extension)) continue;
     const text path = dir->joinPath(directory, name);
     if (file_kind(path.chars()).str() == "dir") continue;
-    output.print(path);
+    output.print(shown_path(path));
     list.count += 1;
     list.lines.push("<a href=\"" + hrefForBrowser(path) + "\">\n");
   }
@@ -81,12 +83,12 @@ ExitStatus runLinkpager(const std::vector<text>& args) {
   LinkList list;
   // A folder that cannot be listed leaves the list file as it was.
   if (!scanDirectory(directory, list, output)) {
-    output.print(directory + " cannot be listed");
+    output.print(shown_path(directory) + " cannot be listed");
     return kExitFailed;
   }
   write_failure failure;
   const bool written = list.lines.save_text(list_name.chars(), &failure);
-  if (!written) output.print(notWrittenLine(list_name, failure));
+  if (!written) output.print(notWrittenLine(shown_path(list_name), failure));
   output.print(text(static_cast<int32_t>(list.count)) + " files found");
   return written ? kExitDone : kExitFailed;
 }

@@ -94,7 +94,7 @@ int32_t file_time(const char* path) {
   if (!path || !platform::modification_time(path, seconds)) {
     // The tools' own message, printed here by design rather than by the caller.
     platform::write_standard(platform::console_stream::error,
-                             "Cannot open " + std::string(path ? path : "") + "\n");
+                             "Cannot open " + platform::shown_path(path ? path : "") + "\n");
     return 0;
   }
   return static_cast<int32_t>(seconds);
@@ -147,6 +147,10 @@ text current_dir() {
 
 bool is_rooted(const text& name) {
   return platform::is_rooted(name.view());
+}
+
+text shown_path(const text& path) {
+  return text(platform::shown_path(path.view()));
 }
 
 text from_root(const text& name) {

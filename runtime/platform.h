@@ -171,6 +171,11 @@ std::string program_path(std::string_view argument_zero);
 // live as long as the program. Each program's main calls it once, first.
 char** command_line(int& argc, char** argv);
 
+// A path as the tools' messages show it: as it is here; on Windows with "\" between all of its
+// parts, since a path made of a folder as Windows writes it and a name as a page links to it
+// holds both ("c:\site\" and "guide/index.html"), and with the joint of the two ("\/") as one.
+std::string shown_path(std::string_view path);
+
 // Whether a name, used as it stands, is taken from the root of a file system rather than from the
 // current folder: it begins with "/" or "\" (or, on Windows, with a drive such as "c:").
 bool is_rooted(std::string_view name);

@@ -815,6 +815,10 @@ char** command_line(int& /*argc*/, char** argv) {
   return argv;
 }
 
+std::string shown_path(std::string_view path) {
+  return std::string(path);
+}
+
 bool is_rooted(std::string_view name) {
   return !name.empty() && (name[0] == '/' || name[0] == '\\');
 }

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "runtime/platform.h"
 #include "runtime/text.h"
 
 namespace platform {
@@ -72,6 +73,10 @@ std::wstring system_path(std::string_view path) {
   const std::wstring absolute(full.data(), length);
   if (absolute.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + absolute.substr(2);
   return L"\\\\?\\" + absolute;
+}
+
+std::string shown_path(std::string_view path) {
+  return with_separators(path, '\\');
 }
 
 }  // namespace platform

@@ -104,6 +104,11 @@ std::ostream& operator<<(std::ostream& out, const text& t);
 // point above U+10FFFF or a character cut short. REQUIRES: at < s.size().
 size_t utf8_length(std::string_view s, size_t at);
 
+// `path` with `separator` between its parts: each "/" and "\" becomes it, and the joint of a
+// folder written with one and a name with the other ("\/" or "/\", as joining "c:\site\" and
+// "/index.html" gives) becomes one.
+std::string with_separators(std::string_view path, char separator);
+
 // The first position at or after `start` where `needle` occurs in `haystack`, comparing ASCII
 // letters without regard to case; npos when there is none. Linear in the haystack.
 size_t find_nocase(std::string_view haystack, std::string_view needle, size_t start = 0);

@@ -21,7 +21,7 @@ bool Output::writeLog() const {
   write_failure failure;
   if (log_lines_.save_text(log_file_.chars(), &failure)) return true;
   platform::write_standard(platform::console_stream::error,
-                           "Log file " + log_file_.str() + " not written" +
+                           "Log file " + shown_path(log_file_).str() + " not written" +
                                (failure.reason.empty() ? "" : ": " + failure.reason) + "\n");
   return false;
 }

@@ -1,5 +1,7 @@
 #include "testsupport/blackbox.h"
 
+#include "runtime/platform.h"
+
 #include <algorithm>
 
 #include <fstream>
@@ -60,6 +62,10 @@ fs::path binDir() {
 
 std::string besideProgram(const std::string& program, const std::string& extension) {
   return program.substr(0, program.size() - std::string(kProgramSuffix).size()) + extension;
+}
+
+std::string shownPath(const std::string& path) {
+  return platform::shown_path(path);
 }
 
 std::string readFile(const fs::path& file) {

@@ -58,6 +58,10 @@ class ScratchDir {
 // the settings file that the program reads beside itself.
 std::string besideProgram(const std::string& program, const std::string& extension);
 
+// A path as the tools' messages show it: on Windows with "\" between all of its parts (see
+// platform::shown_path), elsewhere as it is.
+std::string shownPath(const std::string& path);
+
 // The folder of the running test executable (build/tests).
 std::filesystem::path executableDir();
 // The folder that holds the built programs and their data files: bin, beside executableDir().

@@ -30,7 +30,7 @@ array fittedBlock(const array& block, const text& old_end_line) {
 }
 
 void printNothingToUpdate(const text& source, const BlockTags& tags, Output& output) {
-  output.print("Nothing to update in " + source);
+  output.print("Nothing to update in " + shown_path(source));
   output.print("these tags are required both in source and targets:");
   output.print(tags.start + " (start of code to copy)");
   output.print(tags.end + " (end of code to copy)");
@@ -56,12 +56,12 @@ bool replaceBlock(array& lines, const BlockTags& tags, const array& block) {
 
 bool readSourceBlock(const text& source, const BlockTags& tags, Output& output, array& block) {
   if (!file_exists(source.chars())) {
-    output.print(source + " not found");
+    output.print(shown_path(source) + " not found");
     return false;
   }
   const array lines = load_lines(source.chars());
   if (lines.size() == 0) {
-    output.print(source + " source empty");
+    output.print(shown_path(source) + " source empty");
     return false;
   }
   const int32_t s = tagLine(lines, tags.start);
@@ -103,6 +103,7 @@ UpdateResult updateTargets(const array& targets, const BlockTags& tags, const ar
   for (int32_t i = 0; i < targets.size() && !runMustStop(); ++i) {
     const text name = targets.value_at(i).to_text().trim();
     if (name.is_empty()) continue;
+    const text shown = shown_path(name);
     // A target found without regard to letter case is rewritten under the name it has.
     const text disk_name = existing_name(name.chars());
     std::string bytes;
@@ -112,13 +113,13 @@ UpdateResult updateTargets(const array& targets, const BlockTags& tags, const ar
     const PageRead read = readPageForRewrite(disk_name, bytes, &refusal, nullptr,
                                              options.mode == UpdateMode::write ? &lock : nullptr);
     if (read == PageRead::missing) {
-      output.print(name + " no found");
+      output.print(shown + " no found");
       continue;
     }
     const bool rewritable = read == PageRead::read;
     array lines = lines_from_bytes(bytes);
     if (lines.size() == 0) {
-      output.print(name + " target empty");
+      output.print(shown + " target empty");
       // A target that is there and could not be read is a failure, not an empty page, but for a
       // folder named like a page met while listing a folder.
       if (!rewritable &&
@@ -127,12 +128,12 @@ UpdateResult updateTargets(const array& targets, const BlockTags& tags, const ar
       continue;
     }
     if (!rewritable) {
-      output.print(name + " not rewritten, " + refusal);
+      output.print(shown + " not rewritten, " + refusal);
       result.write_failed = true;
       continue;
     }
     if (!replaceBlock(lines, tags, block)) {
-      output.print("nothing to replace in " + name + ", skipped");
+      output.print("nothing to replace in " + shown + ", skipped");
       continue;
     }
     if (options.mode != UpdateMode::write) {
@@ -141,11 +142,11 @@ UpdateResult updateTargets(const array& targets, const BlockTags& tags, const ar
     }
     write_failure failure;
     if (!lines.save(disk_name.chars(), &failure)) {
-      output.print(notWrittenLine(name, failure));
+      output.print(notWrittenLine(shown, failure));
       result.write_failed = true;
       continue;
     }
-    output.print(name + " updated");
+    output.print(shown + " updated");
     result.updated += 1;
   }
   if (options.mode == UpdateMode::write) output.print(text(result.updated) + " files updated");

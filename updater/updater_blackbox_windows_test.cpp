@@ -25,4 +25,18 @@ TEST(UpdaterWindows, LinesKeepTheirOwnLineEnds) {
             "<p>model</p>\r\n<!--#START#-->\r\n<ul>new</ul>\n<!--#END#-->\r\n");
 }
 
+TEST(UpdaterWindows, TargetsAreShownWithBackslashes) {
+  blackbox::ScratchDir dir;
+  const std::string program = dir.install("updater", "bin");
+  dir.write("menu.html", "<!--#START#-->\n<ul>new</ul>\n<!--#END#-->\n");
+  dir.write("site/about.html", "<!--#START#-->\nold\n<!--#END#-->\n");
+  const std::string site = dir / "site";
+  for (const std::string& folder : {site, site + "\\", site + "/"}) {
+    SCOPED_TRACE(folder);
+    const blackbox::Result result =
+        blackbox::run(program, {"menu.html", folder}, dir.path().string());
+    EXPECT_EQ(result.out, site + "\\about.html updated\n1 files updated\n");
+  }
+}
+
 }  // namespace
