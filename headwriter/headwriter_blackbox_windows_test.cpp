@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cctype>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -170,6 +171,32 @@ TEST_F(HeadwriterWindows, PathsAreShownWithBackslashes) {
   EXPECT_NE(result.out.find("\n---------- processing guide/a.html\n"), std::string::npos);
   EXPECT_NE(headwriter({"site/none.html"}).out.find("\nsite\\none.html not found\n"),
             std::string::npos);
+}
+
+// The root of a drive other than the one that holds `path`; empty when there is none.
+std::string otherDrive(const fs::path& path) {
+  const char own = static_cast<char>(std::toupper(static_cast<unsigned char>(path.string()[0])));
+  const DWORD drives = ::GetLogicalDrives();
+  for (char letter = 'C'; letter <= 'Z'; ++letter)
+    if (letter != own && (drives & (1u << (letter - 'A'))) &&
+        ::GetDriveTypeA((std::string(1, letter) + ":\\").c_str()) == DRIVE_FIXED)
+      return std::string(1, letter) + ":\\";
+  return "";
+}
+
+TEST_F(HeadwriterWindows, CheckAndDiffNameThePagesFromAnotherDrive) {
+  const std::string elsewhere = otherDrive(dir_.path());
+  if (elsewhere.empty()) GTEST_SKIP() << "this system has a single drive";
+  dir_.write("site/index.html", "<head>\n</head>\n<p>Plain</p>\n");
+  const std::string page = dir_ / "site\\index.html";
+  std::string name = page;  // as a patch names it: its whole path, with "/"
+  for (char& c : name)
+    if (c == '\\') c = '/';
+  const blackbox::Result check = blackbox::run(program_, {"--check", "-r", page}, elsewhere);
+  EXPECT_EQ(check.status, 1);
+  EXPECT_EQ(check.out, name + "\n");
+  const blackbox::Result diff = blackbox::run(program_, {"--diff", "-r", page}, elsewhere);
+  EXPECT_TRUE(diff.out.starts_with("--- a/" + name + "\n+++ b/" + name + "\n@@ ")) << diff.out;
 }
 
 }  // namespace
