@@ -70,8 +70,9 @@ windows-build:
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake $(CMAKE_FLAGS)
 	cmake --build $(WINDOWS_BUILD)
 
-# The Windows build, and its tests under Wine.
-windows: windows-build
+# The Windows build, and its tests under Wine. Some of them compare the Windows programs' pages
+# with those of the Linux programs in $(BUILD)/bin, which this builds too.
+windows: build windows-build
 	# Wine now and then fails to start a program at all (the test then ends at once, with no
 	# output); a test is run a second time after such a failure, so one that fails twice is a
 	# real failure.
