@@ -143,6 +143,14 @@ void write_standard(console_stream stream, std::string_view bytes, bool exact) {
     return;
   }
   std::FILE* file = file_of(stream);
+  // The C runtime writes a device that is no console (NUL, a serial line) piece by piece, as a
+  // console; it gets a buffer as a file has one.
+  static const bool device_buffered = [] {
+    if (::_isatty(::_fileno(stdout)) && !is_console(console_stream::output))
+      std::setvbuf(stdout, nullptr, _IOFBF, kBlockBytes);
+    return true;
+  }();
+  (void)device_buffered;
   if (!exact) {
     // The C runtime's stream is in text mode: it writes a CR before each LF, as text files have.
     std::fwrite(bytes.data(), 1, bytes.size(), file);
