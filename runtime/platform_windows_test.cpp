@@ -7,6 +7,7 @@
 #include <atomic>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -373,6 +374,30 @@ TEST(PlatformWindows, UsableCpusAreThoseOfTheProcessAffinityMask) {
   const unsigned pinned = platform::usable_cpus();
   ASSERT_TRUE(::SetProcessAffinityMask(::GetCurrentProcess(), process));
   EXPECT_EQ(pinned, 1u);
+}
+
+TEST(PlatformWindows, MemoryOfOneThreadIsReleasedOnAnother) {
+  // Each thread allocates from a heap of its own; a block goes back to its heap from any thread,
+  // also once the thread that allocated it has ended.
+  std::vector<std::string*> made;
+  std::thread maker([&] {
+    for (int i = 0; i < 1000; ++i) made.push_back(new std::string(100 + i % 300, 'x'));
+  });
+  maker.join();
+  std::vector<std::thread> takers;
+  for (int t = 0; t < 4; ++t)
+    takers.emplace_back([&, t] {
+      for (size_t i = static_cast<size_t>(t); i < made.size(); i += 4) {
+        EXPECT_EQ(made[i]->size(), 100 + i % 300);
+        delete made[i];
+      }
+    });
+  for (std::thread& taker : takers) taker.join();
+  // Aligned as the C++ library expects of every block.
+  for (int i = 0; i < 100; ++i) {
+    std::unique_ptr<long double[]> block(new long double[1 + i]);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(block.get()) % __STDCPP_DEFAULT_NEW_ALIGNMENT__, 0u);
+  }
 }
 
 }  // namespace
