@@ -14,7 +14,6 @@
 
 #include "runtime/platform.h"
 #include "runtime/platform_windows_names.h"
-#include "runtime/text.h"
 
 namespace platform {
 
@@ -32,7 +31,8 @@ HANDLE handle_of(console_stream stream) {
   return ::GetStdHandle(stream == console_stream::output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
 }
 
-// Whether the stream is a console; asked of the system once for each handle the stream has.
+// Whether the stream is a console, which answers GetConsoleMode (_isatty would also take the NUL
+// device for one); asked of the system once for each handle the stream has.
 bool is_console(console_stream stream) {
   struct known {
     HANDLE handle = nullptr;
@@ -126,9 +126,7 @@ void to_console_in_blocks(console_stream stream, std::string_view bytes) {
 }  // namespace
 
 bool is_terminal(console_stream stream) {
-  // A console answers GetConsoleMode; _isatty would also take the NUL device for a terminal.
-  DWORD mode = 0;
-  return ::GetConsoleMode(handle_of(stream), &mode) != 0;
+  return is_console(stream);
 }
 
 int terminal_columns(console_stream stream) {
