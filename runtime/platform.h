@@ -3,7 +3,7 @@
 // rest of the suite never asks which system it runs on. The tools reach the disk only through
 // files.h; outside the runtime, this layer is called only for what is no file: the console
 // (write_standard, is_terminal, terminal_columns), the clock (milliseconds), the command line
-// (is_option) and the CPUs (usable_cpus).
+// (command_line, is_option) and the CPUs (usable_cpus).
 //
 // Every function may be called from several threads at once.
 //
@@ -184,7 +184,7 @@ bool is_rooted(std::string_view name);
 // with "/" is an absolute path here).
 bool is_option(std::string_view argument);
 
-// The standard streams that a tool may show something on besides its report.
+// The standard streams: a tool's report and its messages.
 enum class console_stream { output, error };
 
 // Writes `bytes` to standard output or standard error, as std::fwrite does there (with its
