@@ -1,7 +1,7 @@
 #!/bin/sh
 # The Windows headwriter under Wine rewrites the pages of a site to the very bytes that the Linux
 # headwriter gives them, for pages with LF line ends and for the same pages with CR LF ones, and
-# both name the same pages.
+# both name the same pages; its --diff, applied with git apply, gives those bytes too.
 #
 #   headwriter_same_as_linux_windows_test.sh LINUX_PROGRAM WINDOWS_PROGRAM SITE WINE...
 #
@@ -48,5 +48,14 @@ for ends in lf crlf; do
     fail "the $ends pages differ: $(head -c 2000 "$work/$ends.diff")"
   [ "$(parsed "$work/$ends/linux.out")" = "$(parsed "$work/$ends/windows.out")" ] ||
     fail "the $ends runs name other pages"
-  echo "$ends pages: the same bytes, $(find "$work/$ends/linux" -type f | wc -l) files"
+  # The Windows --diff, applied with git apply to another copy, gives the pages of a run.
+  cp -rp "$work/$ends/before" "$work/$ends/patched"
+  (cd "$work/$ends/patched" && "$@" "$program" --diff -r9 index.html >../windows.diff) ||
+    [ $? -eq 1 ] || fail "the Windows headwriter --diff failed on the $ends pages"
+  (cd "$work/$ends/patched" && git apply --whitespace=nowarn ../windows.diff) ||
+    fail "git apply refused the Windows --diff of the $ends pages"
+  diff -r "$work/$ends/linux" "$work/$ends/patched" >"$work/$ends.diff" ||
+    fail "the $ends pages patched differ from a run's: $(head -c 2000 "$work/$ends.diff")"
+  echo "$ends pages: the same bytes, $(find "$work/$ends/linux" -type f | wc -l) files," \
+    "and the same after git apply of the --diff"
 done
