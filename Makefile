@@ -19,7 +19,8 @@ deb: DEPS = deb
 test install deb: WINDOW = $(if $(findstring -DWITH_HEADBENCH=OFF,$(CMAKE_FLAGS)),OFF,ON)
 NOGUI = $(if $(findstring ON,$(WINDOW)),,nogui)
 
-.PHONY: all deps configure build run test clean install uninstall deb windows
+.PHONY: all deps configure build run test clean install uninstall deb windows windows-build \
+  windows-zip
 
 all: build
 
@@ -73,13 +74,22 @@ deb: build
 	cd $(BUILD) && cpack -G DEB
 
 # Cross-builds the four console programs (into $(WINDOWS_BUILD)/bin) and their tests (into
-# $(WINDOWS_BUILD)/tests) for Windows with mingw-w64, and runs the tests under Wine.
-windows:
+# $(WINDOWS_BUILD)/tests) for Windows with mingw-w64.
+windows-build:
 	@scripts/install-deps windows
 	@[ -f $(WINDOWS_BUILD)/build.ninja ] || cmake -S . -B $(WINDOWS_BUILD) -G Ninja \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake $(CMAKE_FLAGS)
 	cmake --build $(WINDOWS_BUILD)
+
+# The Windows build, and its tests under Wine. Some of them compare the Windows programs' pages
+# with those of the Linux programs in $(BUILD)/bin, which this builds too.
+windows: build windows-build
 	# Wine now and then fails to start a program at all (the test then ends at once, with no
 	# output); a test is run a second time after such a failure, so one that fails twice is a
 	# real failure.
 	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j2 --repeat until-pass:2
+
+# The zip for Windows users, $(WINDOWS_BUILD)/headwriter-VERSION-windows-x64.zip: the programs and
+# what they need beside them (see cmake/windows_zip.cmake).
+windows-zip: windows-build
+	cd $(WINDOWS_BUILD) && cpack -G ZIP

@@ -24,3 +24,7 @@ add_custom_command(
 add_custom_target(wine_prefix ALL DEPENDS ${WINE_PREFIX}/system.reg)
 
 set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
+
+# The Linux programs that tests compare the Windows programs with: those of make build.
+set(LINUX_PROGRAMS_DIR ${PROJECT_SOURCE_DIR}/build/bin
+    CACHE PATH "The Linux programs that the Windows programs are compared with")

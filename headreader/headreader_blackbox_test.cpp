@@ -23,6 +23,8 @@
 
 namespace {
 
+using blackbox::shownPath;
+
 const char* const kBanner = "Headreader. A Talvane program.\n";
 
 std::string lines(const std::vector<std::string>& each) {
@@ -73,14 +75,14 @@ TEST_F(SmallSite, ReportLayout) {
   const std::string report = lines({
       "Headreader. A Talvane program.",
       "",
-      "site/index.html",
+      shownPath("site/index.html"),
       "---------------",
       "DESCRIPTION : My page",
       "KEYWORDS : walks, hills",
       "Link:walks.html",
       "External link:http://www.example.org/",
       "",
-      "site/walks.html",
+      shownPath("site/walks.html"),
       "---------------",
       "*** No any meta tag ***",
       "",
@@ -118,20 +120,20 @@ TEST_F(SmallSite, Switches) {
   const std::vector<Case> cases = {
       {{"-m", "site/index.html"},
        kBanner +
-           lines({"", "site/index.html", "---------------", "DESCRIPTION : My page",
-                  "KEYWORDS : walks, hills", "", "site/walks.html", "---------------",
+           lines({"", shownPath("site/index.html"), "---------------", "DESCRIPTION : My page",
+                  "KEYWORDS : walks, hills", "", shownPath("site/walks.html"), "---------------",
                   "*** No any meta tag ***"}) +
            closing},
       {{"-links", "site/index.html"},
        kBanner +
-           lines({"", "site/index.html", "---------------", "Link:walks.html",
-                  "External link:http://www.example.org/", "", "site/walks.html",
+           lines({"", shownPath("site/index.html"), "---------------", "Link:walks.html",
+                  "External link:http://www.example.org/", "", shownPath("site/walks.html"),
                   "---------------"}) +
            closing},
       {{"-M", "-l", "site/index.html"},
        kBanner +
-           lines({"", "site/index.html", "---------------", "", "site/walks.html",
-                  "---------------"}) +
+           lines({"", shownPath("site/index.html"), "---------------", "",
+                  shownPath("site/walks.html"), "---------------"}) +
            closing},
   };
   for (const Case& c : cases) {
@@ -289,22 +291,22 @@ TEST_F(Headreader, DepthFirstOrder) {
   dir_.write("s/d.html", "");
   EXPECT_EQ(run({"-l", "s/a.html"}).out, std::string(kBanner) + lines({
                                                                     "",
-                                                                    "s/a.html",
+                                                                    shownPath("s/a.html"),
                                                                     "--------",
                                                                     "Link:b.html",
                                                                     "Link:c.html",
                                                                     "",
-                                                                    "s/b.html",
+                                                                    shownPath("s/b.html"),
                                                                     "--------",
                                                                     "Link:c.html",
                                                                     "Link:gone.html",
                                                                     "Link:d.html",
                                                                     "gone.html no found",
                                                                     "",
-                                                                    "s/d.html",
+                                                                    shownPath("s/d.html"),
                                                                     "--------",
                                                                     "",
-                                                                    "s/c.html",
+                                                                    shownPath("s/c.html"),
                                                                     "--------",
                                                                     "Link:a.html",
                                                                     "",
@@ -335,7 +337,7 @@ TEST_F(Headreader, LinkScanning) {
   EXPECT_EQ(run({"-l", "site/index.html"}).out,
             std::string(kBanner) + lines({
                                        "",
-                                       "site/index.html",
+                                       shownPath("site/index.html"),
                                        "---------------",
                                        "Link:index.html",
                                        "Link:page.html#top",
@@ -348,12 +350,12 @@ TEST_F(Headreader, LinkScanning) {
                                        "Link:1e3",
                                        "External link:ftp://files.example.org/x.html",
                                        "",
-                                       "site/page.html",
+                                       shownPath("site/page.html"),
                                        "--------------",
                                        "page.php no found",
                                        "spaced.html no found",
                                        "",
-                                       "site/news.html",
+                                       shownPath("site/news.html"),
                                        "--------------",
                                        "Link:a.gif",
                                        "Link:index.html",
@@ -419,7 +421,7 @@ TEST_F(Headreader, SecondNameOfTheStartPageIsTheSamePage) {
   dir_.write("site/index.html", "<a href='./index.html'>me</a><a href='/index.html'>root</a>");
   EXPECT_EQ(run({"-l", "site/index.html"}).out,
             std::string(kBanner) +
-                lines({"", "site/index.html", "---------------", "Link:./index.html",
+                lines({"", shownPath("site/index.html"), "---------------", "Link:./index.html",
                        "Link:/index.html", "", "List of parsed files:", "index.html", "1 pages"}));
 }
 
@@ -435,21 +437,21 @@ TEST_F(Headreader, LinksResolveAgainstTheFolderOfTheirPage) {
   dir_.write("site/c.html", "");
   EXPECT_EQ(run({"-l", "site/index.html"}).out,
             std::string(kBanner) + lines({"",
-                                          "site/index.html",
+                                          shownPath("site/index.html"),
                                           "---------------",
                                           "Link:sub/a.html",
                                           "",
-                                          "site/sub/a.html",
+                                          shownPath("site/sub/a.html"),
                                           "---------------",
                                           "Link:b.html",
                                           "Link:../index.html",
                                           "Link:/c.html#x",
                                           "Link:gone.html",
                                           "",
-                                          "site/sub/b.html",
+                                          shownPath("site/sub/b.html"),
                                           "---------------",
                                           "",
-                                          "site/c.html",
+                                          shownPath("site/c.html"),
                                           "-----------",
                                           "sub/gone.html no found",
                                           "",
@@ -523,11 +525,12 @@ TEST_F(Headreader, CheckNamesTheLinksThatLeadNowhere) {
              "<a href='../gone.html'>g</a><img src='logo.png'><a href='b.htm'>b</a>");
   result = run({"-g", "--check", "site/index.html"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out, "site/sub/a.html: ../gone.html\nsite/sub/a.html: b.htm\n");
+  EXPECT_EQ(result.out, shownPath("site/sub/a.html") + ": ../gone.html\n" +
+                            shownPath("site/sub/a.html") + ": b.htm\n");
   EXPECT_EQ(fixedLog(), "earlier run\n");
   result = run({"--check", "site/missing.html"});
   EXPECT_EQ(result.status, 2);
-  EXPECT_EQ(result.err, "site/missing.html not found\n");
+  EXPECT_EQ(result.err, shownPath("site/missing.html") + " not found\n");
 }
 
 // A page that names an absolute path reaches nothing outside the start directory (or, without
@@ -623,7 +626,7 @@ TEST_F(SmallSite, UnwritableLog) {
   dir_.write("bin/headreader.ini", "logfile=" + log + "\n");
   const blackbox::Result result = run({"-g", "site/index.html"});
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, "Log file " + log + " not written: " +
+  EXPECT_EQ(result.err, "Log file " + blackbox::shownPath(log) + " not written: " +
                             blackbox::systemReason(blackbox::SystemReason::no_such_folder) + "\n");
   EXPECT_EQ(result.status, 2);
 

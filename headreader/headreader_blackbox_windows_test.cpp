@@ -57,4 +57,18 @@ TEST_F(HeadreaderWindows, UpperCasePagesAreFoundByLowerCasedLinks) {
   EXPECT_NE(result.out.find("\n2 pages\n"), std::string::npos) << result.out;
 }
 
+TEST_F(HeadreaderWindows, PathsAreShownWithBackslashes) {
+  dir_.write("site/sub/page.html", "<html><head></head><a href='../index.html'>up</a></html>\n");
+  dir_.write("site/index.html", "<a href='sub/page.html'>down</a>\n");
+  const std::string site = dir_ / "site";
+  const blackbox::Result result = run({"-m", site + "/index.html"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_NE(result.out.find("\n" + site + "\\index.html\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("\n" + site + "\\sub\\page.html\n"), std::string::npos) << result.out;
+  // The names of the pages, as their links write them, keep their "/".
+  EXPECT_NE(result.out.find("\nsub/page.html\n"), std::string::npos) << result.out;
+  const blackbox::Result missing = run({"-m", "site/none.html"});
+  EXPECT_NE(missing.out.find("\nsite\\none.html not found\n"), std::string::npos) << missing.out;
+}
+
 }  // namespace

@@ -154,12 +154,12 @@ bool Report::reportPage(const PageName& name, std::vector<PageName>& new_links) 
     return false;
   }
   const array metas = metas_ ? head_metas_of_bytes(bytes) : array();
-  const text shown_path = resolver_.pathOf(name.shown);
-  printPageHeader(out_, shown_path, metas_ ? &metas : nullptr);
+  const text page_path = resolver_.pathOf(name.shown);
+  printPageHeader(out_, shown_path(page_path), metas_ ? &metas : nullptr);
   parsed_pages_.push(name.shown.lower().trim());
   std::vector<FoundLink> found;
   listLinks(name.written, bytes, new_links, found);
-  if (format_ != ReportFormat::text) printFound(shown_path, metas, found);
+  if (format_ != ReportFormat::text) printFound(page_path, metas, found);
   return true;
 }
 
@@ -168,7 +168,8 @@ void Report::printFound(const text& page_path, const array& metas,
   std::string out;
   if (format_ == ReportFormat::check) {
     for (const FoundLink& link : found)
-      if (!link.external && !link.exists) out += page_path.str() + ": " + link.value.str() + "\n";
+      if (!link.external && !link.exists)
+        out += shown_path(page_path).str() + ": " + link.value.str() + "\n";
   } else {
     out = "{\"page\":";
     appendJsonString(out, page_path.view());
@@ -261,8 +262,8 @@ ExitStatus runHeadreader(const HeadreaderOptions& options) {
   else if (options.format == ReportFormat::check && report.missingLinks() > 0)
     status = kExitChanges;
   if (refused) {
-    out.print(options.page + " " + refused);
-    if (!reports) writeShown(stderr, (options.page + " " + refused + "\n").view());
+    out.print(shown_path(options.page) + " " + refused);
+    if (!reports) writeShown(stderr, shown_path(options.page).str() + " " + refused + "\n");
     status = kExitFailed;
   }
 

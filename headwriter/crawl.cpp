@@ -26,6 +26,8 @@
 #include "headwriter/meta_changes.h"
 #include "runtime/files.h"
 #include "runtime/head_metas.h"
+#include "runtime/platform.h"
+#include "sitehelpers/links.h"
 #include "sitehelpers/local_links.h"
 #include "sitehelpers/ordered_work.h"
 #include "sitehelpers/page_file.h"
@@ -119,7 +121,7 @@ void Generator::reportChange(const ProcessedPage& page) {
     writeShown(stdout, quotedName(page.patch_name.view()) + "\n");
     for (const std::string& line : page.meta_changes) writeShown(stdout, "  " + line + "\n");
   } else {
-    writeShown(stdout, page.diff);
+    writeShown(stdout, page.diff, true);
   }
 }
 
@@ -137,7 +139,7 @@ void Generator::processPage(const text& page_name, int32_t depth, bool outside,
   // letter case is rewritten under the name it has. Reports show the name in lower case.
   const text full_path = resolver_.pathOf(page_name);
   const text disk_path = existing_name(full_path.chars());
-  const text shown_path = full_path.lower();
+  const text shown = shown_path(full_path.lower());
   // The page is read once; its bytes serve the head reader, the merge and the link scan.
   // The page's date comes with its bytes, without a message of its own: a page that cannot be
   // read is already named once, by the line that says it is not rewritten.
@@ -155,7 +157,7 @@ void Generator::processPage(const text& page_name, int32_t depth, bool outside,
     return;
   }
   const array existing_metas = head_metas_of_bytes(bytes);
-  printPageHeader(output, shown_path, settings_.display ? &existing_metas : nullptr, "Before:");
+  printPageHeader(output, shown, settings_.display ? &existing_metas : nullptr, "Before:");
   result.processed = 1;
 
   // The links are those of the page as the file now holds it: the bytes written, or the bytes
@@ -163,7 +165,7 @@ void Generator::processPage(const text& page_name, int32_t depth, bool outside,
   std::string on_disk;
   bool written = false;
   {
-    MetaPage page(disk_path, shown_path, bytes, pageEncoding(bytes), page_time, settings_, output);
+    MetaPage page(disk_path, shown, bytes, pageEncoding(bytes), page_time, settings_, output);
     page.buildMetas(existing_metas, settings_.display, refusal, &lock);
     result.not_written = page.notWritten();
     written = page.written();

@@ -146,14 +146,15 @@ ExitStatus Generator::run() {
   settings_.stop_words.load(program, settings_.defaults.language);
 
   output_.print(text(kHeadwriterBannerTitle) + " - " + kWebAddress);
-  output_.print("using " + settings_.stop_words.fileName());
+  output_.print("using " + shown_path(settings_.stop_words.fileName()));
   if (!site_settings_used_.is_empty()) {
-    output_.print("using " + site_settings_used_);
-    if (!writes) writeShown(stderr, ("using " + site_settings_used_ + "\n").view());
+    output_.print("using " + shown_path(site_settings_used_));
+    if (!writes) writeShown(stderr, "using " + shown_path(site_settings_used_).str() + "\n");
   }
   if (!site_settings_read) {
     if (!settings_refused_)
-      writeShown(stderr, ("Settings file " + options_.settings_file + " not found\n").view());
+      writeShown(stderr,
+                 "Settings file " + shown_path(options_.settings_file).str() + " not found\n");
     return kExitFailed;
   }
 
@@ -182,9 +183,9 @@ ExitStatus Generator::run() {
 }
 
 void Generator::startRefused(const char* why) {
-  output_.print(options_.page.lower() + " " + why);
+  output_.print(shown_path(options_.page.lower()) + " " + why);
   if (settings_.mode != RunMode::write)
-    writeShown(stderr, (options_.page + " " + why + "\n").view());
+    writeShown(stderr, shown_path(options_.page).str() + " " + why + "\n");
   failures_ = true;
 }
 

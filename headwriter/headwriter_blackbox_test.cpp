@@ -32,6 +32,7 @@ using blackbox::lowered;
 
 namespace fs = std::filesystem;
 using blackbox::Result;
+using blackbox::shownPath;
 
 // 5 March 2021 at noon UTC: the same day in every time zone.
 constexpr time_t kPageTime = 1614945600;
@@ -103,13 +104,9 @@ class HeadwriterTest : public ::testing::Test {
     const size_t start = out.find(title) + title.size();
     return out.substr(start, out.find('\n', start) - start);
   }
-  // The two lines that open every run. The program's folder keeps its own separator, and "/"
-  // joins the file to it unless that separator is one already (on Windows c:\tools\/small.en).
+  // The two lines that open every run.
   std::string opening(const std::string& stop_words = "small.en") const {
-    const char separator = static_cast<char>(fs::path::preferred_separator);
-    const std::string folder = bin() + separator;
-    return lines({"Headwriter 1.4 - " + address(),
-                  "using " + folder + (separator == '/' ? "" : "/") + stop_words});
+    return lines({"Headwriter 1.4 - " + address(), "using " + shownPath(bin() + "/" + stop_words)});
   }
 
   // The names between the two rules of the summary, one per line.
@@ -236,7 +233,7 @@ TEST_F(HeadwriterTest, ReportsAndRewritesTheStartPageAndItsLinks) {
   EXPECT_EQ(result.out,
             opening() + lines({"---------- processing index.html",
                                "",
-                               "site/index.html",
+                               shownPath("site/index.html"),
                                "---------------",
                                "Before:",
                                "*** No any meta tag ***",
@@ -252,7 +249,7 @@ TEST_F(HeadwriterTest, ReportsAndRewritesTheStartPageAndItsLinks) {
                                "DATE-CREATION : " + kDate,
                                "---------- processing news/a.html",
                                "",
-                               "site/news/a.html",
+                               shownPath("site/news/a.html"),
                                "----------------",
                                "Before:",
                                "AUTHOR : Ann",
@@ -353,7 +350,8 @@ TEST_F(HeadwriterTest, CrawlIsBreadthFirstAndProcessesEachPageOnce) {
       "news/e.html\n";
   EXPECT_EQ(processing(result.out), order);
   EXPECT_EQ(parsed(result.out), order);
-  EXPECT_NE(result.out.find(lines({"", "site/f.html", "-----------"})), std::string::npos);
+  EXPECT_NE(result.out.find(lines({"", shownPath("site/f.html"), "-----------"})),
+            std::string::npos);
   EXPECT_NE(result.out.find("\n8 pages\n"), std::string::npos);
 }
 
@@ -497,7 +495,7 @@ TEST_F(HeadwriterTest, LogFileThatCannotBeWritten) {
   const Result result = headwriter({"-g", "index.html"});
   EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, "Log file " + log + " not written: " +
+  EXPECT_EQ(result.err, "Log file " + shownPath(log) + " not written: " +
                             blackbox::systemReason(blackbox::SystemReason::no_such_folder) + "\n");
   // The page itself was written.
   EXPECT_NE(dir_.read("index.html").find(metaLine("author", "webmaster")), std::string::npos);
@@ -558,8 +556,8 @@ TEST_F(HeadwriterTest, ArgumentsAreLoweredAndSlashStartsAPath) {
   page("Site/Index.HTML", "<head></head>\n");
   Result result = headwriter({"-Q", "-R", "SITE/INDEX.HTML"});
   EXPECT_EQ(result.out, opening() + lines({"---------- processing index.html", "",
-                                           "site/index.html", "---------------", "", kParsedHeader,
-                                           "index.html", kRule65, "1 page"}));
+                                           shownPath("site/index.html"), "---------------", "",
+                                           kParsedHeader, "index.html", kRule65, "1 page"}));
   EXPECT_EQ(dir_.read("Site/Index.HTML"), "<head>\n" + defaultMetas() + "</head>\n");
 
   // An argument that begins with "/" is an absolute page path, not an option.
@@ -567,7 +565,8 @@ TEST_F(HeadwriterTest, ArgumentsAreLoweredAndSlashStartsAPath) {
   const std::string absolute = dir_ / "abs/page.html";
   result = headwriter({"-q", absolute});
   EXPECT_EQ(result.status, 0);
-  EXPECT_NE(result.out.find("\n" + lowered(absolute) + "\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("\n" + shownPath(lowered(absolute)) + "\n"), std::string::npos)
+      << result.out;
   EXPECT_NE(result.out.find("\n1 page\n"), std::string::npos);
 }
 
@@ -582,17 +581,19 @@ TEST_F(HeadwriterTest, PageWithNulByteOrUnreadableIsNotRewritten) {
   const Result result = headwriter({"-q", "site/index.html"});
   EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.err, "");
-  EXPECT_NE(result.out.find(lines({"site/zero.html", "--------------",
-                                   "Take note: site/zero.html not rewritten, it holds a NUL byte",
+  EXPECT_NE(result.out.find(lines({shownPath("site/zero.html"), "--------------",
+                                   "Take note: " + shownPath("site/zero.html") +
+                                       " not rewritten, it holds a NUL byte",
                                    "---------- processing dir.html"})),
             std::string::npos)
       << result.out;
-  EXPECT_NE(result.out.find(
-                lines({"site/dir.html", "-------------",
-                       "Take note: site/dir.html not rewritten, it cannot be read: " +
-                           blackbox::systemReason(blackbox::SystemReason::folder_read_as_file),
-                       "---------- processing ok.html"})),
-            std::string::npos)
+  EXPECT_NE(
+      result.out.find(lines(
+          {shownPath("site/dir.html"), "-------------",
+           "Take note: " + shownPath("site/dir.html") + " not rewritten, it cannot be read: " +
+               blackbox::systemReason(blackbox::SystemReason::folder_read_as_file),
+           "---------- processing ok.html"})),
+      std::string::npos)
       << result.out;
   EXPECT_EQ(dir_.read("site/zero.html"), nul);
   EXPECT_TRUE(fs::is_directory(dir_.path() / "site/dir.html"));
@@ -1105,8 +1106,7 @@ TEST_F(HeadwriterTest, SiteSettingsAreFoundFromTheStartPageUp) {
             std::string::npos);
   // -v says which file was read, by its full path.
   const Result view = headwriter({"-v", "-r", "site/sub/index.html"});
-  std::string site_settings = dir_ / "site/headwriter.ini";
-  std::replace(site_settings.begin(), site_settings.end(), '\\', '/');  // as Windows names it too
+  const std::string site_settings = shownPath(dir_ / "site/headwriter.ini");
   EXPECT_NE(view.out.find("\nusing " + site_settings + "\n"), std::string::npos) << view.out;
   // The nearest one wins; a logfile key of a found file never decides where the log goes.
   dir_.write("site/sub/headwriter.ini", "author=Sub\n");

@@ -4,6 +4,7 @@
 // left on disk, the lines printed and the exit status: a page is either as it was or rewritten
 // whole, and the run goes on with the next page.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -534,6 +535,33 @@ TEST_F(HeadwriterFaults, MalformedContentIsKeptByteForByte) {
   const std::string after = dir_.read("site/index.html");
   EXPECT_TRUE(rewritten(after));
   EXPECT_EQ(after.substr(after.size() - body.size() - 8), "</head>\n" + body);
+}
+
+// Pinned to one CPU, as taskset pins it, headwriter works on the calling thread alone: a run
+// that cannot start a thread gives the pages and the report of a run that can.
+TEST_F(HeadwriterFaults, OnOneCpuNoThreadIsStarted) {
+  cpu_set_t allowed;
+  ASSERT_EQ(::sched_getaffinity(0, sizeof allowed, &allowed), 0);
+  int cpu = 0;
+  while (!CPU_ISSET(cpu, &allowed)) ++cpu;
+  twoPages();
+  const Result threads = headwriter({"-r2", "index.html"});
+  ASSERT_EQ(threads.status, 0) << threads.err;
+  const std::string index = dir_.read("site/index.html");
+  const std::string b = dir_.read("site/b.html");
+  ASSERT_TRUE(rewritten(index) && rewritten(b));
+  twoPages();
+  Result pinned;
+  {
+    const FailingIo failing("FAILING_IO_FAIL", "thread");
+    pinned = blackbox::run("taskset", {"-c", std::to_string(cpu), program_, "-r2", "index.html"},
+                           dir_ / "site", dir_ / "home");
+  }
+  EXPECT_EQ(pinned.status, 0) << pinned.err;
+  EXPECT_EQ(pinned.err, "");
+  EXPECT_EQ(pinned.out, threads.out);
+  EXPECT_EQ(dir_.read("site/index.html"), index);
+  EXPECT_EQ(dir_.read("site/b.html"), b);
 }
 
 }  // namespace

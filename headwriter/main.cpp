@@ -6,6 +6,7 @@
 
 int main(int argc, char** argv) {
   platform::init();  // before any thread starts
+  argv = platform::command_line(argc, argv);
   const ToolInfo tool{"headwriter", kHeadwriterTitle, printHeadwriterUsage};
   return runTool(tool, parseHeadwriterOptions, runHeadwriter, argc, argv);
 }

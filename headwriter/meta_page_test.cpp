@@ -66,7 +66,7 @@ class PageFile {
     return read();
   }
 
-  std::string read() const { return blackbox::readFile(path_); }
+  std::string read() const { return blackbox::readBytes(path_); }
   // What the page printed, every line with its line feed.
   const std::string& log() const { return log_.str(); }
   bool notWritten() const { return not_written_; }

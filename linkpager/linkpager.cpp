@@ -34,9 +34,10 @@ bool scanDirectory(const text& directory, LinkList& list, Output& output) {
     if (extension.is_empty() || !reportPageTypes().contains(extension)) continue;
     const text path = dir->joinPath(directory, name);
     if (file_kind(path.chars()).str() == "dir") continue;
-    output.print(path);
+    output.print(shown_path(path));
     list.count += 1;
-    list.lines.push("<a href=\"" + text(hrefValue(path.view())) + "\">\n");
+    // A link has "/" between its parts, also where the path has the "\\" of a Windows folder.
+    list.lines.push("<a href=\"" + text(hrefValue(with_separators(path.view(), '/'))) + "\">\n");
   }
   const bool listed = !dir->unreadable();
   dir->close();
@@ -65,7 +66,7 @@ ExitStatus runLinkpager(const LinkpagerOptions& options) {
   LinkList list;
   // A folder that cannot be listed leaves the list file as it was.
   if (!scanDirectory(options.directory, list, output)) {
-    output.print(options.directory + " cannot be listed");
+    output.print(shown_path(options.directory) + " cannot be listed");
     return kExitFailed;
   }
   // The list lands in the site only where its name puts it, never through a link out of it.
@@ -74,8 +75,8 @@ ExitStatus runLinkpager(const LinkpagerOptions& options) {
   write_failure failure;
   const bool leads_outside = Site(options.directory, root).leadsOutside(options.list_name);
   if (leads_outside) failure.reason = kLeadsOutside;
-  const bool written = !leads_outside && list.lines.save(options.list_name.chars(), &failure);
-  if (!written) output.print(notWrittenLine(options.list_name, failure));
+  const bool written = !leads_outside && list.lines.save_text(options.list_name.chars(), &failure);
+  if (!written) output.print(notWrittenLine(shown_path(options.list_name), failure));
   output.print(text(static_cast<int32_t>(list.count)) + " files found");
   return written ? kExitDone : kExitFailed;
 }

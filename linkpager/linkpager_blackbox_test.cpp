@@ -16,6 +16,8 @@
 
 namespace {
 
+using blackbox::shownPath;
+
 using blackbox::sortedLines;
 
 const std::string kUsage =
@@ -44,7 +46,10 @@ std::string found(size_t more = 0) {
   return std::to_string(pageNames().size() + more) + " files found";
 }
 
-std::string link(const std::string& path) {
+// The link line of a page: its path with "/" between all its parts, as links have it.
+std::string link(std::string path) {
+  for (char& c : path)
+    if (c == '\\') c = '/';
   return "<a href=\"" + path + "\">";
 }
 
@@ -114,7 +119,8 @@ TEST_F(LinkpagerRun, ListsThePagesOfADirectory) {
     const blackbox::Result result = run({directory, "links.txt"});
     EXPECT_EQ(result.status, 0);
     const std::vector<std::string> expected_pages = pages("../site/");
-    std::vector<std::string> expected_out = expected_pages;
+    std::vector<std::string> expected_out;
+    for (const std::string& page : expected_pages) expected_out.push_back(shownPath(page));
     expected_out.push_back(found());
     std::sort(expected_out.begin(), expected_out.end());
     EXPECT_EQ(sortedLines(result.out), expected_out);
@@ -161,7 +167,7 @@ TEST_F(LinkpagerRun, MissingOrEmptyDirectory) {
   dir_.write("work/kept.txt", "<a href=\"old.html\">\n");
   for (const std::string directory : {"../missing", "../site/index.html"}) {
     const blackbox::Result result = run({directory, "kept.txt"});
-    EXPECT_EQ(result.out, directory + " cannot be listed\n");
+    EXPECT_EQ(result.out, shownPath(directory) + " cannot be listed\n");
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(dir_.read("work/kept.txt"), "<a href=\"old.html\">\n");
     EXPECT_FALSE(dir_.exists("work/none.txt"));
@@ -190,7 +196,7 @@ TEST_F(LinkpagerRun, ListFileThatCannotBeWritten) {
   for (const auto& [list, why] : lists) {
     const blackbox::Result result = run({"../site", list});
     EXPECT_EQ(sortedLines(result.out).size(), pageNames().size() + 2);
-    const std::string tail = list + " not written: " + why + "\n" + found() + "\n";
+    const std::string tail = shownPath(list) + " not written: " + why + "\n" + found() + "\n";
     EXPECT_EQ(result.out.substr(result.out.size() - tail.size()), tail);
     EXPECT_EQ(result.status, 2);
   }

@@ -1,5 +1,6 @@
 // Black-box tests of linkpager that only mean something on Windows: a folder named with
-// backslashes gives link paths such as c:\site/index.html, and the list is written in text mode.
+// backslashes gives links with "/" between all their parts (c:/site/index.html) and messages with
+// "\" (c:\site\index.html), and the list has CR LF line ends.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,25 +9,24 @@
 
 namespace {
 
-TEST(LinkpagerWindows, BackslashFoldersGiveMixedSeparatorsAndTheListHasCrLf) {
+TEST(LinkpagerWindows, LinksHaveSlashesMessagesBackslashesAndTheListCrLf) {
   blackbox::ScratchDir dir;
   const std::string program = dir.install("linkpager", "bin");
   dir.write("site/Index.HTML", "<p>page</p>\n");
   const std::string site = dir / "site";  // c:\...\site, with backslashes
   ASSERT_EQ(site.find('/'), std::string::npos);
 
-  struct Case {
-    std::string directory;
-    std::string page;
-  };
-  for (const Case& c : {Case{site, site + "/Index.HTML"}, Case{site + "\\", site + "\\/Index.HTML"},
-                        Case{site + "/", site + "/Index.HTML"}}) {
-    SCOPED_TRACE(c.directory);
+  std::string link = site;
+  for (char& c : link)
+    if (c == '\\') c = '/';
+  for (const std::string& directory : {site, site + "\\", site + "/"}) {
+    SCOPED_TRACE(directory);
     const blackbox::Result result =
-        blackbox::run(program, {c.directory, "links.txt"}, dir.path().string());
-    EXPECT_EQ(result.out, c.page + "\n1 files found\n");
+        blackbox::run(program, {directory, "links.txt"}, dir.path().string());
+    EXPECT_EQ(result.out, site + "\\Index.HTML\n1 files found\n");
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(blackbox::readBytes(dir.path() / "links.txt"), "<a href=\"" + c.page + "\">\r\n");
+    EXPECT_EQ(blackbox::readBytes(dir.path() / "links.txt"),
+              "<a href=\"" + link + "/Index.HTML\">\r\n");
   }
 }
 

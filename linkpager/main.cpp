@@ -7,6 +7,7 @@
 
 int main(int argc, char** argv) {
   platform::init();  // before any thread starts
+  argv = platform::command_line(argc, argv);
   startCollector();
   const ToolInfo tool{"linkpager", kLinkpagerVersion, printLinkpagerUsage};
   return runTool(tool, parseLinkpagerOptions, runLinkpager, argc, argv);

@@ -108,6 +108,9 @@ class array {
   // false when the file cannot be written, with why in `failure` when it is given. The file is
   // replaced atomically (see platform::write_file).
   bool save(const char* path, platform::write_failure* failure = nullptr) const;
+  // save for a file that a tool makes of its own lines (a log, a link list): their line ends as
+  // the system's text files have them (CR LF on Windows, see platform::text_file_bytes).
+  bool save_text(const char* path, platform::write_failure* failure = nullptr) const;
   // The text values joined with `separator`; other kinds are skipped, and the separator is added
   // only once the result is not empty.
   text join(const char* separator) const;

@@ -1,11 +1,11 @@
 #include "runtime/dyn.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
 #include "runtime/array.h"
+#include "runtime/platform.h"
 
 dyn::dyn(bool b) {
   kind_ = ::kind::boolean;
@@ -123,7 +123,7 @@ text dyn::printed() const {
       return text(payload_.boolean ? "true" : "false");
     case ::kind::text:
       if (!payload_.string) {
-        std::fputs("Dyn error...\n", stdout);
+        platform::write_standard(platform::console_stream::output, "Dyn error...\n");
         return text();
       }
       return *payload_.string;
@@ -267,8 +267,9 @@ void dyn::add(dyn& a, double n) {
   } else if (a.is(::kind::text) && a.as_text().is_number()) {
     a = dyn(a.as_text().to_real() + n);
   } else {
-    std::printf("Dyn error code %c, type mismatch, current #%u\n", '>',
-                static_cast<unsigned>(a.kind_));
+    platform::write_standard(platform::console_stream::output,
+                             "Dyn error code >, type mismatch, current #" +
+                                 std::to_string(static_cast<unsigned>(a.kind_)) + "\n");
   }
 }
 

@@ -18,11 +18,24 @@ void array::load(const char* path) {
   *this = lines_from_bytes(bytes);
 }
 
-bool array::save(const char* path, write_failure* failure) const {
+namespace {
+
+// The print form of every value, nothing between them: what array::save writes.
+std::string printed_values(const std::deque<dyn>& values) {
   std::string bytes;
-  for (const dyn& value : values_)
+  for (const dyn& value : values)
     bytes += value.is(kind::text) ? value.as_text().str() : value.printed().str();
-  return save_bytes(path, bytes, failure);
+  return bytes;
+}
+
+}  // namespace
+
+bool array::save(const char* path, write_failure* failure) const {
+  return save_bytes(path, printed_values(values_), failure);
+}
+
+bool array::save_text(const char* path, write_failure* failure) const {
+  return save_bytes(path, platform::text_file_bytes(printed_values(values_)), failure);
 }
 
 text array::join(const char* separator) const {
@@ -85,7 +98,8 @@ int32_t file_time(const char* path) {
   int64_t seconds = 0;
   if (!path || !current_disk().modification_time(path, seconds)) {
     // The tools' own message, printed here by design rather than by the caller.
-    std::fprintf(stderr, "Cannot open %s\n", path ? path : "");
+    platform::write_standard(platform::console_stream::error,
+                             "Cannot open " + platform::shown_path(path ? path : "") + "\n");
     return 0;
   }
   return static_cast<int32_t>(seconds);
@@ -146,6 +160,10 @@ text current_dir() {
 
 bool is_rooted(const text& name) {
   return platform::is_rooted(name.view());
+}
+
+text shown_path(const text& path) {
+  return text(platform::shown_path(path.view()));
 }
 
 text from_root(const text& name) {
@@ -213,6 +231,8 @@ bool dir_close(const dyn& handle) {
   bool ok = h != nullptr;
   if (h && h->search) ok = h->search->close();
   delete h;
-  if (!ok) std::fputs("Unable to close directory\n", stdout);  // the tools' message, by design
+  // The tools' message, by design.
+  if (!ok)
+    platform::write_standard(platform::console_stream::output, "Unable to close directory\n");
   return ok;
 }

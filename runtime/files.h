@@ -124,6 +124,9 @@ text from_root(const text& name);
 // A name from a settings file as the shell would take it: a leading "~/" taken from the home
 // directory; any other name, and this one when no home directory is known, as written.
 text from_home(const text& name);
+// A path as the tools' messages show it: on Windows with "\" between all of its parts (see
+// platform::shown_path), elsewhere as it is.
+text shown_path(const text& path);
 
 // Where a tool's log file is. With `logfile_setting`, the value of the settings file's key
 // `logfile`: that name, a leading "~/" taken from the home directory as the shell would take it

@@ -100,8 +100,7 @@ TEST(Files, LoadCutsLinesAsTheLineBufferDoes) {
     dir.write(name, cases[i].bytes);
     EXPECT_EQ(values(lines_from_bytes(cases[i].bytes)), cases[i].lines);
     EXPECT_EQ(readerLines(cases[i].bytes), cases[i].lines);
-    EXPECT_EQ(values(load_lines((dir / name).c_str())),
-              values(lines_from_bytes(blackbox::textModeRead(cases[i].bytes))));
+    EXPECT_EQ(values(load_lines((dir / name).c_str())), cases[i].lines);
   }
 }
 
@@ -152,11 +151,9 @@ TEST(Files, LoadAgreesWithAnFgetsLoopOnGeneratedFiles) {
     SCOPED_TRACE(i);
     const std::string path = dir / ("gen" + std::to_string(i));
     dir.write("gen" + std::to_string(i), files[i]);
-    dir.write("read" + std::to_string(i), blackbox::textModeRead(files[i]));
-    const std::vector<std::string> expected = fgets_lines(dir / ("read" + std::to_string(i)));
+    const std::vector<std::string> expected = fgets_lines(path);
     ASSERT_EQ(values(load_lines(path.c_str())), expected);
-    const std::string read = blackbox::textModeRead(files[i]);
-    ASSERT_EQ(readerLines(read), expected);
+    ASSERT_EQ(readerLines(files[i]), expected);
   }
 }
 

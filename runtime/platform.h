@@ -2,7 +2,8 @@
 // these functions. One source file per system implements them (platform_posix.cpp here); the
 // rest of the suite never asks which system it runs on. The tools reach the disk only through
 // files.h; outside the runtime, this layer is called only for what is no file: the console
-// (is_terminal, terminal_columns), the clock (milliseconds) and the command line (is_option).
+// (write_standard, is_terminal, terminal_columns), the clock (milliseconds), the command line
+// (command_line, is_option) and the CPUs (usable_cpus).
 //
 // Every function may be called from several threads at once.
 //
@@ -123,6 +124,11 @@ inline write_failure changed_during_the_run() {
 // ends. False when the file does not hold the bytes, with why in `failure` when it is given; the
 // file is then as it was, unless `failure->damaged`.
 bool write_file(std::string_view path, std::string_view bytes, write_failure* failure = nullptr);
+
+// The bytes of a text file that a tool makes of its own lines, which end with LF (a log, a link
+// list, saved results): as they are, but on Windows, where text files end their lines with CR LF,
+// with a CR before each LF. Pages and other files that a tool rewrites keep their own line ends.
+std::string text_file_bytes(std::string_view lines);
 
 // Removes the file at exactly `path`.
 bool remove_file(std::string_view path);
@@ -249,6 +255,17 @@ std::string real_directory(std::string_view path);
 // program started through PATH gets its bare name as argument zero.
 std::string program_path(std::string_view argument_zero);
 
+// The arguments of the command line, in place of main's `argc` and `argv`: those themselves
+// here; on Windows the command line as the system holds it, in UTF-16, in UTF-8 (the C runtime's
+// argv holds it in the ANSI code page, which loses every letter outside that page). The strings
+// live as long as the program. Each program's main calls it once, first.
+char** command_line(int& argc, char** argv);
+
+// A path as the tools' messages show it: as it is here; on Windows with "\" between all of its
+// parts, since a path made of a folder as Windows writes it and a name as a page links to it
+// holds both ("c:\site\" and "guide/index.html"), and with the joint of the two ("\/") as one.
+std::string shown_path(std::string_view path);
+
 // Whether a name, used as it stands, is taken from the root of a file system rather than from the
 // current folder: it begins with "/" or "\" (or, on Windows, with a drive such as "c:").
 bool is_rooted(std::string_view name);
@@ -257,8 +274,22 @@ bool is_rooted(std::string_view name);
 // with "/" is an absolute path here).
 bool is_option(std::string_view argument);
 
-// The standard streams that a tool may show something on besides its report.
+// The standard streams: a tool's report and its messages.
 enum class console_stream { output, error };
+
+// Writes `bytes` to standard output or standard error, as std::fwrite does there (with its
+// buffering and its error state, which std::ferror reads). On Windows, where a console would be
+// written piece by piece and in the ANSI code page: on a console the text (UTF-8, and any bytes
+// that are no UTF-8 in the ANSI code page, see the names) goes through the console's wide calls,
+// in blocks, at least one every tenth of a second while writes come (standard error at once,
+// after what standard output holds back); elsewhere, as in a text file, each LF is written as
+// CR LF, unless `exact`: for output whose bytes are data, such as a diff that keeps each page's own
+// line ends.
+void write_standard(console_stream stream, std::string_view bytes, bool exact = false);
+
+// Writes what write_standard holds back for the stream, then flushes it (std::fflush); false when
+// that fails.
+bool flush_standard(console_stream stream);
 
 // Whether the stream is a terminal (on Windows a console) that a person watches.
 bool is_terminal(console_stream stream);
@@ -268,6 +299,12 @@ bool is_closed_pipe(console_stream stream);
 
 // The width in columns of the terminal that the stream is shown on; 0 when it is not known.
 int terminal_columns(console_stream stream);
+
+// How many CPUs this process may use, at least 1: those that its affinity mask allows
+// (sched_getaffinity; on Windows the process's affinity mask), and on Linux no more than the CPU
+// quota of its cgroup keeps busy (cgroup v2 "cpu.max", or v1's CFS quota), the strictest of its
+// cgroup and of those above it.
+unsigned usable_cpus();
 
 // A steady clock in milliseconds, counted from an unspecified start; it never goes back.
 int64_t milliseconds();

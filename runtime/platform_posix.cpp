@@ -6,6 +6,7 @@
 #endif
 #include <poll.h>
 #include <pwd.h>
+#include <sched.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -29,6 +30,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/cpu_limits.h"
 #include "runtime/pending_files.h"
 #include "runtime/platform.h"
 #include "runtime/platform_steps.h"
@@ -454,6 +456,10 @@ void install_cleanup_handler() {
 
 }  // namespace
 
+std::string text_file_bytes(std::string_view lines) {
+  return std::string(lines);
+}
+
 bool stop_requested() {
   return stop_signal.load() != 0;
 }
@@ -676,10 +682,6 @@ void pause_briefly() {
 
 int read_open_entry(intptr_t& handle, const entry_facts& facts, std::string& bytes) {
   return error_of(read_open_file(static_cast<int>(handle), static_cast<size_t>(facts.size), bytes));
-}
-
-std::string_view on_disk_form(std::string_view bytes, std::string& /*storage*/) {
-  return bytes;
 }
 
 std::string refusal_to_replace(const folder& dir, const std::string& name,
@@ -988,6 +990,14 @@ std::string program_path(std::string_view argument_zero) {
   return ::realpath("/proc/self/exe", real) ? std::string(real) : std::string(argument_zero);
 }
 
+char** command_line(int& /*argc*/, char** argv) {
+  return argv;
+}
+
+std::string shown_path(std::string_view path) {
+  return std::string(path);
+}
+
 bool is_rooted(std::string_view name) {
   return !name.empty() && (name[0] == '/' || name[0] == '\\');
 }
@@ -1003,6 +1013,14 @@ int descriptor_of(console_stream stream) {
 }
 
 }  // namespace
+
+void write_standard(console_stream stream, std::string_view bytes, bool /*exact*/) {
+  std::fwrite(bytes.data(), 1, bytes.size(), stream == console_stream::output ? stdout : stderr);
+}
+
+bool flush_standard(console_stream stream) {
+  return std::fflush(stream == console_stream::output ? stdout : stderr) == 0;
+}
 
 bool is_terminal(console_stream stream) {
   return ::isatty(descriptor_of(stream)) == 1;
@@ -1022,6 +1040,77 @@ int terminal_columns(console_stream stream) {
   winsize size{};
   if (::ioctl(descriptor_of(stream), TIOCGWINSZ, &size) != 0) return 0;
   return size.ws_col;
+}
+
+namespace {
+
+// The text of a small file of the system (in /proc or /sys); empty when it cannot be read.
+std::string system_file_text(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::string();
+  char buffer[4096];
+  const ssize_t got = ::read(fd, buffer, sizeof buffer);
+  ::close(fd);
+  return got > 0 ? std::string(buffer, static_cast<size_t>(got)) : std::string();
+}
+
+// The CPUs that the affinity mask of this thread (the one that asks, the main thread) allows. The
+// mask is asked for in ever larger sets, since a machine may have more CPUs than a cpu_set_t
+// holds.
+unsigned affinity_cpus() {
+#if defined(__GLIBC__)
+  for (size_t cpus = CPU_SETSIZE; cpus <= (size_t{1} << 20); cpus *= 2) {
+    const size_t size = CPU_ALLOC_SIZE(cpus);
+    std::vector<unsigned char> mask(size);
+    if (::sched_getaffinity(0, size, reinterpret_cast<cpu_set_t*>(mask.data())) == 0)
+      return cpus_in_mask(mask.data(), size);
+    if (errno != EINVAL) break;
+  }
+#endif
+  return std::thread::hardware_concurrency();
+}
+
+// The stricter of two limits on CPUs, where 0 is none.
+unsigned stricter(unsigned a, unsigned b) {
+  return a == 0 || (b != 0 && b < a) ? b : a;
+}
+
+// The strictest limit that `cpus_at` finds for the cgroup `path` under `root` and for each cgroup
+// above it, up to `root` itself; 0 when none has one. A cgroup is held to the limits of those
+// above it, and a container often sees its own cgroup as the root.
+template <class CpusAt>
+unsigned strictest_limit(const std::string& root, std::string path, CpusAt cpus_at) {
+  unsigned strictest = 0;
+  for (;;) {
+    strictest = stricter(strictest, cpus_at(root + path));
+    if (path.empty() || path == "/") return strictest;
+    path.erase(path.find_last_of('/'));
+  }
+}
+
+// The CPUs that the cgroup quotas of the process keep busy; 0 when there is none.
+unsigned quota_cpus() {
+  const std::string cgroups = system_file_text("/proc/self/cgroup");
+  unsigned strictest = 0;
+  const std::string v2 = cgroup_path(cgroups, "");
+  if (!v2.empty())
+    strictest = strictest_limit("/sys/fs/cgroup", v2, [](const std::string& folder) {
+      return cpus_of_cpu_max(system_file_text(folder + "/cpu.max"));
+    });
+  const std::string v1 = cgroup_path(cgroups, "cpu");
+  if (!v1.empty())
+    strictest = stricter(strictest,
+                         strictest_limit("/sys/fs/cgroup/cpu", v1, [](const std::string& folder) {
+                           return cpus_of_quota(system_file_text(folder + "/cpu.cfs_quota_us"),
+                                                system_file_text(folder + "/cpu.cfs_period_us"));
+                         }));
+  return strictest;
+}
+
+}  // namespace
+
+unsigned usable_cpus() {
+  return std::max(stricter(affinity_cpus(), quota_cpus()), 1u);
 }
 
 int64_t milliseconds() {

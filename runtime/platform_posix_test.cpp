@@ -3,6 +3,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -640,6 +641,30 @@ TEST(Platform, OnlyADashStartsAnOption) {
   EXPECT_FALSE(platform::is_option("/home/ann/site/index.html"));
   EXPECT_FALSE(platform::is_option("page.html"));
   EXPECT_FALSE(platform::is_option(""));
+}
+
+TEST(Platform, UsableCpusAreThoseOfTheAffinityMask) {
+  cpu_set_t all;
+  ASSERT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
+  std::vector<int> allowed;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+    if (CPU_ISSET(cpu, &all)) allowed.push_back(cpu);
+  ASSERT_FALSE(allowed.empty());
+  EXPECT_LE(platform::usable_cpus(), allowed.size());
+  // Pinned to each of one and two CPUs, as taskset pins a program.
+  for (size_t pinned : {size_t{1}, size_t{2}}) {
+    if (pinned > allowed.size()) continue;
+    cpu_set_t some;
+    CPU_ZERO(&some);
+    for (size_t i = 0; i < pinned; ++i) CPU_SET(allowed[i], &some);
+    ASSERT_EQ(::sched_setaffinity(0, sizeof some, &some), 0);
+    const unsigned cpus = platform::usable_cpus();
+    ASSERT_EQ(::sched_setaffinity(0, sizeof all, &all), 0);
+    if (pinned == 1)
+      EXPECT_EQ(cpus, 1u);
+    else
+      EXPECT_TRUE(cpus == 1 || cpus == 2) << cpus;  // 1 under a quota of one CPU
+  }
 }
 
 }  // namespace

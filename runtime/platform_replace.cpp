@@ -91,8 +91,7 @@ placing put_in_place(const folder& dir, const std::string& temporary, const std:
 bool replace_entry(const folder& dir, const std::string& name, const entry_facts& old,
                    intptr_t opened, std::string_view bytes, write_failure* failure) {
   if (failure) *failure = write_failure();
-  std::string storage;
-  const std::string_view content = on_disk_form(bytes, storage);
+  const std::string_view content = bytes;
   if (old.present) {
     std::string refusal = refusal_to_replace(dir, name, old);
     if (!refusal.empty()) {

@@ -47,13 +47,10 @@ int try_lock(intptr_t handle);
 bool lock_is_busy(int error);
 // Waits a few milliseconds, between two tries of a lock.
 void pause_briefly();
-// Reads the opened file of `facts` whole from its start, in its form in memory (on Windows LF
-// for CR LF). On Windows the handle is closed then (`handle` becomes -1): a file held open
-// there could not be renamed over.
+// Reads the opened file of `facts` whole from its start, byte for byte. On Windows the handle is
+// closed then (`handle` becomes -1): a file held open there could not be renamed over.
 int read_open_entry(intptr_t& handle, const entry_facts& facts, std::string& bytes);
 
-// The bytes as a file holds them: `bytes` themselves, or on Windows in `storage` with CR LF.
-std::string_view on_disk_form(std::string_view bytes, std::string& storage);
 // Why the entry of `facts` cannot be replaced at all, in the system's words; empty when it may
 // be: only a regular file that this user may write is replaced.
 std::string refusal_to_replace(const folder& dir, const std::string& name,

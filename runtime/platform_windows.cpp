@@ -1,10 +1,9 @@
-// The platform layer on Windows. Files are read and written in text mode: CR LF on disk, LF in
-// memory. The file system ignores letter case by itself, so names are used as given.
-#include <direct.h>
-#include <fcntl.h>
-#include <io.h>
-#include <sys/stat.h>
+// The platform layer on Windows. Files are read and written as their bytes are, as on POSIX, so a
+// page keeps its own line ends; the text files that a tool makes of its own lines get CR LF
+// (text_file_bytes). The file system ignores letter case by itself, so names are used as given.
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include <algorithm>
 #include <atomic>
@@ -15,9 +14,11 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/cpu_limits.h"
 #include "runtime/pending_files.h"
 #include "runtime/platform.h"
 #include "runtime/platform_steps.h"
+#include "runtime/platform_windows_names.h"
 
 namespace platform {
 
@@ -28,7 +29,7 @@ std::string as_given(std::string_view path) {
 }
 
 DWORD attributes_of(const std::string& path) {
-  return path.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesA(path.c_str());
+  return path.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(system_path(path).c_str());
 }
 
 // Gives `why_not`, when there is one, the system's words for `error`; false.
@@ -46,8 +47,9 @@ constexpr char kNoDiskFile[] = "Not a regular file";
 HANDLE open_disk_file(const std::string& path, DWORD* error = nullptr) {
   if (error) *error = ERROR_FILE_NOT_FOUND;
   if (path.empty()) return INVALID_HANDLE_VALUE;
-  HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file =
+      ::CreateFileW(system_path(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     if (error) *error = ::GetLastError();
   } else if (::GetFileType(file) != FILE_TYPE_DISK) {
@@ -62,26 +64,6 @@ HANDLE open_disk_file(const std::string& path, DWORD* error = nullptr) {
 int64_t seconds_since_1970(const FILETIME& time) {
   const int64_t steps = (static_cast<int64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
   return (steps - 116444736000000000) / 10000000;
-}
-
-// CR LF pairs become LF, as the C library's text mode reads them. A Ctrl-Z byte is kept: text
-// mode would end the file there, and a page rewritten from such a read would lose its tail.
-std::string from_text_mode(const std::string& bytes) {
-  std::string result;
-  result.reserve(bytes.size());
-  for (size_t i = 0; i < bytes.size(); ++i)
-    if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) result += bytes[i];
-  return result;
-}
-
-std::string to_text_mode(std::string_view bytes) {
-  std::string result;
-  result.reserve(bytes.size() + bytes.size() / 32);
-  for (char c : bytes) {
-    if (c == '\n') result += '\r';
-    result += c;
-  }
-  return result;
 }
 
 bool write_all(HANDLE file, std::string_view bytes) {
@@ -109,20 +91,24 @@ bool read_all(HANDLE file, std::string& bytes) {
 
 // The absolute form of `path`.
 std::string full_path(const std::string& path) {
-  char buffer[MAX_PATH];
-  DWORD length = ::GetFullPathNameA(path.c_str(), sizeof buffer, buffer, nullptr);
-  return length > 0 && length < sizeof buffer ? std::string(buffer, length) : path;
+  const std::wstring name = wide_text(path);
+  const DWORD needed = ::GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) return path;
+  std::wstring buffer(needed, L'\0');
+  const DWORD length = ::GetFullPathNameW(name.c_str(), needed, buffer.data(), nullptr);
+  return length > 0 && length < needed ? utf8_text(std::wstring_view(buffer.data(), length)) : path;
 }
 
 // The file's own name, in the letter case it has on disk, in place of the last part of `path`:
 // a rewrite through a lower-cased name keeps "News.HTML" as it is.
 std::string with_name_on_disk(const std::string& path) {
-  WIN32_FIND_DATAA entry;
-  HANDLE search = ::FindFirstFileA(path.c_str(), &entry);
+  WIN32_FIND_DATAW entry;
+  HANDLE search = ::FindFirstFileW(system_path(path).c_str(), &entry);
   if (search == INVALID_HANDLE_VALUE) return path;
   ::FindClose(search);
   size_t separator = path.find_last_of("/\\");
-  return path.substr(0, separator == std::string::npos ? 0 : separator + 1) + entry.cFileName;
+  return path.substr(0, separator == std::string::npos ? 0 : separator + 1) +
+         utf8_text(entry.cFileName);
 }
 
 }  // namespace
@@ -130,13 +116,14 @@ std::string with_name_on_disk(const std::string& path) {
 // Without the line end, and the full stop, that the system gives its words.
 std::string error_text(int code) {
   const DWORD error = static_cast<DWORD>(code);
-  char buffer[512];
-  DWORD length = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                  nullptr, error, 0, buffer, sizeof buffer, nullptr);
-  while (length > 0 && (buffer[length - 1] == '\n' || buffer[length - 1] == '\r' ||
-                        buffer[length - 1] == ' ' || buffer[length - 1] == '.'))
+  wchar_t buffer[512];
+  DWORD length = ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                  nullptr, error, 0, buffer, 512, nullptr);
+  while (length > 0 && (buffer[length - 1] == L'\n' || buffer[length - 1] == L'\r' ||
+                        buffer[length - 1] == L' ' || buffer[length - 1] == L'.'))
     --length;
-  return length > 0 ? std::string(buffer, length) : "Error " + std::to_string(error);
+  return length > 0 ? utf8_text(std::wstring_view(buffer, length))
+                    : "Error " + std::to_string(error);
 }
 
 std::string resolve(std::string_view path) {
@@ -144,8 +131,7 @@ std::string resolve(std::string_view path) {
 }
 
 bool exists(std::string_view path) {
-  std::string real = resolve(path);
-  return !real.empty() && ::_access(real.c_str(), 0) == 0;
+  return attributes_of(resolve(path)) != INVALID_FILE_ATTRIBUTES;
 }
 
 bool is_directory(std::string_view path) {
@@ -163,9 +149,9 @@ bool can_read(std::string_view path) {
 bool file_identity(std::string_view path, std::string& identity, int64_t* size) {
   const std::string real = resolve(path);
   if (real.empty()) return false;
-  HANDLE file =
-      ::CreateFileA(real.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE file = ::CreateFileW(system_path(real).c_str(), 0,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   BY_HANDLE_FILE_INFORMATION information;
   const bool ok = ::GetFileInformationByHandle(file, &information) != 0;
@@ -218,7 +204,7 @@ read_result read_file(std::string_view path, std::string& bytes, int64_t* modifi
   if (!ok) failed(why_not, ::GetLastError());
   ::CloseHandle(file);
   if (!ok) return read_result::unreadable;
-  bytes = from_text_mode(raw);
+  bytes = std::move(raw);
   if (modified) *modified = seconds_since_1970(written);
   return read_result::read;
 }
@@ -242,7 +228,7 @@ BOOL WINAPI remove_pending(DWORD /*event*/) {
   ending = true;
   ::ReleaseSRWLockExclusive(&creating);
   for (pending_slot& slot : pending_slots)
-    if (slot.state.load() == 2) ::DeleteFileA(slot.name);
+    if (slot.state.load() == 2) ::DeleteFileW(system_path(slot.name).c_str());
   // Not handled here: the next handler, in the end the system's own, ends the program.
   return FALSE;
 }
@@ -253,10 +239,12 @@ FILETIME run_began{};
 // The path under which the system knows an open file, without the "\\?\" in front where a plain
 // path says the same.
 std::string final_path(HANDLE file) {
-  char buffer[4 * MAX_PATH];
-  const DWORD length = ::GetFinalPathNameByHandleA(file, buffer, sizeof buffer, 0);
-  if (length == 0 || length >= sizeof buffer) return std::string();
-  const std::string path(buffer, length);
+  const DWORD needed = ::GetFinalPathNameByHandleW(file, nullptr, 0, 0);
+  if (needed == 0) return std::string();
+  std::wstring buffer(needed, L'\0');
+  const DWORD length = ::GetFinalPathNameByHandleW(file, buffer.data(), needed, 0);
+  if (length == 0 || length >= needed) return std::string();
+  const std::string path = utf8_text(std::wstring_view(buffer.data(), length));
   std::string plain = path;
   if (path.rfind("\\\\?\\UNC\\", 0) == 0)
     plain = "\\\\" + path.substr(8);
@@ -288,14 +276,16 @@ bool already_holds(HANDLE file, uint64_t size, std::string_view bytes) {
 // system without them, a user without the right) the write goes on: the new file keeps the list
 // that it inherited from its folder, as a new file there would have.
 void take_access_list(const std::string& old_path, const std::string& new_path) {
+  const std::wstring old_name = system_path(old_path);
   DWORD size = 0;
-  ::GetFileSecurityA(old_path.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &size);
+  ::GetFileSecurityW(old_name.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &size);
   if (size == 0) return;
   std::vector<char> descriptor(size);
-  if (!::GetFileSecurityA(old_path.c_str(), DACL_SECURITY_INFORMATION, descriptor.data(), size,
+  if (!::GetFileSecurityW(old_name.c_str(), DACL_SECURITY_INFORMATION, descriptor.data(), size,
                           &size))
     return;
-  (void)::SetFileSecurityA(new_path.c_str(), DACL_SECURITY_INFORMATION, descriptor.data());
+  (void)::SetFileSecurityW(system_path(new_path).c_str(), DACL_SECURITY_INFORMATION,
+                           descriptor.data());
 }
 
 // The attributes that a file's replacement takes over: the old file's, but those that only the
@@ -366,8 +356,9 @@ bool facts_of(HANDLE file, entry_facts& facts) {
 // Opens the entry itself (a link is not followed), with `access` and `share`; a device is opened
 // too, as what it is.
 HANDLE open_entry_as(const folder& dir, const std::string& name, DWORD access, DWORD share) {
-  return ::CreateFileA(entry_path(dir, name).c_str(), access, share, nullptr, OPEN_EXISTING,
-                       FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  return ::CreateFileW(system_path(entry_path(dir, name)).c_str(), access, share, nullptr,
+                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                       nullptr);
 }
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -399,6 +390,16 @@ void init(process_kind kind) {
   static const bool handler_installed =
       kind == process_kind::console_tool && ::SetConsoleCtrlHandler(remove_pending, TRUE) != 0;
   (void)handler_installed;
+}
+
+std::string text_file_bytes(std::string_view lines) {
+  std::string bytes;
+  bytes.reserve(lines.size() + lines.size() / 32);
+  for (char c : lines) {
+    if (c == '\n') bytes += '\r';
+    bytes += c;
+  }
+  return bytes;
 }
 
 // Ctrl-C ends the program at once there (see remove_pending): no stop is ever pending.
@@ -435,8 +436,8 @@ write_place place_of_write(std::string_view path) {
   }
   if (attributes_of(target) != INVALID_FILE_ATTRIBUTES) {
     // The file that a link leads to is replaced, under the name that it has on disk.
-    HANDLE file = ::CreateFileA(target.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
-                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE file = ::CreateFileW(system_path(target).c_str(), FILE_READ_ATTRIBUTES, kShareAll,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     std::string final;
     if (file != INVALID_HANDLE_VALUE) {
       final = final_path(file);
@@ -457,7 +458,7 @@ write_place place_of_write(std::string_view path) {
 int open_folder(const std::string& path, folder& opened) {
   // Shared for reading and writing but not for removal: the folder keeps its place, and its path
   // its meaning, while the lookups that start from it go on.
-  HANDLE handle = ::CreateFileA(path.empty() ? "." : path.c_str(), FILE_LIST_DIRECTORY,
+  HANDLE handle = ::CreateFileW(system_path(path.empty() ? "." : path).c_str(), FILE_LIST_DIRECTORY,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
@@ -522,13 +523,8 @@ int read_open_entry(intptr_t& handle, const entry_facts& /*facts*/, std::string&
   std::string raw;
   const int error = error_of(read_all(handle_of(handle), raw));
   ::CloseHandle(handle_of(std::exchange(handle, -1)));
-  if (error == 0) bytes = from_text_mode(raw);
+  if (error == 0) bytes = std::move(raw);
   return error;
-}
-
-std::string_view on_disk_form(std::string_view bytes, std::string& storage) {
-  storage = to_text_mode(bytes);
-  return storage;
 }
 
 std::string refusal_to_replace(const folder& /*dir*/, const std::string& /*name*/,
@@ -572,8 +568,8 @@ int make_new_file(const folder& dir, const std::string& name, new_file& file,
       return ERROR_OPERATION_ABORTED;
     }
     pending.hold(-1, path);
-    HANDLE handle = ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
-                                  CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
+    HANDLE handle = ::CreateFileW(system_path(path).c_str(), GENERIC_WRITE, FILE_SHARE_DELETE,
+                                  nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
     error = ::GetLastError();
     // A name that another file has is let go before the handler could remove that file.
     if (handle == INVALID_HANDLE_VALUE) pending.release();
@@ -622,12 +618,12 @@ swap_result swap_entries(const folder& /*dir*/, const std::string& /*a*/, const 
 
 int rename_entry(const folder& dir, const std::string& from, const std::string& to, bool replace) {
   const DWORD flags = (replace ? MOVEFILE_REPLACE_EXISTING : 0) | MOVEFILE_WRITE_THROUGH;
-  return error_of(
-      ::MoveFileExA(entry_path(dir, from).c_str(), entry_path(dir, to).c_str(), flags) != 0);
+  return error_of(::MoveFileExW(system_path(entry_path(dir, from)).c_str(),
+                                system_path(entry_path(dir, to)).c_str(), flags) != 0);
 }
 
 int remove_entry(const folder& dir, const std::string& name) {
-  return error_of(::DeleteFileA(entry_path(dir, name).c_str()) != 0);
+  return error_of(::DeleteFileW(system_path(entry_path(dir, name)).c_str()) != 0);
 }
 
 bool write_in_place(const folder& dir, const std::string& name, const entry_facts& old,
@@ -668,11 +664,11 @@ bool write_in_place(const folder& dir, const std::string& name, const entry_fact
 }
 
 int list_entries(const folder& dir, std::vector<std::string>& names) {
-  WIN32_FIND_DATAA entry;
-  HANDLE search = ::FindFirstFileA((dir.path() + "*").c_str(), &entry);
+  WIN32_FIND_DATAW entry;
+  HANDLE search = ::FindFirstFileW(system_path(dir.path() + "*").c_str(), &entry);
   if (search == INVALID_HANDLE_VALUE) return static_cast<int>(::GetLastError());
-  do names.emplace_back(entry.cFileName);
-  while (::FindNextFileA(search, &entry));
+  do names.push_back(utf8_text(entry.cFileName));
+  while (::FindNextFileW(search, &entry));
   ::FindClose(search);
   return 0;
 }
@@ -706,18 +702,16 @@ uint64_t temporary_seed() {
 
 bool remove_file(std::string_view path) {
   std::string real = resolve(path);
-  return !real.empty() && ::_unlink(real.c_str()) == 0;
+  return !real.empty() && ::DeleteFileW(system_path(real).c_str()) != 0;
 }
 
 bool modification_time(std::string_view path, int64_t& seconds) {
-  std::string real = resolve(path);
-  if (real.empty()) return false;
-  int fd = ::_open(real.c_str(), _O_RDONLY | _O_BINARY);
-  if (fd < 0) return false;
-  struct _stat64 status;
-  bool ok = ::_fstat64(fd, &status) == 0;
-  ::_close(fd);
-  if (ok) seconds = static_cast<int64_t>(status.st_mtime);
+  HANDLE file = open_disk_file(resolve(path));
+  if (file == INVALID_HANDLE_VALUE) return false;
+  FILETIME written;
+  const bool ok = ::GetFileTime(file, nullptr, nullptr, &written) != 0;
+  ::CloseHandle(file);
+  if (ok) seconds = seconds_since_1970(written);
   return ok;
 }
 
@@ -732,17 +726,17 @@ bool local_date(int64_t time, int& year, int& month, int& day) {
 }
 
 std::string current_directory() {
-  // Given no buffer, _getcwd allocates one as long as the path.
-  char* path = ::_getcwd(nullptr, 0);
-  if (!path) return std::string();
-  std::string result(path);
-  std::free(path);
-  return result;
+  const DWORD needed = ::GetCurrentDirectoryW(0, nullptr);
+  if (needed == 0) return std::string();
+  std::wstring buffer(needed, L'\0');
+  const DWORD length = ::GetCurrentDirectoryW(needed, buffer.data());
+  return length > 0 && length < needed ? utf8_text(std::wstring_view(buffer.data(), length))
+                                       : std::string();
 }
 
 std::string home_directory() {
-  const char* profile = std::getenv("USERPROFILE");
-  return profile ? profile : "";
+  const wchar_t* profile = ::_wgetenv(L"USERPROFILE");
+  return profile ? utf8_text(profile) : "";
 }
 
 std::string fixed_log_path(std::string_view program_name) {
@@ -757,11 +751,33 @@ std::string real_directory(std::string_view path) {
 std::string program_path(std::string_view argument_zero) {
   if (argument_zero.find_first_of("/\\") != std::string_view::npos)
     return std::string(argument_zero);
-  // Started through PATH: the system knows where the executable is.
-  char buffer[MAX_PATH];
-  const DWORD length = ::GetModuleFileNameA(nullptr, buffer, sizeof buffer);
-  return length > 0 && length < sizeof buffer ? std::string(buffer, length)
-                                              : std::string(argument_zero);
+  // Started through PATH: the system knows where the executable is. The buffer grows until the
+  // name fits, since a path may be longer than 260 characters.
+  for (DWORD size = MAX_PATH; size <= 32768; size *= 2) {
+    std::wstring buffer(size, L'\0');
+    const DWORD length = ::GetModuleFileNameW(nullptr, buffer.data(), size);
+    if (length == 0) break;
+    if (length < size) return utf8_text(std::wstring_view(buffer.data(), length));
+  }
+  return std::string(argument_zero);
+}
+
+char** command_line(int& argc, char** argv) {
+  // The C runtime's own argv holds the arguments in the ANSI code page; the system keeps the
+  // command line in UTF-16, and splits it by the C runtime's rules.
+  int count = 0;
+  wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+  if (!wide) return argv;
+  static std::vector<std::string> arguments;
+  static std::vector<char*> pointers;
+  arguments.clear();
+  for (int i = 0; i < count; ++i) arguments.push_back(utf8_text(wide[i]));
+  ::LocalFree(wide);
+  pointers.clear();
+  for (std::string& argument : arguments) pointers.push_back(argument.data());
+  pointers.push_back(nullptr);
+  argc = count;
+  return pointers.data();
 }
 
 bool is_rooted(std::string_view name) {
@@ -774,34 +790,11 @@ bool is_option(std::string_view argument) {
   return !argument.empty() && (argument[0] == '-' || argument[0] == '/');
 }
 
-namespace {
-
-HANDLE handle_of(console_stream stream) {
-  return ::GetStdHandle(stream == console_stream::output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
-}
-
-}  // namespace
-
-bool is_terminal(console_stream stream) {
-  // A console answers GetConsoleMode; _isatty would also take the NUL device for a terminal.
-  DWORD mode = 0;
-  return ::GetConsoleMode(handle_of(stream), &mode) != 0;
-}
-
-bool is_closed_pipe(console_stream stream) {
-  const HANDLE handle = handle_of(stream);
-  if (::GetFileType(handle) != FILE_TYPE_PIPE) return false;
-  // A write of nothing fails on a pipe whose reader has closed it.
-  DWORD written = 0;
-  if (::WriteFile(handle, "", 0, &written, nullptr)) return false;
-  const DWORD error = ::GetLastError();
-  return error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE;
-}
-
-int terminal_columns(console_stream stream) {
-  CONSOLE_SCREEN_BUFFER_INFO info;
-  if (!::GetConsoleScreenBufferInfo(handle_of(stream), &info)) return 0;
-  return info.srWindow.Right - info.srWindow.Left + 1;
+unsigned usable_cpus() {
+  DWORD_PTR process = 0;
+  DWORD_PTR system = 0;
+  if (!::GetProcessAffinityMask(::GetCurrentProcess(), &process, &system)) return 1;
+  return std::max(cpus_in_mask(&process, sizeof process), 1u);
 }
 
 int64_t milliseconds() {
@@ -810,7 +803,7 @@ int64_t milliseconds() {
 
 struct listing {
   HANDLE search = INVALID_HANDLE_VALUE;
-  WIN32_FIND_DATAA entry;
+  WIN32_FIND_DATAW entry;
   bool pending = false;  // the entry that find-first returned has not been handed out yet
 };
 
@@ -819,7 +812,7 @@ listing* listing_open(std::string_view path) {
   if (pattern.empty() || (pattern.back() != '\\' && pattern.back() != '/')) pattern += '\\';
   pattern += '*';
   listing* list = new listing;
-  list->search = ::FindFirstFileA(pattern.c_str(), &list->entry);
+  list->search = ::FindFirstFileW(system_path(pattern).c_str(), &list->entry);
   if (list->search == INVALID_HANDLE_VALUE) {
     delete list;
     return nullptr;
@@ -830,9 +823,9 @@ listing* listing_open(std::string_view path) {
 
 bool listing_next(listing* list, std::string& name) {
   if (!list) return false;
-  if (!list->pending && !::FindNextFileA(list->search, &list->entry)) return false;
+  if (!list->pending && !::FindNextFileW(list->search, &list->entry)) return false;
   list->pending = false;
-  name = list->entry.cFileName;
+  name = utf8_text(list->entry.cFileName);
   return true;
 }
 

@@ -1,4 +1,4 @@
-// The platform layer on Windows: text mode, the file system's own letter-case rule, both
+// The platform layer on Windows: line ends kept, the file system's own letter-case rule, both
 // separators, the fixed log files on c:\, options that begin with "/", and whole-file
 // replacement.
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <atomic>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -31,21 +32,21 @@ std::string bytes(const ScratchDir& dir, const std::string& relative) {
   return blackbox::readBytes(dir.path() / relative);
 }
 
-TEST(PlatformWindows, TextModeHasCrLfOnDiskAndLfInMemory) {
+TEST(PlatformWindows, FilesKeepTheirLineEndsAndToolsOwnTextFilesGetCrLf) {
   ScratchDir dir;
   const std::string d = dir.path().string();
-  dir.write("crlf.html", "a\r\nb\r\nlone\rcr\r\n\x1Atail");
-  const array lines = load_lines((d + "\\crlf.html").c_str());
-  // A lone CR stays, and a Ctrl-Z does not end the file: a page rewritten from the lines keeps
-  // its tail.
-  EXPECT_EQ(lines.join("|").str(), "a\n|b\n|lone\rcr\n|\x1Atail");
-
+  // LF, CR LF and a lone CR stay as they are, and a Ctrl-Z does not end the file: a page
+  // rewritten from its lines is the page it was.
+  const std::string page = "a\r\nb\nlone\rcr\r\n\x1Atail";
+  dir.write("page.html", page);
+  const array lines = load_lines((d + "\\page.html").c_str());
+  EXPECT_EQ(lines.join("|").str(), "a\r\n|b\n|lone\rcr\r\n|\x1Atail");
   EXPECT_TRUE(lines.save((d + "\\copy.html").c_str()));
-  EXPECT_EQ(bytes(dir, "copy.html"), "a\r\nb\r\nlone\rcr\r\n\x1Atail");
-  // A file with LF line ends is read the same way, and written back with CR LF.
-  dir.write("lf.html", "a\nb\n");
-  EXPECT_TRUE(load_lines((d + "\\lf.html").c_str()).save((d + "\\lf.html").c_str()));
-  EXPECT_EQ(bytes(dir, "lf.html"), "a\r\nb\r\n");
+  EXPECT_EQ(bytes(dir, "copy.html"), page);
+
+  // A log or a list that a tool makes of its lines ends each with CR LF, as Windows text files do.
+  EXPECT_TRUE((array{"one\n", "two\n"}).save_text((d + "\\tool.log").c_str()));
+  EXPECT_EQ(bytes(dir, "tool.log"), "one\r\ntwo\r\n");
 }
 
 TEST(PlatformWindows, LetterCaseAndSeparatorsAreTheFileSystems) {
@@ -92,7 +93,7 @@ TEST(PlatformWindows, SaveReplacesTheFileWholeAndLeavesNothingBehind) {
   dir.write("page.html", "old\r\n");
   const std::string path = dir / "page.html";
   EXPECT_TRUE((array{"new\n", "lines\n"}).save(path.c_str()));
-  EXPECT_EQ(bytes(dir, "page.html"), "new\r\nlines\r\n");
+  EXPECT_EQ(bytes(dir, "page.html"), "new\nlines\n");
   EXPECT_TRUE((array{"x"}).save((dir / "created.html").c_str()));
   EXPECT_EQ(dir.read("created.html"), "x");
   EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"page.html", "created.html"}));
@@ -138,7 +139,7 @@ TEST(PlatformWindows, ReplacedFileKeepsItsAttributesAndIsMarkedForBackup) {
     const DWORD before = attributes(path) & kUserAttributes;
     ASSERT_EQ(before & ~DWORD{FILE_ATTRIBUTE_ARCHIVE},
               set & kUserAttributes & ~FILE_ATTRIBUTE_ARCHIVE);
-    EXPECT_TRUE(platform::write_file(path, "new\n"));
+    EXPECT_TRUE(platform::write_file(path, "new\r\n"));
     EXPECT_EQ(bytes(dir, "page.html"), "new\r\n");
     // A written file is due for backup, as Windows marks every file that it writes.
     EXPECT_EQ(attributes(path) & kUserAttributes, before | FILE_ATTRIBUTE_ARCHIVE);
@@ -158,7 +159,6 @@ TEST(PlatformWindows, FileThatHoldsTheBytesAlreadyKeepsItsDate) {
   };
   const Case cases[] = {
       {"the same bytes", "same\r\nlines\r\n", false},
-      // Text mode writes CR LF, so a page with LF line ends on disk is rewritten.
       {"LF line ends", "same\nlines\n", true},
       {"one byte more", "same\r\nlines\r\n\r\n", true},
   };
@@ -172,7 +172,7 @@ TEST(PlatformWindows, FileThatHoldsTheBytesAlreadyKeepsItsDate) {
     std::string identity_before;
     ASSERT_TRUE(platform::file_identity(path, identity_before));
 
-    EXPECT_TRUE(platform::write_file(path, "same\nlines\n"));
+    EXPECT_TRUE(platform::write_file(path, "same\r\nlines\r\n"));
     EXPECT_EQ(bytes(dir, "page.html"), "same\r\nlines\r\n");
     std::string identity_after;
     ASSERT_TRUE(platform::file_identity(path, identity_after));
@@ -269,6 +269,78 @@ TEST(PlatformWindows, SymbolicLinkIsFollowedAndStaysALink) {
   EXPECT_EQ(names_in(dir.path() / "pages"), (std::set<std::string>{"real.html"}));
 }
 
+// The names in a listing of `folder`, as the platform gives them.
+std::set<std::string> listed(const std::string& folder) {
+  std::set<std::string> names;
+  platform::listing* list = platform::listing_open(folder);
+  for (std::string name; list && platform::listing_next(list, name);) names.insert(name);
+  platform::listing_close(list);
+  return names;
+}
+
+TEST(PlatformWindows, NamesAreUtf8OrInTheAnsiCodePage) {
+  ScratchDir dir;
+  const std::string d = dir.path().string();
+  const std::string cafe = "caf\xC3\xA9.html";  // UTF-8, as a page in UTF-8 links to it
+  dir.write(cafe, "coffee");
+  std::string read;
+  EXPECT_EQ(platform::read_file(d + "\\" + cafe, read), platform::read_result::read);
+  EXPECT_EQ(read, "coffee");
+  EXPECT_EQ(listed(d), (std::set<std::string>{".", "..", cafe}));
+  // A page in a single-byte code page writes the letter as that code page does.
+  char ansi[32];
+  BOOL lost = FALSE;
+  ASSERT_GT(
+      ::WideCharToMultiByte(CP_ACP, 0, L"caf\u00e9.html", -1, ansi, sizeof ansi, nullptr, &lost),
+      0);
+  if (!lost) {
+    EXPECT_TRUE(platform::exists(d + "\\" + ansi)) << ansi;
+  }
+
+  // A new file takes the name that its UTF-8 bytes spell.
+  const std::string naive = "na\xC3\xAFve \xE2\x82\xAC.html";
+  EXPECT_TRUE(platform::write_file(d + "/" + naive, "x"));
+  EXPECT_TRUE(fs::exists(dir.path() / blackbox::utf8Path(naive)));
+  EXPECT_TRUE(platform::remove_file(d + "\\" + naive));
+  EXPECT_FALSE(fs::exists(dir.path() / blackbox::utf8Path(naive)));
+}
+
+TEST(PlatformWindows, PathsLongerThanTheOldLimitWork) {
+  ScratchDir dir;
+  // Folders made with the system's own long form, since std::filesystem has no other.
+  std::wstring made = L"\\\\?\\" + dir.path().wstring();
+  std::string folder = dir.path().string();
+  std::vector<std::wstring> folders;
+  for (int i = 0; folder.size() < 340; ++i) {
+    const std::string part = "a-folder-with-a-long-name-" + std::to_string(i);
+    made += L"\\" + std::wstring(part.begin(), part.end());
+    ASSERT_TRUE(::CreateDirectoryW(made.c_str(), nullptr)) << ::GetLastError();
+    folders.push_back(made);
+    folder += (i % 2 ? "\\" : "/") + part;  // both separators, as names come
+  }
+  const std::string page = folder + "\\page.html";
+  ASSERT_GT(page.size(), 350u);
+
+  EXPECT_TRUE(platform::is_directory(folder));
+  EXPECT_TRUE(platform::write_file(page, "first\n"));
+  EXPECT_TRUE(platform::exists(page));
+  EXPECT_TRUE(platform::write_file(page, "second\n"));  // replaced through a hidden new file
+  std::string read;
+  int64_t modified = 0;
+  EXPECT_EQ(platform::read_file(page, read, &modified), platform::read_result::read);
+  EXPECT_EQ(read, "second\n");
+  EXPECT_GT(modified, 0);
+  EXPECT_TRUE(platform::modification_time(page, modified));
+  std::string identity;
+  EXPECT_TRUE(platform::file_identity(page, identity));
+  EXPECT_EQ(listed(folder), (std::set<std::string>{".", "..", "page.html"}));
+  EXPECT_FALSE(platform::real_directory(folder).empty());
+  EXPECT_TRUE(platform::remove_file(page));
+  EXPECT_FALSE(platform::exists(page));
+
+  for (auto it = folders.rbegin(); it != folders.rend(); ++it) ::RemoveDirectoryW(it->c_str());
+}
+
 TEST(PlatformWindows, DevicesAreNeverRead) {
   array lines{"kept"};
   for (const char* device : {"NUL", "nul", "CON", "c:\\folder\\nul"}) {
@@ -290,6 +362,42 @@ TEST(PlatformWindows, ADashOrASlashStartsAnOption) {
   EXPECT_FALSE(platform::is_option("c:\\site\\index.html"));
   EXPECT_FALSE(platform::is_option("page.html"));
   EXPECT_FALSE(platform::is_option(""));
+}
+
+TEST(PlatformWindows, UsableCpusAreThoseOfTheProcessAffinityMask) {
+  DWORD_PTR process = 0;
+  DWORD_PTR system = 0;
+  ASSERT_TRUE(::GetProcessAffinityMask(::GetCurrentProcess(), &process, &system));
+  ASSERT_NE(process, 0u);
+  EXPECT_EQ(platform::usable_cpus(), static_cast<unsigned>(__builtin_popcountll(process)));
+  ASSERT_TRUE(::SetProcessAffinityMask(::GetCurrentProcess(), process & -process));  // one CPU
+  const unsigned pinned = platform::usable_cpus();
+  ASSERT_TRUE(::SetProcessAffinityMask(::GetCurrentProcess(), process));
+  EXPECT_EQ(pinned, 1u);
+}
+
+TEST(PlatformWindows, MemoryOfOneThreadIsReleasedOnAnother) {
+  // Each thread allocates from a heap of its own; a block goes back to its heap from any thread,
+  // also once the thread that allocated it has ended.
+  std::vector<std::string*> made;
+  std::thread maker([&] {
+    for (int i = 0; i < 1000; ++i) made.push_back(new std::string(100 + i % 300, 'x'));
+  });
+  maker.join();
+  std::vector<std::thread> takers;
+  for (int t = 0; t < 4; ++t)
+    takers.emplace_back([&, t] {
+      for (size_t i = static_cast<size_t>(t); i < made.size(); i += 4) {
+        EXPECT_EQ(made[i]->size(), 100 + i % 300);
+        delete made[i];
+      }
+    });
+  for (std::thread& taker : takers) taker.join();
+  // Aligned as the C++ library expects of every block.
+  for (int i = 0; i < 100; ++i) {
+    std::unique_ptr<long double[]> block(new long double[1 + i]);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(block.get()) % __STDCPP_DEFAULT_NEW_ALIGNMENT__, 0u);
+  }
 }
 
 }  // namespace

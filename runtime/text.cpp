@@ -315,6 +315,18 @@ text plural_suffix(int32_t n) {
   return n > 1 ? text("s") : text();
 }
 
+std::string with_separators(std::string_view path, char separator) {
+  const auto is_separator = [](char c) { return c == '/' || c == '\\'; };
+  std::string result;
+  result.reserve(path.size());
+  for (size_t i = 0; i < path.size(); ++i) {
+    const bool joint =
+        i > 0 && is_separator(path[i]) && is_separator(path[i - 1]) && path[i] != path[i - 1];
+    if (!joint) result += is_separator(path[i]) ? separator : path[i];
+  }
+  return result;
+}
+
 size_t utf8_length(std::string_view s, size_t at) {
   assert(at < s.size());
   const auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };

@@ -109,6 +109,10 @@ size_t utf8_length(std::string_view s, size_t at);
 // utf8_length gives it; for length 0 the point is the value of the byte at `at`.
 // REQUIRES: at < s.size().
 std::pair<uint32_t, size_t> utf8_decode(std::string_view s, size_t at);
+// `path` with `separator` between its parts: each "/" and "\" becomes it, and the joint of a
+// folder written with one and a name with the other ("\/" or "/\", as joining "c:\site\" and
+// "/index.html" gives) becomes one.
+std::string with_separators(std::string_view path, char separator);
 
 // The first position at or after `start` where `needle` occurs in `haystack`, comparing ASCII
 // letters without regard to case; npos when there is none. Linear in the haystack.

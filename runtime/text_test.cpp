@@ -331,6 +331,28 @@ TEST(Text, StreamWritesTheCharactersOnly) {
   EXPECT_EQ(out.str(), "a bc");
 }
 
+TEST(WithSeparators, OneSeparatorBetweenAllPartsAndTheJointOfTwoKindsAsOne) {
+  const struct {
+    const char* path;
+    char separator;
+    const char* result;
+  } cases[] = {
+      {"c:\\site\\/small.en", '\\', "c:\\site\\small.en"},  // a folder and a name joined
+      {"c:\\site\\guide/index.html", '\\', "c:\\site\\guide\\index.html"},
+      {"c:/site/", '\\', "c:\\site\\"},
+      {"c:\\lp/About.HTML", '/', "c:/lp/About.HTML"},
+      {"c:\\lp\\/About.HTML", '/', "c:/lp/About.HTML"},
+      {"a/\\b", '/', "a/b"},
+      {"a//b", '\\', "a\\\\b"},  // written doubled: kept as two
+      {"\\\\server\\share/x.html", '\\', "\\\\server\\share\\x.html"},
+      {"guide/index.html", '/', "guide/index.html"},
+      {"index.html", '\\', "index.html"},
+      {"", '/', ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(with_separators(c.path, c.separator), c.result) << c.path << " " << c.separator;
+}
+
 }  // namespace
 
 TEST(LowerAsciiInto, AgreesWithTheByteRuleForEveryByteAndPosition) {

@@ -3,8 +3,8 @@
 // them, in the order in which one thread would have.
 //
 // The caller's thread is one of the workers: while the result it asks for is not ready, it works
-// on a job that no worker has begun instead of sleeping, so a machine of N cores runs N - 1
-// worker threads, and a single core runs every job on the caller's thread.
+// on a job that no worker has begun instead of sleeping, so a process that may use N CPUs runs
+// N - 1 worker threads, and one on a single CPU runs every job on the caller's thread.
 //
 // Each job owns its result; a job's result is touched only by the thread that runs the job until
 // the job is marked done (under the mutex), and only by the caller afterwards. Jobs must not share
@@ -20,6 +20,8 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "runtime/platform.h"
 
 template <class Result>
 class OrderedWork {
@@ -71,11 +73,9 @@ class OrderedWork {
     return std::move(slot->result);
   }
 
-  // A number of worker threads that, with the caller's, keeps every core busy.
-  static unsigned workersForThisMachine() {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores <= 1 ? 0 : cores - 1;
-  }
+  // A number of worker threads that, with the caller's, keeps busy every CPU that the process may
+  // use (its affinity mask and CPU quota, see platform::usable_cpus): none on a single CPU.
+  static unsigned workersForThisMachine() { return platform::usable_cpus() - 1; }
 
  private:
   struct Slot {

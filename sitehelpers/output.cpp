@@ -6,11 +6,20 @@
 
 namespace {
 
-// Whether `to` is a terminal; asked once for each stream.
-bool onTerminal(std::FILE* to) {
+// Whether the stream is a terminal; asked once for each stream.
+bool onTerminal(platform::console_stream stream) {
   static const bool output = platform::is_terminal(platform::console_stream::output);
   static const bool error = platform::is_terminal(platform::console_stream::error);
-  return to == stdout ? output : to == stderr && error;
+  return stream == platform::console_stream::output ? output : error;
+}
+
+// Writes the bytes to the stream: on a terminal as shownOnTerminal shows them (with their line
+// feeds when `lines`), elsewhere as they are (see platform::write_standard for `exact`).
+void writeTo(platform::console_stream stream, std::string_view bytes, bool lines, bool exact) {
+  if (onTerminal(stream))
+    platform::write_standard(stream, shownOnTerminal(bytes, lines));
+  else
+    platform::write_standard(stream, bytes, exact);
 }
 
 }  // namespace
@@ -21,23 +30,19 @@ void Output::print(const text& line) {
     log_lines_.push(line + "\n");
   } else {
     if (progress_line_) progress_line_->makeRoomForOutput();
-    std::FILE* to = to_standard_error_ ? stderr : stdout;
-    if (onTerminal(to)) {
-      const std::string shown = shownOnTerminal(line.view(), false);
-      std::fwrite(shown.data(), 1, shown.size(), to);
-    } else {
-      std::fwrite(line.chars(), 1, static_cast<size_t>(line.length()), to);
-    }
-    std::fputc('\n', to);
+    const platform::console_stream to =
+        to_standard_error_ ? platform::console_stream::error : platform::console_stream::output;
+    writeTo(to, line.view(), false, false);
+    platform::write_standard(to, "\n");
   }
 }
 
 bool Output::writeLog(const text& refusal) const {
   write_failure failure;
   failure.reason = refusal.str();
-  if (refusal.is_empty() && log_lines_.save(log_file_.chars(), &failure)) return true;
-  std::fprintf(stderr, "Log file %s not written%s%s\n", log_file_.chars(),
-               failure.reason.empty() ? "" : ": ", failure.reason.c_str());
+  if (refusal.is_empty() && log_lines_.save_text(log_file_.chars(), &failure)) return true;
+  writeShown(stderr, "Log file " + shown_path(log_file_).str() + " not written" +
+                         (failure.reason.empty() ? "" : ": " + failure.reason) + "\n");
   return false;
 }
 
@@ -58,11 +63,7 @@ std::string shownOnTerminal(std::string_view bytes, bool lines) {
   return shown;
 }
 
-void writeShown(std::FILE* to, std::string_view bytes) {
-  if (!onTerminal(to)) {
-    std::fwrite(bytes.data(), 1, bytes.size(), to);
-    return;
-  }
-  const std::string shown = shownOnTerminal(bytes, true);
-  std::fwrite(shown.data(), 1, shown.size(), to);
+void writeShown(std::FILE* to, std::string_view bytes, bool exact) {
+  writeTo(to == stderr ? platform::console_stream::error : platform::console_stream::output, bytes,
+          true, exact);
 }

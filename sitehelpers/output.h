@@ -59,5 +59,7 @@ class Output {
 std::string shownOnTerminal(std::string_view bytes, bool lines);
 
 // Writes `bytes` to `to` (stdout or stderr) as they are, or, when that stream is a terminal, as
-// shownOnTerminal shows them with their line feeds.
-void writeShown(std::FILE* to, std::string_view bytes);
+// shownOnTerminal shows them with their line feeds. `exact`: the bytes are data, such as a diff
+// that keeps each page's own line ends, which a Windows file gets unchanged (see
+// platform::write_standard).
+void writeShown(std::FILE* to, std::string_view bytes, bool exact = false);

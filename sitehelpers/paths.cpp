@@ -239,9 +239,26 @@ text resolveLink(const text& page_directory, const text& value, const text& root
 }
 
 text patchName(const text& path, const text& current_folder) {
-  std::filesystem::path name(path.str());
-  if (name.is_absolute())
-    name = name.lexically_relative(std::filesystem::path(current_folder.str()));
+  namespace fs = std::filesystem;
+  const fs::path current(current_folder.str());
+  fs::path name(path.str());
+  // On Windows a path may name its drive, or only a root on the current drive ("\\site\\a.html");
+  // a drive is the same drive whatever the case of its letter.
+  const fs::path drive = current.root_name();
+  if (!drive.empty()) {
+    // A share of another machine ("\\\\server\\share\\a.html") is on no drive of this one.
+    if (path.view().size() > 1 && isSeparator(path.view()[0]) && isSeparator(path.view()[1]))
+      return text(with_separators(path.view(), '/'));
+    if (name.has_root_directory() && !name.has_root_name()) name = drive / name;
+    if (text(name.root_name().string()).lower() == text(drive.string()).lower())
+      name = drive / name.root_directory() / name.relative_path();
+  }
+  if (name.is_absolute()) {
+    // A page on another drive than the current folder has no name relative to it: its whole
+    // path names it.
+    const fs::path relative = name.lexically_relative(current);
+    if (!relative.empty()) name = relative;
+  }
   return text(name.lexically_normal().generic_string());
 }
 

@@ -278,4 +278,29 @@ TEST(Paths, ResolveLinkDecodesEscapesAndLeadsFromTheRoot) {
   }
 }
 
+TEST(Paths, PatchNameIsRelativeToTheCurrentFolderWhereItCanBe) {
+  const struct {
+    const char* path;
+    const char* current_folder;
+    const char* name;
+  } cases[] = {
+      {"site/./sub/../a.html", "/work", "site/a.html"},
+#ifndef _WIN32
+      {"/work/site/a.html", "/work", "site/a.html"},
+      {"/other/a.html", "/work", "../other/a.html"},
+#else
+      {"C:\\work\\site\\a.html", "C:\\work", "site/a.html"},
+      {"c:\\work\\site\\a.html", "C:\\work", "site/a.html"},  // the drive's letter in lower case
+      {"\\site\\a.html", "C:\\work", "../site/a.html"},       // the root of the current drive
+      {"site\\a.html", "C:\\work", "site/a.html"},
+      // On another drive, there is no name relative to the current folder: the whole path.
+      {"D:\\site\\a.html", "C:\\work", "D:/site/a.html"},
+      {"\\\\server\\share\\a.html", "C:\\work", "//server/share/a.html"},
+#endif
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(patchName(c.path, c.current_folder).str(), c.name)
+        << c.path << " " << c.current_folder;
+}
+
 }  // namespace

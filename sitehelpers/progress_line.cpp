@@ -15,8 +15,8 @@ constexpr int64_t kRedrawMilliseconds = 250;
 constexpr int kDefaultColumns = 80;
 
 void toStandardError(const std::string& bytes) {
-  std::fwrite(bytes.data(), 1, bytes.size(), stderr);
-  std::fflush(stderr);
+  platform::write_standard(platform::console_stream::error, bytes);
+  platform::flush_standard(platform::console_stream::error);
 }
 
 }  // namespace
@@ -96,7 +96,7 @@ void ProgressLine::update(int64_t done, int64_t queued, const text& page) {
 
 void ProgressLine::draw(const std::string& line) {
   // Report lines already printed come first on a shared screen.
-  if (output_on_terminal_) std::fflush(stdout);
+  if (output_on_terminal_) platform::flush_standard(platform::console_stream::output);
   // Blanks cover what is left of a longer line drawn before, column for column.
   std::string bytes = "\r" + line;
   const size_t columns = displayColumns(line);

@@ -43,9 +43,11 @@ size_t editDistance(std::string_view a, std::string_view b) {
 }  // namespace
 
 void printUsageLines(std::FILE* to, std::initializer_list<std::string_view> lines) {
+  const platform::console_stream stream =
+      to == stderr ? platform::console_stream::error : platform::console_stream::output;
   for (std::string_view line : lines) {
-    std::fwrite(line.data(), 1, line.size(), to);
-    std::fputc('\n', to);
+    platform::write_standard(stream, line);
+    platform::write_standard(stream, "\n");
   }
 }
 
@@ -133,12 +135,14 @@ bool runMustStop() {
 
 ExitStatus checkedOutput(ExitStatus status, const char* program) {
   errno = 0;
-  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+  if (platform::flush_standard(platform::console_stream::output) && !std::ferror(stdout))
+    return status;
   const int error = errno;
   if (error == EPIPE || platform::is_closed_pipe(platform::console_stream::output))
     return kExitFailed;
-  std::fprintf(stderr, "%s: standard output not written%s%s\n", program, error ? ": " : "",
-               error ? std::strerror(error) : "");
+  platform::write_standard(platform::console_stream::error,
+                           std::string(program) + ": standard output not written" +
+                               (error ? std::string(": ") + std::strerror(error) : "") + "\n");
   return kExitFailed;
 }
 
@@ -148,7 +152,8 @@ bool answerStandardOption(const ToolInfo& tool, const std::vector<text>& args) {
       tool.print_usage(stdout);
       return true;
     case StandardOption::version:
-      std::printf("%s\n", tool.version_line);
+      platform::write_standard(platform::console_stream::output,
+                               std::string(tool.version_line) + "\n");
       return true;
     case StandardOption::none:
       break;
@@ -157,7 +162,9 @@ bool answerStandardOption(const ToolInfo& tool, const std::vector<text>& args) {
 }
 
 ExitStatus refuseCommandLine(const ToolInfo& tool, const std::string& message) {
-  if (!message.empty()) std::fprintf(stderr, "%s: %s\n", tool.name, message.c_str());
+  if (!message.empty())
+    platform::write_standard(platform::console_stream::error,
+                             std::string(tool.name) + ": " + message + "\n");
   tool.print_usage(stderr);
   return kExitUsage;
 }

@@ -1,5 +1,7 @@
 #include "testsupport/blackbox.h"
 
+#include "runtime/platform.h"
+
 #include <algorithm>
 
 #include <fstream>
@@ -29,18 +31,18 @@ ScratchDir::~ScratchDir() {
 }
 
 void ScratchDir::write(const std::string& relative, const std::string& bytes) const {
-  fs::path file = path_ / relative;
+  fs::path file = path_ / utf8Path(relative);
   fs::create_directories(file.parent_path());
   writeFile(file, bytes);
 }
 
 std::string ScratchDir::read(const std::string& relative) const {
-  return readFile(path_ / relative);
+  return readFile(path_ / utf8Path(relative));
 }
 
 bool ScratchDir::exists(const std::string& relative) const {
   std::error_code ignored;
-  return fs::exists(fs::symlink_status(path_ / relative, ignored));
+  return fs::exists(fs::symlink_status(path_ / utf8Path(relative), ignored));
 }
 
 std::string ScratchDir::install(const std::string& program, const std::string& folder,
@@ -60,6 +62,10 @@ fs::path binDir() {
 
 std::string besideProgram(const std::string& program, const std::string& extension) {
   return program.substr(0, program.size() - std::string(kProgramSuffix).size()) + extension;
+}
+
+std::string shownPath(const std::string& path) {
+  return platform::shown_path(path);
 }
 
 std::string readFile(const fs::path& file) {

@@ -14,12 +14,20 @@ namespace blackbox {
 extern const char* const kProgramSuffix;
 
 struct Result {
-  int status = -1;  // the exit status, or -1 when the program did not end normally
-  std::string out;  // standard output
-  std::string err;  // standard error
+  int status = -1;        // the exit status, or -1 when the program did not end normally
+  std::string out;        // standard output, read in text mode (see textModeRead)
+  std::string out_bytes;  // standard output exactly as the program wrote it
+  std::string err;        // standard error
 };
 
-// A fresh, empty folder under the system's temporary folder; removed with the object.
+// The path that UTF-8 bytes name, as the tools take a name: on POSIX the bytes themselves, on
+// Windows the characters they spell.
+inline std::filesystem::path utf8Path(const std::string& name) {
+  return std::filesystem::path(std::u8string(name.begin(), name.end()));
+}
+
+// A fresh, empty folder under the system's temporary folder; removed with the object. Names
+// relative to it are UTF-8 (see utf8Path).
 class ScratchDir {
  public:
   ScratchDir();
@@ -49,6 +57,10 @@ class ScratchDir {
 // The path of a program (as install() returns it) with `extension` in place of kProgramSuffix:
 // the settings file that the program reads beside itself.
 std::string besideProgram(const std::string& program, const std::string& extension);
+
+// A path as the tools' messages show it: on Windows with "\" between all of its parts (see
+// platform::shown_path), elsewhere as it is.
+std::string shownPath(const std::string& path);
 
 // The folder of the running test executable (build/tests).
 std::filesystem::path executableDir();
@@ -103,8 +115,10 @@ TerminalResult runOnTerminal(const std::string& program, const std::vector<std::
 // home/.headwriter.log on POSIX; c:\headwriter.log on Windows, which has no per-user place).
 std::filesystem::path fixedLogPath(const std::string& program, const std::filesystem::path& home);
 
-// What a file holds as the programs see it in memory: read in text mode, where Windows turns
-// each CR LF into LF (bytes unchanged on POSIX); empty when it cannot be read.
+// What a text file holds with its lines ending in LF: read in text mode, where Windows turns each
+// CR LF into LF (bytes unchanged on POSIX), as for the files that the tools make of their own
+// lines (logs, lists), which end them with CR LF on Windows. Empty when it cannot be read. Pages
+// keep their own line ends on every system: readBytes gives them exactly.
 std::string readFile(const std::filesystem::path& file);
 // The exact bytes of a file; empty when it cannot be read.
 std::string readBytes(const std::filesystem::path& file);

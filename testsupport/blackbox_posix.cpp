@@ -79,6 +79,7 @@ Result run(const std::string& program, const std::vector<std::string>& args, con
   std::rewind(out);
   std::rewind(err);
   result.out = drain(::fileno(out));
+  result.out_bytes = result.out;
   result.err = drain(::fileno(err));
   std::fclose(out);
   std::fclose(err);

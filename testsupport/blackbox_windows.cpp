@@ -1,5 +1,6 @@
-// Starting the programs under test on Windows: CreateProcess with a command line that the
-// program's C runtime splits back into the arguments as given.
+// Starting the programs under test on Windows: CreateProcess with a command line (the arguments
+// in UTF-8, given to the system in UTF-16) that the program splits back into the arguments as
+// given.
 #include <windows.h>
 
 #include "runtime/platform.h"
@@ -18,6 +19,17 @@ fs::path executableDir() {
 }
 
 namespace {
+
+// UTF-8 bytes as the UTF-16 of the system's wide calls.
+std::wstring wide(const std::string& utf8) {
+  const int length = static_cast<int>(utf8.size());
+  std::wstring result(
+      static_cast<size_t>(::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, nullptr, 0)),
+      L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, result.data(),
+                        static_cast<int>(result.size()));
+  return result;
+}
 
 // One argument as the C runtime reads it back: quoted when empty or holding blanks or quotes,
 // with the backslashes before a quote (or before the closing quote) doubled.
@@ -68,6 +80,7 @@ Result run(const std::string& program, const std::vector<std::string>& args, con
            const std::string& /*home*/) {
   std::string command = quoted(program);
   for (const std::string& arg : args) command += " " + quoted(arg);
+  std::wstring wide_command = wide(command);
 
   Result result;
   SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
@@ -75,7 +88,7 @@ Result run(const std::string& program, const std::vector<std::string>& args, con
                                OPEN_EXISTING, 0, nullptr);
   HANDLE out = temporaryOutput();
   HANDLE err = temporaryOutput();
-  STARTUPINFOA startup{};
+  STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = input;
@@ -83,14 +96,15 @@ Result run(const std::string& program, const std::vector<std::string>& args, con
   startup.hStdError = err;
   PROCESS_INFORMATION process{};
   if (out != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE &&
-      ::CreateProcessA(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                       cwd.c_str(), &startup, &process)) {
+      ::CreateProcessW(wide(program).c_str(), wide_command.data(), nullptr, nullptr, TRUE, 0,
+                       nullptr, wide(cwd).c_str(), &startup, &process)) {
     ::WaitForSingleObject(process.hProcess, INFINITE);
     DWORD status = 0;
     if (::GetExitCodeProcess(process.hProcess, &status)) result.status = static_cast<int>(status);
     ::CloseHandle(process.hThread);
     ::CloseHandle(process.hProcess);
-    result.out = textModeRead(readBack(out));
+    result.out_bytes = readBack(out);
+    result.out = textModeRead(result.out_bytes);
     result.err = textModeRead(readBack(err));
   }
   for (HANDLE handle : {input, out, err})

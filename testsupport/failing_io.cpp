@@ -14,8 +14,9 @@
 //   FAILING_IO_FAIL=calls      the named calls fail at once: any of "rename" (every kind of
 //                              rename, swaps too), "create" (a new file, named or unnamed: no space
 //                              left), "create-denied" (permission denied), "no-unnamed" (the file
-//                              system makes no unnamed files) and "no-swap" (the file system cannot
-//                              swap two entries at once), separated by commas
+//                              system makes no unnamed files), "no-swap" (the file system cannot
+//                              swap two entries at once) and "thread" (no thread can be started),
+//                              separated by commas
 //   FAILING_IO_SLOW_RENAME=s   a rename onto a path that contains s first waits half a second, as
 //                              a slow disk would, while the program's other threads go on
 //   FAILING_IO_FAIL_RENAME=s   a rename onto a path that contains s fails
@@ -34,6 +35,7 @@
 //                              editor saves a file
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -319,6 +321,13 @@ int openat64(int folder, const char* path, int flags, ...) {
   const int fd = openAtWith("openat64", folder, path, flags, args);
   va_end(args);
   return fd;
+}
+
+int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*start)(void*),
+                   void* argument) {
+  if (failing("thread")) return EAGAIN;
+  using CreateFn = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+  return next<CreateFn>("pthread_create")(thread, attributes, start, argument);
 }
 
 }  // extern "C"

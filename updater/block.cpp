@@ -1,11 +1,11 @@
 #include "updater/block.h"
 
 #include <cassert>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "runtime/files.h"
+#include "runtime/platform.h"
 #include "sitehelpers/page_file.h"
 #include "sitehelpers/paths.h"
 #include "sitehelpers/standard_options.h"
@@ -23,7 +23,7 @@ std::string fittedBlock(std::string_view block, std::string_view old_end_line) {
 }
 
 void printNothingToUpdate(const text& source, const BlockTags& tags, Output& output) {
-  output.print("Nothing to update in " + source);
+  output.print("Nothing to update in " + shown_path(source));
   output.print("these tags are required both in source and targets:");
   output.print(tags.start + " (start of code to copy)");
   output.print(tags.end + " (end of code to copy)");
@@ -53,12 +53,12 @@ bool replaceBlock(std::string& page, const BlockTags& tags, std::string_view blo
 bool readSourceBlock(const text& source, const BlockTags& tags, Output& output,
                      std::string& block) {
   if (!file_exists(source.chars())) {
-    output.print(source + " not found");
+    output.print(shown_path(source) + " not found");
     return false;
   }
   const std::string bytes = load_bytes(source.chars());
   if (bytes.empty()) {
-    output.print(source + " source empty");
+    output.print(shown_path(source) + " source empty");
     return false;
   }
   const std::optional<std::string_view> s = tagLine(bytes, tags.start);
@@ -87,7 +87,7 @@ bool reportChange(const text& name, std::string_view before, const std::string& 
     writeShown(stdout, quotedName(patch_name.view()) + "\n");
   } else {
     const std::string diff = unifiedDiff(patch_name.view(), before, after);
-    writeShown(stdout, diff);
+    writeShown(stdout, diff, true);
   }
   return true;
 }
@@ -103,6 +103,7 @@ UpdateResult updateTargets(const array& targets, const BlockTags& tags, std::str
   for (int32_t i = 0; i < targets.size() && !runMustStop(); ++i) {
     const text name = targets.value_at(i).to_text().trim();
     if (name.is_empty()) continue;
+    const text shown = shown_path(name);
     // A target found without regard to letter case is rewritten under the name it has.
     const text disk_name = existing_name(name.chars());
     std::string bytes;
@@ -112,12 +113,12 @@ UpdateResult updateTargets(const array& targets, const BlockTags& tags, std::str
     const PageRead read = readPageForRewrite(disk_name, bytes, &refusal, nullptr,
                                              options.mode == UpdateMode::write ? &lock : nullptr);
     if (read == PageRead::missing) {
-      output.print(name + " no found");
+      output.print(shown + " no found");
       continue;
     }
     const bool rewritable = read == PageRead::read;
     if (bytes.empty()) {
-      output.print(name + " target empty");
+      output.print(shown + " target empty");
       // A target that is there and could not be read is a failure, not an empty page, but for a
       // folder named like a page met while listing a folder.
       if (!rewritable &&
@@ -126,13 +127,13 @@ UpdateResult updateTargets(const array& targets, const BlockTags& tags, std::str
       continue;
     }
     if (!rewritable) {
-      output.print(name + " not rewritten, " + refusal);
+      output.print(shown + " not rewritten, " + refusal);
       result.write_failed = true;
       continue;
     }
     std::string page = bytes;
     if (!replaceBlock(page, tags, block)) {
-      output.print("nothing to replace in " + name + ", skipped");
+      output.print("nothing to replace in " + shown + ", skipped");
       continue;
     }
     if (options.mode != UpdateMode::write) {
@@ -141,11 +142,11 @@ UpdateResult updateTargets(const array& targets, const BlockTags& tags, std::str
     }
     write_failure failure;
     if (!save_locked_bytes(lock, page, &failure)) {
-      output.print(notWrittenLine(name, failure));
+      output.print(notWrittenLine(shown, failure));
       result.write_failed = true;
       continue;
     }
-    output.print(name + " updated");
+    output.print(shown + " updated");
     result.updated += 1;
   }
   if (options.mode == UpdateMode::write) output.print(text(result.updated) + " files updated");

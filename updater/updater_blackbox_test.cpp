@@ -23,6 +23,8 @@
 
 namespace {
 
+using blackbox::shownPath;
+
 using blackbox::entryNames;
 using blackbox::sortedLines;
 
@@ -146,7 +148,8 @@ TEST_F(UpdaterRun, ArgumentBeginningWithADashGivesTheUsageText) {
   EXPECT_EQ(dir_.read("site/a.html"), page("A", kOldBlock));
   EXPECT_EQ(dir_.read("site/-sub/b.html"), page("B", kOldBlock));
   // Written so that it does not begin with "-", such a folder is a target folder like any other.
-  EXPECT_EQ(run({"menu.html", "./-sub"}).out, "./-sub/b.html updated\n1 files updated\n");
+  EXPECT_EQ(run({"menu.html", "./-sub"}).out,
+            shownPath("./-sub/b.html") + " updated\n1 files updated\n");
 }
 
 TEST_F(UpdaterRun, UpdatesThePagesOfTheCurrentDirectory) {
@@ -165,8 +168,8 @@ TEST_F(UpdaterRun, UpdatesThePagesOfTheCurrentDirectory) {
 
   EXPECT_EQ(dir_.read("site/a.html"), page("A", kNewBlock));
   // The model's lines come with their own line ends; the target's other lines keep theirs.
-  EXPECT_EQ(dir_.read("site/b.php5"),
-            blackbox::textModeRead("<html>\r\n" + kNewBlock + "<p>x</p>\r\n"));
+  EXPECT_EQ(blackbox::readBytes(dir_.path() / "site/b.php5"),
+            "<html>\r\n" + kNewBlock + "<p>x</p>\r\n");
   EXPECT_EQ(dir_.read("site/INDEX.HTML"), page("Index", kOldBlock));
   EXPECT_EQ(dir_.read("site/notes.txt"), page("Notes", kOldBlock));
   EXPECT_EQ(dir_.read("site/sub/c.html"), page("C", kOldBlock));
@@ -178,8 +181,8 @@ TEST_F(UpdaterRun, UpdatesThePagesOfTheCurrentDirectory) {
   // A second run leaves the pages as the first one did.
   run({"menu.html"});
   EXPECT_EQ(dir_.read("site/a.html"), page("A", kNewBlock));
-  EXPECT_EQ(dir_.read("site/b.php5"),
-            blackbox::textModeRead("<html>\r\n" + kNewBlock + "<p>x</p>\r\n"));
+  EXPECT_EQ(blackbox::readBytes(dir_.path() / "site/b.php5"),
+            "<html>\r\n" + kNewBlock + "<p>x</p>\r\n");
 }
 
 TEST_F(UpdaterRun, ReportsEveryTargetOfAListInItsOrder) {
@@ -200,9 +203,8 @@ TEST_F(UpdaterRun, ReportsEveryTargetOfAListInItsOrder) {
             "missing.html no found\n"
             "empty.html target empty\n"
             "nothing to replace in notags.html, skipped\n"
-            "nothing to replace in reversed.html, skipped\n"
-            "sub/deep.htm updated\n" +
-                (dir_ / "site/good.html") +
+            "nothing to replace in reversed.html, skipped\n" +
+                shownPath("sub/deep.htm") + " updated\n" + shownPath(dir_ / "site/good.html") +
                 " updated\n"
                 "3 files updated\n");
   EXPECT_EQ(result.status, 0);
@@ -403,22 +405,24 @@ TEST_F(UpdaterRun, SelectionLetterPicksTheBlock) {
 
   // The letter b finds the b block of one.html; in two.html the first end tag stands above it.
   const blackbox::Result listed = run({"menu-b.html", "#b", "@list.txt"});
-  EXPECT_EQ(listed.out, "sub/one.html updated\n1 files updated\n");
+  EXPECT_EQ(listed.out, shownPath("sub/one.html") + " updated\n1 files updated\n");
   EXPECT_EQ(dir_.read("site/sub/one.html"), page("One", menu_b));
 
   const blackbox::Result in_sub = run({"menu-b.html", "#bc", "sub"});
   EXPECT_EQ(
       sortedLines(in_sub.out),
-      (std::vector<std::string>{"1 files updated", "nothing to replace in sub/two.html, skipped",
-                                "sub/one.html updated"}));
+      (std::vector<std::string>{"1 files updated",
+                                "nothing to replace in " + shownPath("sub/two.html") + ", skipped",
+                                shownPath("sub/one.html") + " updated"}));
   EXPECT_EQ(dir_.read("site/sub/two.html"), two_blocks);
 
   // The default letter updates the first block and leaves the b block alone.
   const blackbox::Result plain = run({"menu.html", "sub/"});
   EXPECT_EQ(
       sortedLines(plain.out),
-      (std::vector<std::string>{"1 files updated", "nothing to replace in sub/one.html, skipped",
-                                "sub/two.html updated"}));
+      (std::vector<std::string>{"1 files updated",
+                                "nothing to replace in " + shownPath("sub/one.html") + ", skipped",
+                                shownPath("sub/two.html") + " updated"}));
   EXPECT_EQ(dir_.read("site/sub/two.html"),
             page("Two", kNewBlock + "<hr>\n" + "<!--#STARTb-->\nold b\n<!--#END#-->\n"));
 }
