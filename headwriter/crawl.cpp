@@ -21,10 +21,10 @@
 #include <unordered_set>
 #include <utility>
 
-#include "headwriter/encoding.h"
 #include "headwriter/generator.h"
 #include "runtime/files.h"
 #include "runtime/head_metas.h"
+#include "runtime/page_encoding.h"
 #include "sitehelpers/links.h"
 #include "sitehelpers/ordered_work.h"
 #include "sitehelpers/page_file.h"
@@ -143,8 +143,8 @@ void Generator::processPage(const text& page_name, int32_t depth, ProcessedPage&
     output.print("Take note: " + page_name.lower() + " not found");
     return;
   }
-  const array existing_metas = head_metas_of_bytes(bytes);
-  printPageHeader(output, shown_path, settings_.display ? &existing_metas : nullptr, "Before:");
+  const head_reading head = read_head(bytes, page_encoding_of(bytes));
+  printPageHeader(output, shown_path, settings_.display ? &head.metas : nullptr, "Before:");
   result.processed = 1;
 
   // The links are those of the page as the file now holds it: the bytes written, or the bytes
@@ -152,8 +152,8 @@ void Generator::processPage(const text& page_name, int32_t depth, ProcessedPage&
   std::string on_disk;
   bool written = false;
   {
-    MetaPage page(disk_path, shown_path, bytes, pageEncoding(bytes), page_time, settings_, output);
-    page.buildMetas(existing_metas, settings_.display, refusal);
+    MetaPage page(disk_path, shown_path, bytes, head, page_time, settings_, output);
+    page.buildMetas(settings_.display, refusal);
     result.not_written = page.notWritten();
     written = page.written();
     if (settings_.mode != RunMode::write && page.wouldChange()) {

@@ -370,7 +370,7 @@ TEST_F(HeadwriterTest, StartPageThatIsNoPageCountsZero) {
 TEST_F(HeadwriterTest, QuietViewAndForceSwitches) {
   const std::string index =
       "<html><head>\n<meta name=\"author\" content=\"Ann\">\n</head>\n"
-      "<body><a href='a.html'>a</a></body>\n";
+      "<body><a href='a.html'></a></body>\n";
   page("index.html", index);
   page("a.html", "<head></head>\n");
 
@@ -393,7 +393,7 @@ TEST_F(HeadwriterTest, QuietViewAndForceSwitches) {
             "<html><head>\n" + metaLine("author", "Ann") + metaLine("robots", "index, follow") +
                 metaLine("language", "english") + metaLine("revisit-after", "5-days") +
                 metaLine("date-revision", kDate) + metaLine("date-creation", kDate) +
-                "</head>\n<body><a href='a.html'>a</a></body>\n");
+                "</head>\n<body><a href='a.html'></a></body>\n");
 
   // -f: the author is replaced; the creation date that the first run wrote stays.
   date("index.html");

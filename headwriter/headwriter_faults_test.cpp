@@ -256,7 +256,7 @@ TEST_F(HeadwriterFaults, APageIsReadUnderASecondNameOnlyOnceItIsReplaced) {
   EXPECT_EQ(result.status, 0);
   const size_t alias = result.out.find("processing alias.html");
   ASSERT_NE(alias, std::string::npos) << result.out;
-  EXPECT_NE(result.out.find("Before:\nAUTHOR : webmaster\n", alias), std::string::npos)
+  EXPECT_NE(result.out.find("Before:\nDESCRIPTION : Bee\n", alias), std::string::npos)
       << result.out.substr(alias);
 }
 
