@@ -463,8 +463,9 @@ TEST(BuildMetasTest, KeywordsOfEveryKeywordsTagAreKept) {
       "<head>\n<meta name=\"keywords\" content=\"StringUtils\">\n"
       "<meta name=\"keywords\" content=\"abbreviate()\">\n</head>\n<body>\n<p>x</p>\n",
       GeneratorSettings());
-  const std::string keywords = metaLine("keywords", "stringutils, abbreviate()");
-  EXPECT_EQ(page.substr(0, 7 + 2 * keywords.size()), "<head>\n" + keywords + keywords) << page;
+  const std::string tags =
+      metaLine("keywords", "stringutils, abbreviate()") + metaLine("keywords", "abbreviate()");
+  EXPECT_EQ(page.substr(0, 7 + tags.size()), "<head>\n" + tags) << page;
 }
 
 // A page whose keywords would only change their order, and its date-revision, is left as it is.

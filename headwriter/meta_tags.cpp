@@ -120,21 +120,24 @@ class MetaEdits {
     for (const head_meta_tag& tag : head_.tags) {
       const text name = metaName(tag);
       if (!isWritable(name)) continue;
+      const bool first = !written.has_key(name);
       written.set(name, true);
-      add(edits, {tag.start, tag.end, metaTag(name, valueOf(name, tag))});
+      add(edits, {tag.start, tag.end, metaTag(name, valueOf(name, tag, first))});
     }
     if (head_.head_end != std::string_view::npos) add(edits, insertion(written));
     return edits;
   }
 
  private:
-  // The value a tag of `name` is written with: the merged one, when the merge changed the page's
-  // value of that name, else the tag's own.
-  text valueOf(const text& name, const head_meta_tag& tag) const {
+  // The value a tag of `name` is written with, `first` when no tag before it has that name: the
+  // merged one, when the merge changed the page's value of that name, else the tag's own. The
+  // keywords, whose page value is that of all their tags, go into the first one alone.
+  text valueOf(const text& name, const head_meta_tag& tag, bool first) const {
     const text page_value = page_values_.get(name).to_text();
     text value = new_metas_.get(name).to_text();
     if (!value.truth()) value = page_value;  // the merge left it missing or empty
-    return value.str() == page_value.str() ? tag.content : value;
+    if (value.str() == page_value.str() || (!first && name.str() == "keywords")) return tag.content;
+    return value;
   }
 
   // The metas that no tag of the page carries, one line each, where the head ends: before the

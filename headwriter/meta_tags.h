@@ -45,8 +45,9 @@ array settleMetas(std::string_view page, const head_reading& head, const array& 
 // The page's bytes with `new_metas` written in, `head` being the page's head as read_head gives
 // it. Each named meta tag of the head is rewritten where it stands as <meta name="NAME"
 // content="VALUE">, the name in lower case: its value that of `new_metas` when the merge changed
-// the page's value of that name (every tag of the name gets it), else the tag's own content (so
-// each of several tags of a name keeps its own). Every other meta of `new_metas` with a value is
+// the page's value of that name (every tag of the name gets it, but for the keywords, which go
+// into their first tag alone), else the tag's own content (so each of several tags of a name
+// keeps its own). Every other meta of `new_metas` with a value is
 // inserted, one line each: just before the line that holds "</head>" when only blanks stand
 // before it on its line, else right before "</head>" itself, the line split there. Inserted lines
 // end as the page's first line does (CR LF, LF or a bare CR). Values are written as a browser

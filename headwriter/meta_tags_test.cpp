@@ -147,11 +147,17 @@ TEST(RewriteMetasTest, WritesTheMergedValuesIntoThePage) {
        "<head>\n<meta name=\"viewport\" content=\"width=device-width, initial-scale=1.0\">\n"
        "<meta name=\"viewport\" content=\"width=device-width\">\n</head>\n"},
       {"tags of one name that the merge changes all get the new value",
+       "<head>\n<meta name=\"robots\" content=\"a\">\n<meta name=\"robots\" content=\"b\">\n"
+       "</head>\n",
+       pairs({{"robots", "none"}}),
+       "<head>\n<meta name=\"robots\" content=\"none\">\n"
+       "<meta name=\"robots\" content=\"none\">\n</head>\n"},
+      {"but new keywords, made from all the keywords tags, go into the first",
        "<head>\n<meta name=\"keywords\" content=\"a\">\n<meta name=\"keywords\" content=\"b\">\n"
        "</head>\n",
        pairs({{"keywords", "b, a, c"}}),
        "<head>\n<meta name=\"keywords\" content=\"b, a, c\">\n"
-       "<meta name=\"keywords\" content=\"b, a, c\">\n</head>\n"},
+       "<meta name=\"keywords\" content=\"b\">\n</head>\n"},
       {"an XML declaration makes a page XHTML",
        "<?xml version=\"1.0\"?>\n<html><head><title>T</title></head>\n", pairs({{"author", "Ann"}}),
        "<?xml version=\"1.0\"?>\n<html><head><title>T</title>\n"
