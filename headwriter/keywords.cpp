@@ -48,12 +48,20 @@ std::string_view trimmedLower(std::string_view word, std::string& lowered) {
   return lowered;
 }
 
+// The bytes of a no-break space (U+00A0) in the encoding: a word of the text ends at one, as at
+// the blank that "&nbsp;" decodes to. Empty when the encoding has none.
+std::string noBreakSpace(const page_encoding& encoding) {
+  std::string bytes;
+  if (encoding.holds(0xA0)) encoding.append(0xA0, bytes);
+  return bytes;
+}
+
 // The weights of one page's words, and the counts of its body words, as computeKeywords builds
 // them.
 class KeywordWeights {
  public:
   KeywordWeights(const page_encoding& encoding, const StopWords& stop_words)
-      : encoding_(encoding), stop_words_(stop_words) {}
+      : encoding_(encoding), stop_words_(stop_words), no_break_space_(noBreakSpace(encoding)) {}
 
   // Gives each existing keyword the weight 100; their number.
   int32_t setExisting(const text& existing_keywords) {
@@ -66,7 +74,8 @@ class KeywordWeights {
   }
 
   void addDescription(const text& description) {
-    splitWords(description.view(), kDescriptionSeparators, encoding_,
+    std::string copy;
+    splitWords(withBlanks(description.view(), copy), kDescriptionSeparators, encoding_,
                [this](std::string_view word) { addWeight(word, kDescriptionWordWeight); });
   }
 
@@ -78,10 +87,11 @@ class KeywordWeights {
     counts_.reserve(expected_words, expected_words * 8);
     weights_.reserve(expected_words, expected_words * 8);
     std::string lowered_segment;  // the words of the body segment being counted, lowered
+    std::string copy;             // the segment with blanks for its no-break spaces
     scanBody(page_bytes, ScanVariant::splits_at_every_tag, encoding_,
              [&](std::string_view segment, bool) {
-               splitLoweredWords(segment, kBodySeparators, encoding_, lowered_segment,
-                                 [this](std::string_view word, uint64_t hash) {
+               splitLoweredWords(withBlanks(segment, copy), kBodySeparators, encoding_,
+                                 lowered_segment, [this](std::string_view word, uint64_t hash) {
                                    // A blank that is no separator may still end the word.
                                    if (is_trim_space(word.front()) || is_trim_space(word.back())) {
                                      word = trim_view(word);
@@ -111,6 +121,16 @@ class KeywordWeights {
   }
 
  private:
+  // The text with a blank for each byte of its no-break spaces, in `copy` when it holds one.
+  std::string_view withBlanks(std::string_view s, std::string& copy) const {
+    if (no_break_space_.empty() || s.find(no_break_space_) == std::string_view::npos) return s;
+    copy.assign(s);
+    for (size_t at = copy.find(no_break_space_); at != std::string::npos;
+         at = copy.find(no_break_space_, at))
+      copy.replace(at, no_break_space_.size(), no_break_space_.size(), ' ');
+    return copy;
+  }
+
   void addWeight(std::string_view word, double weight) {
     const std::string_view lowered = trimmedLower(word, lowered_word_);
     addLoweredWeight(lowered, key_index::hash_of(lowered), weight, false);
@@ -140,6 +160,7 @@ class KeywordWeights {
 
   const page_encoding& encoding_;
   const StopWords& stop_words_;
+  const std::string no_break_space_;
   WordTable weights_;
   WordTable counts_;
   std::string lowered_word_;  // the word being added, trimmed and lowered

@@ -13,7 +13,8 @@
 // The keywords of a page: the heaviest 50 words of the existing keywords (100 each), the
 // description (100 for each time it holds a word) and the body text of the page's bytes, whose
 // encoding is `encoding` (a word weighs there its number of times), heaviest first, joined with
-// ", "; no stop word and no word that is not eligible comes from the description or the body.
+// ", "; no stop word and no word that is not eligible comes from the description or the body,
+// whose words also end at a no-break space.
 // The existing keywords themselves, as they stand, when they hold ten words or more.
 text computeKeywords(const text& existing_keywords, const text& description,
                      std::string_view page_bytes, const page_encoding& encoding,

@@ -120,6 +120,14 @@ TEST(ComputeKeywordsTest, ReferencesDecodeInsideTheirWords) {
             "gau&#223;punkten, f&#252;r");
 }
 
+// A no-break space ends a word as a blank does, also where the page holds it as it stands.
+TEST(ComputeKeywordsTest, ANoBreakSpaceEndsAWord) {
+  EXPECT_EQ(keywords("", "Part\302\240III", "<p>Server\302\240Administration \302\240</p>"),
+            "part, iii, server, administration");
+  EXPECT_EQ(keywords("", "", "<p>Server\240Administration</p>", page_encoding::windows1252()),
+            "server, administration");
+}
+
 TEST(ComputeKeywordsTest, ExistingKeywordsAreKeptWithoutTheEligibilityTest) {
   // All weigh 100, so their order among themselves is the sort's; compare them as a set.
   std::vector<std::string> words = split(keywords("A, the,2004 #x, Foo", "", "<p>z</p>"), ", ");
