@@ -96,6 +96,7 @@ head_reading read_head(std::string_view page_bytes, const page_encoding& encodin
       reading.head_end = f.at;
   std::vector<std::pair<size_t, size_t>> spans;  // of the meta tags
   if (f.what == mark::head_start) {
+    reading.head_end = std::string_view::npos;  // a "</head>" before the head does not end it
     const bool swallowed_before = scan.met_quote_past_head_end();
     for (f = scan.next(f.end); f.what != mark::none; f = scan.next(f.end)) {
       if (f.what == mark::head_end) {
@@ -120,7 +121,7 @@ head_reading read_head(std::string_view page_bytes, const page_encoding& encodin
   }
   reading.metas = page_bytes.find('\0') == std::string_view::npos
                       ? metas_of(reading.tags)
-                      : read_head(cut_at_nul(page_bytes), encoding).metas;
+                      : head_metas_of_bytes(cut_at_nul(page_bytes));
   return reading;
 }
 
@@ -136,6 +137,7 @@ array head_metas_of_lines(const array& lines) {
 }
 
 array head_metas_of_bytes(std::string_view bytes) {
+  if (bytes.find('\0') != std::string_view::npos) return head_metas_of_bytes(cut_at_nul(bytes));
   return read_head(bytes, page_encoding_of(bytes)).metas;
 }
 

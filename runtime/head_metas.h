@@ -35,7 +35,7 @@ struct head_reading {
   std::vector<head_meta_tag> tags;
   // Name -> content, the names as the page writes them: of several tags of one name, the first
   // gives the place and the last the content. (For a page that holds a NUL byte, as its lines
-  // give them: each line cut at its first NUL.)
+  // give them, each cut at its first NUL, and in the encoding that those lines show.)
   array metas;
   // Where "</head>" stands: the one that ends the head, or, in a page without a head tag, the
   // first one outside comments, scripts and tags; npos when there is none.

@@ -282,6 +282,11 @@ TEST(ReadHead, GivesEachNamedTagWithItsPlace) {
             "<meta name=viewport content=width=device-width>");
   EXPECT_EQ(head.head_end, page.find("</head>"));
   EXPECT_FALSE(head.head_end_swallowed);
+  // A "</head>" before the head tag does not end the head; without a head tag, the first one is
+  // where new tags would go.
+  EXPECT_EQ(read_head("</head><head><meta name=a content=b>", page_encoding()).head_end,
+            std::string_view::npos);
+  EXPECT_EQ(read_head("<p></head><p></head>", page_encoding()).head_end, 3u);
   // The dictionary: one entry, the last content.
   EXPECT_EQ(metas(head.metas), "viewport=width=device-width");
 }
