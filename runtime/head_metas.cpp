@@ -39,6 +39,52 @@ bool ends_a_value(std::string_view s, size_t close) {
          s[close + 1] == '/';
 }
 
+// The value of an attribute that begins at `i` in the tag `s`, just after its "=" and the blanks
+// after it; `i` moves past it. A quoted value closes where the markup scan closes it (see
+// markup_scan::closing_quote); a quote left open opens a value that runs to the next quote of
+// either kind, or to the tag's own ">".
+std::string_view read_value(std::string_view s, size_t& i) {
+  const size_t start = i;
+  if (i < s.size() && (s[i] == '"' || s[i] == '\'')) {
+    const size_t close = s.find(s[i], i + 1);
+    if (close != std::string_view::npos &&
+        (ends_a_value(s, close) ||
+         s.substr(i + 1, close - i - 1).find_first_of("<\n") == std::string_view::npos)) {
+      i = close + 1;
+      return s.substr(start + 1, close - start - 1);
+    }
+    i = std::min(find_any_of(s, "'\"", start + 1), s.size() - s.ends_with('>'));
+    i = std::max(i, start + 1);
+    return s.substr(start + 1, i - start - 1);
+  }
+  while (i < s.size() && !is_tag_space(s[i]) && s[i] != '>') ++i;
+  return s.substr(start, i - start);
+}
+
+// One attribute of a tag, as the tag writes it.
+struct attribute {
+  std::string_view name;
+  std::string_view value;  // empty without "="
+};
+
+// Reads the attribute of the tag `s` at or after `i`, which moves past it; false at the tag's end.
+bool next_attribute(std::string_view s, size_t& i, attribute& a) {
+  while (i < s.size() && (is_tag_space(s[i]) || s[i] == '/')) ++i;
+  if (i >= s.size() || s[i] == '>') return false;
+  const size_t name_start = i;
+  while (i < s.size() && !is_tag_space(s[i]) && s[i] != '/' && s[i] != '>' &&
+         (s[i] != '=' || i == name_start))
+    ++i;
+  a.name = s.substr(name_start, i - name_start);
+  a.value = std::string_view();
+  while (i < s.size() && is_tag_space(s[i])) ++i;
+  if (i >= s.size() || s[i] != '=') return true;
+  ++i;
+  while (i < s.size() && is_tag_space(s[i])) ++i;
+  a.value = read_value(s, i);
+  return true;
+}
+
 // The bytes of the tag from `start` to `end` in `page` as its attributes are read: each run of
 // blanks that holds a line break is one blank, followed, on the line of the head's end at
 // `head_end`, by the blanks that open that line (as the head's lines, trimmed and joined, read).
@@ -143,49 +189,11 @@ array head_metas_of_bytes(std::string_view bytes) {
 
 text attribute_value(const text& tag, const text& name) {
   const std::string_view s = tag.view();
-  const std::string_view wanted = name.view();
   size_t i = s.starts_with('<') ? 1 : 0;
   while (i < s.size() && !is_tag_space(s[i]) && s[i] != '/' && s[i] != '>') ++i;  // its name
-  while (true) {
-    while (i < s.size() && (is_tag_space(s[i]) || s[i] == '/')) ++i;
-    if (i >= s.size() || s[i] == '>') return text();
-    const size_t name_start = i;
-    while (i < s.size() && !is_tag_space(s[i]) && s[i] != '/' && s[i] != '>' &&
-           (s[i] != '=' || i == name_start))
-      ++i;
-    const std::string_view attribute = s.substr(name_start, i - name_start);
-    while (i < s.size() && is_tag_space(s[i])) ++i;
-    std::string_view value;
-    if (i < s.size() && s[i] == '=') {
-      ++i;
-      while (i < s.size() && is_tag_space(s[i])) ++i;
-      size_t value_end;
-      if (i < s.size() && (s[i] == '"' || s[i] == '\'')) {
-        const char quote = s[i++];
-        const size_t close = s.find(quote, i);
-        const bool closes = close != std::string_view::npos &&
-                            (ends_a_value(s, close) ||
-                             s.substr(i, close - i).find_first_of("<\n") == std::string_view::npos);
-        if (closes) {
-          value_end = close;
-        } else {
-          // A quote left open: the value runs to the next quote, or to the tag's own ">".
-          value_end = find_any_of(s, "'\"", i);
-          if (value_end == std::string_view::npos) value_end = s.size() - s.ends_with('>');
-          value_end = std::max(value_end, i);
-        }
-        value = s.substr(i, value_end - i);
-        i = closes ? close + 1 : value_end;
-      } else {
-        value_end = i;
-        while (value_end < s.size() && !is_tag_space(s[value_end]) && s[value_end] != '>')
-          ++value_end;
-        value = s.substr(i, value_end - i);
-        i = value_end;
-      }
-    }
-    if (equals_nocase(attribute, wanted)) return text(value);
-  }
+  for (attribute a; next_attribute(s, i, a);)
+    if (equals_nocase(a.name, name.view())) return text(a.value);
+  return text();
 }
 
 namespace {
