@@ -49,13 +49,21 @@ bool isInlineTag(std::string_view piece) {
   return false;
 }
 
-// The text with each CR LF made LF, as the page reads in text mode: `copy` holds it when the text
-// holds one.
+// The text with each line end made LF, as it reads in text mode: CR LF (or the CR CR LF of a page
+// whose line ends were made CR LF twice) becomes LF. `copy` holds it when the text holds one.
 std::string_view withLfLineEnds(std::string_view s, std::string& copy) {
   if (s.find("\r\n") == std::string_view::npos) return s;
   copy.clear();
-  for (size_t i = 0; i < s.size(); ++i)
-    if (s[i] != '\r' || i + 1 == s.size() || s[i + 1] != '\n') copy += s[i];
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '\r') {
+      copy += s[i];
+      continue;
+    }
+    size_t end = i;
+    while (end < s.size() && s[end] == '\r') ++end;
+    if (end == s.size() || s[end] != '\n') copy.append(end - i, '\r');
+    i = end - 1;
+  }
   return copy;
 }
 
@@ -227,14 +235,15 @@ class BodyScan {
   }
 
   // What the entity named `name` decodes to: a blank for a name HTML does not define, and for
-  // "nbsp"; the character when it is one ASCII byte other than "&"; otherwise 0, with the bytes it
-  // decodes to in decoded_.
+  // "nbsp"; the character when it is one ASCII byte other than "&", and "<" for one that begins
+  // with "<"; otherwise 0, with the bytes it decodes to in decoded_.
   char decodeEntity(std::string_view name) {
     char32_t characters[2];
     const int count = reference_characters(name, characters);
     if (count == 0 || (count == 1 && characters[0] == 0xA0)) return ' ';
     if (count == 1 && characters[0] < 0x80 && characters[0] != '&')
       return static_cast<char>(characters[0]);
+    if (characters[0] == '<') return '<';  // "&nvlt;", "<" with a mark over it, acts as "&lt;"
     decoded_.clear();
     for (int i = 0; i < count; ++i) encoding_.append(characters[i], decoded_);
     return 0;
