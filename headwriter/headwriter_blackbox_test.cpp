@@ -810,7 +810,7 @@ TEST_F(HeadwriterTest, AHeadWhoseEndAQuoteSwallowsIsLeftAlone) {
   page("next.html", "<head></head>\n");
   const Result result = headwriter({"-q", "index.html"});
   EXPECT_EQ(result.status, 2);
-  EXPECT_NE(result.out.find("Take note: index.html not rewritten, a quote left open in its head "
+  EXPECT_NE(result.out.find("Take note: index.html not rewritten, a meta tag in its head "
                             "runs past </head>\n"),
             std::string::npos)
       << result.out;

@@ -40,10 +40,9 @@ void MetaPage::buildMetas(bool display, const text& refusal) {
   const array new_metas = newMetas();
   if (display || settings_.view) printNow(new_metas);
   if (settings_.view && settings_.mode == RunMode::write) return;
-  const text why_not = !refusal.is_empty() ? refusal
-                       : head_.head_end_swallowed
-                           ? text("a quote left open in its head runs past </head>")
-                           : text();
+  const text why_not = !refusal.is_empty()        ? refusal
+                       : head_.head_end_swallowed ? text("a meta tag in its head runs past </head>")
+                                                  : text();
   if (!why_not.is_empty()) {
     output_.print("Take note: " + shown_path_ + " not rewritten, " + why_not);
     not_written_ = true;

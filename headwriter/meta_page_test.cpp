@@ -452,7 +452,7 @@ TEST(BuildMetasTest, AHeadWhoseEndAQuoteSwallowsIsLeftAlone) {
   PageFile file;
   EXPECT_EQ(file.build(page, GeneratorSettings(), false), page);
   EXPECT_EQ(file.log(), "Take note: " + file.path() +
-                            " not rewritten, a quote left open in its head runs past </head>\n");
+                            " not rewritten, a meta tag in its head runs past </head>\n");
   EXPECT_TRUE(file.notWritten());
 }
 

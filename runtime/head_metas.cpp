@@ -143,7 +143,7 @@ head_reading read_head(std::string_view page_bytes, const page_encoding& encodin
   std::vector<std::pair<size_t, size_t>> spans;  // of the meta tags
   if (f.what == mark::head_start) {
     reading.head_end = std::string_view::npos;  // a "</head>" before the head does not end it
-    const bool swallowed_before = scan.met_quote_past_head_end();
+    const bool swallowed_before = scan.met_tag_past_head_end();
     for (f = scan.next(f.end); f.what != mark::none; f = scan.next(f.end)) {
       if (f.what == mark::head_end) {
         reading.head_end = f.at;
@@ -155,8 +155,7 @@ head_reading read_head(std::string_view page_bytes, const page_encoding& encodin
       spans.emplace_back(f.at, close.end);
       f = close;
     }
-    reading.head_end_swallowed =
-        f.what == mark::head_end && !swallowed_before && scan.met_quote_past_head_end();
+    reading.head_end_swallowed = !swallowed_before && scan.met_tag_past_head_end();
   }
   for (const auto& [start, end] : spans) {
     const text tag(readable_tag(page_bytes, start, end, reading.head_end));
@@ -243,7 +242,7 @@ size_t markup_scan::closing_quote(size_t at) {
   // follows, when that quote comes later or never.
   if (head_ends_after(at) && head_end_ != npos && head_end_ > at &&
       (close == npos || close > head_end_))
-    met_quote_past_head_end_ = true;
+    met_tag_past_head_end_ = true;
   return npos;
 }
 
@@ -302,6 +301,7 @@ markup_scan::found markup_scan::next(size_t from) {
       case where::value:
       case where::unquoted: {
         const char c = s[i];
+        if (c == '<' && holds_nocase(s, i, "</head")) met_tag_past_head_end_ = true;
         if (c == '>') {
           where_ = where::text;
           if (head_start_ != npos) {

@@ -40,8 +40,8 @@ struct head_reading {
   // Where "</head>" stands: the one that ends the head, or, in a page without a head tag, the
   // first one outside comments, scripts and tags; npos when there is none.
   size_t head_end = std::string_view::npos;
-  // Whether a quote left open in a meta tag of the head runs, as a browser reads it, past the
-  // "</head>" that ends the head: the head of such a broken page is not what it seems.
+  // Whether a meta tag of the head runs, as a browser reads it, past a "</head>" (see
+  // markup_scan::met_tag_past_head_end): the head of such a broken page is not what it seems.
   bool head_end_swallowed = false;
   // The encoding the contents are decoded into.
   page_encoding encoding;
@@ -95,9 +95,11 @@ class markup_scan {
   // Whether the scan has met a quote left open (a broken tag), whose value what comes later in
   // the page may close.
   bool met_open_quote() const { return met_open_quote_; }
-  // Whether one such quote runs, as a browser reads a quoted value (to the next same quote,
-  // whatever stands between), past a "</head>" that follows it.
-  bool met_quote_past_head_end() const { return met_quote_past_head_end_; }
+  // Whether a tag swallows a "</head>": a quote left open that runs, as a browser reads a quoted
+  // value (to the next same quote, whatever stands between), past a "</head>" that follows it, or
+  // a "</head>" that stands in a tag, outside its quoted values (an unquoted one holds it, or
+  // it stands between the attributes), before the tag's ">".
+  bool met_tag_past_head_end() const { return met_tag_past_head_end_; }
 
  private:
   enum class where { text, comment, raw_text, tag, value, quoted, unquoted };
@@ -123,5 +125,5 @@ class markup_scan {
   size_t no_head_end_from_ = npos;  // no "</head>" stands at or after this position
   enum { unknown, yes, no } page_has_head_end_ = unknown;
   bool met_open_quote_ = false;
-  bool met_quote_past_head_end_ = false;
+  bool met_tag_past_head_end_ = false;
 };

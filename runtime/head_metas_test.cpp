@@ -301,7 +301,7 @@ TEST(ReadHead, DecodesIntoThePageEncoding) {
             "d=f\xFCr");
 }
 
-TEST(ReadHead, TellsAQuoteLeftOpenThatRunsPastTheHeadEnd) {
+TEST(ReadHead, TellsAMetaTagThatRunsPastTheHeadEnd) {
   struct Case {
     const char* what;
     std::string page;
@@ -321,6 +321,12 @@ TEST(ReadHead, TellsAQuoteLeftOpenThatRunsPastTheHeadEnd) {
       {"a quote left open in a page without </head>",
        "<head>\n<meta name=\"description\" content=\"Walks>\n<body>\n</body>\n", false},
       {"quotes that close", "<head>\n<meta name=\"a\" content=\"b\">\n</head>\n<p \"x\">\n", false},
+      {"a meta tag that no > ends before </head>",
+       "<head>\n<meta name=keywords content=a,b\n</head>\n<body>\n</body>\n", true},
+      {"an unquoted value that holds </head>",
+       "<head>\n<meta name=keywords content=a</head>\n<body>\n</body>\n", true},
+      {"a quoted value may hold </head>",
+       "<head>\n<meta name=\"d\" content=\"<b>x</b> </head> y\">\n</head>\n", false},
   };
   for (const Case& c : cases) {
     const head_reading head = read_head(c.page, page_encoding());
