@@ -22,6 +22,7 @@ void copyToolsInto(const MainWindowRig& rig) {
 QString writeSite(const QTemporaryDir& site) {
   writeBytes(site.filePath("index.html"),
              "<html><head>\n"
+             "<meta charset=\"utf-8\">\n"
              "<meta name=\"description\" content=\"My page\">\n"
              "<meta name=\"keywords\" content=\"alpha, beta\">\n"
              "</head><body>\n"

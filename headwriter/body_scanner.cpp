@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/character_references.h"
 #include "runtime/files.h"
 
 namespace {
@@ -35,13 +36,35 @@ size_t textRunEnd(std::string_view line, size_t from) {
   return i;
 }
 
-bool isInlineTag(const ScanTables& tables, std::string_view piece) {
+// The tags that the description variant removes without ending a segment, in lower case.
+constexpr std::string_view kInlineTags[] = {"<b>",  "<i>",  "<u>",  "<s>", "</b>",
+                                            "</i>", "</s>", "</u>", "<br>"};
+
+bool isInlineTag(std::string_view piece) {
   char lowered[4];
   for (size_t i = 0; i < piece.size(); ++i) lowered[i] = lower_ascii(piece[i]);
   const std::string_view candidate(lowered, piece.size());
-  for (int32_t i = 0; i < tables.inline_tags.size(); ++i)
-    if (tables.inline_tags.value_at(i).as_text().view() == candidate) return true;
+  for (std::string_view tag : kInlineTags)
+    if (tag == candidate) return true;
   return false;
+}
+
+// The text with each line end made LF, as it reads in text mode: CR LF (or the CR CR LF of a page
+// whose line ends were made CR LF twice) becomes LF. `copy` holds it when the text holds one.
+std::string_view withLfLineEnds(std::string_view s, std::string& copy) {
+  if (s.find("\r\n") == std::string_view::npos) return s;
+  copy.clear();
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '\r') {
+      copy += s[i];
+      continue;
+    }
+    size_t end = i;
+    while (end < s.size() && s[end] == '\r') ++end;
+    if (end == s.size() || s[end] != '\n') copy.append(end - i, '\r');
+    i = end - 1;
+  }
+  return copy;
 }
 
 // The text of the segment being collected. While it is one stretch of the page's bytes it only
@@ -97,40 +120,55 @@ ScanRules rulesOf(ScanVariant variant) {
 // body.
 class BodyScan {
  public:
-  BodyScan(ScanVariant variant, const ScanTables& tables, const SegmentConsumer& consumer)
-      : rules_(rulesOf(variant)), tables_(tables), consumer_(consumer) {}
+  BodyScan(ScanVariant variant, const page_encoding& encoding, const SegmentConsumer& consumer)
+      : rules_(rulesOf(variant)), encoding_(encoding), consumer_(consumer) {}
 
   // Takes the next line of the page; false once the scan is over.
   bool take(std::string_view line) {
     switch (place_) {
-      case Place::head:
-        enterBody(line);
-        return true;
+      case Place::head: {
+        // A line holding "<body" opens the body.
+        const size_t at = find_nocase(line, "<body");
+        return at == std::string_view::npos || enterBody(line, line.find('>', at));
+      }
       case Place::body_tag:
-        if (holds(line, ">")) place_ = Place::body;
-        return true;
+        return enterBody(line, line.find('>'));
       case Place::body:
         break;
     }
-    if (holdsNoCase(line, "/body")) return false;
-    if (passesScript(line)) return true;
-    return readText(line);
+    return takeBodyLine(line);
   }
 
   // Ends a scan that was not stopped: hands the pending segment over, when the rules say so.
   void finish() {
-    if (!stopped_ && rules_.hands_over_the_rest) consumer_(segment_.text(), true);
+    if (!stopped_ && rules_.hands_over_the_rest)
+      consumer_(withLfLineEnds(segment_.text(), lf_copy_), true);
   }
 
  private:
   enum class Place { head, body_tag, body };
 
-  // In the head: a line holding "<body" opens the body; the rest of that line is not used, nor
-  // are the lines up to the body tag's ">".
-  void enterBody(std::string_view line) {
-    const size_t at = find_nocase(line, "<body");
-    if (at == std::string_view::npos) return;
-    place_ = line.find('>', at) == std::string_view::npos ? Place::body_tag : Place::body;
+  // On a line of the body tag, whose ">" stands at `close` (npos when it ends on a later line):
+  // the text after the tag is body text, unless there are only blanks, up to a closing body tag
+  // on the same line (a page written on one line has both). False once the scan is over.
+  bool enterBody(std::string_view line, size_t close) {
+    if (close == std::string_view::npos) {
+      place_ = Place::body_tag;
+      return true;
+    }
+    place_ = Place::body;
+    std::string_view rest = line.substr(close + 1);
+    const size_t body_end = find_nocase(rest, "/body");
+    if (body_end != std::string_view::npos) rest = rest.substr(0, body_end);
+    const bool go_on = trim_view(rest).empty() || takeBodyLine(rest);
+    return go_on && body_end == std::string_view::npos;
+  }
+
+  // Takes a line of the body: false once the scan is over.
+  bool takeBodyLine(std::string_view line) {
+    if (holdsNoCase(line, "/body")) return false;
+    if (passesScript(line)) return true;
+    return readText(line);
   }
 
   // Whether the line belongs to a script or server-side block: the line that opens one, the
@@ -159,15 +197,16 @@ class BodyScan {
         // The entity name runs to the next ";"; without one, it swallows the rest of the line.
         const size_t semicolon = line.find(';', j);
         if (semicolon == std::string_view::npos) break;
-        const std::string_view character = decodeEntity(line.substr(j, semicolon - j));
+        ch = decodeEntity(line.substr(j, semicolon - j));
         j = semicolon;
         in_entity = false;
-        if (character.size() != 1) {
-          // A character of several bytes (UTF-8) is never "<", ">" or "&": it is text.
-          segment_.append(character, false);
+        if (ch == 0 || ch == '&') {
+          // A character of several bytes (or a reference to one the encoding cannot hold), or an
+          // "&", is text.
+          segment_.append(decoded_, false);
           continue;
         }
-        ch = character[0];  // a decoded "<" or "&" acts as one in the page would
+        // A decoded "<" opens a tag, as one in the page does.
       } else if (in_tag_) {
         // Everything up to the tag's ">" is passed over.
         const size_t close = line.find('>', j);
@@ -195,10 +234,19 @@ class BodyScan {
     return true;
   }
 
-  // The text that the entity named `name` decodes to; a blank for a name not in the table.
-  std::string_view decodeEntity(std::string_view name) const {
-    const dyn* decoded = tables_.entities.find_value(name);
-    return decoded && decoded->is(kind::text) ? decoded->as_text().view() : " ";
+  // What the entity named `name` decodes to: a blank for a name HTML does not define, and for
+  // "nbsp"; the character when it is one ASCII byte other than "&", and "<" for one that begins
+  // with "<"; otherwise 0, with the bytes it decodes to in decoded_.
+  char decodeEntity(std::string_view name) {
+    char32_t characters[2];
+    const int count = reference_characters(name, characters);
+    if (count == 0 || (count == 1 && characters[0] == 0xA0)) return ' ';
+    if (count == 1 && characters[0] < 0x80 && characters[0] != '&')
+      return static_cast<char>(characters[0]);
+    if (characters[0] == '<') return '<';  // "&nvlt;", "<" with a mark over it, acts as "&lt;"
+    decoded_.clear();
+    for (int i = 0; i < count; ++i) encoding_.append(characters[i], decoded_);
+    return 0;
   }
 
   // Cuts the inline tag that starts at `j`, when one does, out of the line, but for its ">",
@@ -206,7 +254,7 @@ class BodyScan {
   // tag ends before the line's length as read, `n`.
   bool cutInlineTag(std::string_view& line, size_t j, size_t n) {
     for (size_t length : {4, 3}) {
-      if (j + length < n && isInlineTag(tables_, line.substr(j, length))) {
+      if (j + length < n && isInlineTag(line.substr(j, length))) {
         if (line.data() != edited_.data()) edited_.assign(line);
         edited_.erase(j, length - 1);
         line = edited_;
@@ -220,7 +268,7 @@ class BodyScan {
   // the consumer stopped the scan.
   bool endSegment() {
     if (segment_.empty()) return true;
-    const bool go_on = consumer_(segment_.text(), false);
+    const bool go_on = consumer_(withLfLineEnds(segment_.text(), lf_copy_), false);
     segment_.clear();
     if (go_on || !rules_.stops_when_asked) return true;
     stopped_ = true;
@@ -228,21 +276,23 @@ class BodyScan {
   }
 
   const ScanRules rules_;
-  const ScanTables& tables_;
+  const page_encoding& encoding_;
   const SegmentConsumer& consumer_;
   Place place_ = Place::head;
   bool in_script_ = false;
   bool in_tag_ = false;  // a tag runs on over later lines until its ">"
   bool stopped_ = false;
   Segment segment_;
-  std::string edited_;  // the line once an inline tag has been cut out of it
+  std::string edited_;   // the line once an inline tag has been cut out of it
+  std::string decoded_;  // the bytes of the character reference last decoded, when not one
+  std::string lf_copy_;  // a segment with LF line ends, when it had CR LF ones
 };
 
 }  // namespace
 
-void scanBody(std::string_view page_bytes, ScanVariant variant, const ScanTables& tables,
+void scanBody(std::string_view page_bytes, ScanVariant variant, const page_encoding& encoding,
               const SegmentConsumer& consumer) {
-  BodyScan scan(variant, tables, consumer);
+  BodyScan scan(variant, encoding, consumer);
   line_reader lines(page_bytes);
   for (std::string_view line; lines.next(line);)
     if (!scan.take(line)) break;

@@ -1,58 +1,54 @@
 // Fuzzes the body scanner in both variants, and the description and keywords built from it, on
-// arbitrary page bytes: no segment holds a "<" (it always opens a tag), only the final segment of
-// a description scan may be empty, the description is trimmed and holds no "<", and the keywords
-// are at most 50 non-empty words joined with ", ", none holding a comma itself.
+// arbitrary page bytes: no segment holds a "<" (it always opens a tag), the segments are those of
+// the page with LF line ends, only the final segment of a description
+// scan may be empty, the description is trimmed and holds no "<", and the keywords are at most 50
+// non-empty words joined with ", ", none holding a comma itself; the description and the keywords
+// are those of the page with LF line ends.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz/fuzz_check.h"
 #include "headwriter/body_scanner.h"
-#include "headwriter/encoding.h"
-#include "headwriter/meta_page.h"
-#include "runtime/files.h"
-#include "sitehelpers/output.h"
-
-namespace {
-
-ScanTables tables() {
-  ScanTables result;
-  result.entities.set("lt", text("<"));
-  result.entities.set("gt", text(">"));
-  result.entities.set("eacute", text("\xC3\xA9"));
-  result.entities.set("nbsp", text(" "));
-  for (const char* tag : {"<b>", "<i>", "</b>", "</i>", "<br>"}) result.inline_tags.push(text(tag));
-  return result;
-}
-
-}  // namespace
+#include "headwriter/description.h"
+#include "headwriter/keywords.h"
+#include "runtime/page_encoding.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const ScanTables kTables = tables();
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const page_encoding encoding = page_encoding_of(bytes);
+  // The page with LF line ends: without the CRs that come right before an LF.
+  std::string lf;
+  for (size_t i = size; i-- > 0;)
+    if (bytes[i] != '\r' || lf.empty() || lf.back() != '\n') lf += bytes[i];
+  std::reverse(lf.begin(), lf.end());
 
   for (const ScanVariant variant :
        {ScanVariant::joins_inline_tags, ScanVariant::splits_at_every_tag}) {
-    int32_t segments = 0;
-    scanBody(bytes, variant, kTables, [&](std::string_view segment, bool final) {
-      FUZZ_CHECK(final || !segment.empty());
-      FUZZ_CHECK(!final || variant == ScanVariant::joins_inline_tags);
-      FUZZ_CHECK(segment.find('<') == std::string_view::npos);
-      return ++segments % 7 != 0;  // a description scan stops early now and then
-    });
+    const auto segments = [&](std::string_view page) {
+      std::vector<std::string> result;
+      scanBody(page, variant, encoding, [&](std::string_view segment, bool final) {
+        FUZZ_CHECK(final || !segment.empty());
+        FUZZ_CHECK(!final || variant == ScanVariant::joins_inline_tags);
+        FUZZ_CHECK(segment.find('<') == std::string_view::npos);
+        result.emplace_back(segment);
+        return result.size() % 7 != 0;  // a description scan stops early now and then
+      });
+      return result;
+    };
+    FUZZ_CHECK(segments(bytes) == segments(lf));
   }
 
-  GeneratorSettings settings;
-  Output output{text()};
-  output.setLogSwitch(true);
-  const PageEncoding encoding = pageEncoding(bytes);
-  MetaPage page(text("page.html"), text("page.html"), bytes, encoding, 0, settings, output);
-  const text description = page.computeDescription();
+  const text description = computeDescription(bytes, encoding);
   FUZZ_CHECK(description.str() == description.trim().str());
   FUZZ_CHECK(!description.contains("<"));
-  const text keywords = page.computeKeywords(text(), description);
+  const text keywords = computeKeywords(text(), description, bytes, encoding, StopWords());
+  FUZZ_CHECK(computeDescription(lf, encoding).str() == description.str());
+  FUZZ_CHECK(computeKeywords(text(), description, lf, encoding, StopWords()).str() ==
+             keywords.str());
   int32_t words = 0;
   for (size_t start = 0; !keywords.is_empty();) {
     const size_t end = std::min(keywords.view().find(", ", start), keywords.view().size());

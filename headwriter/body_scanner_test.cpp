@@ -8,24 +8,11 @@
 
 namespace {
 
-// A few entities, enough to show how decoded characters act; the full table of the page object
-// is checked with the description.
-ScanTables testTables() {
-  ScanTables tables;
-  tables.entities.set("eacute", text("\xE9"));
-  tables.entities.set("nbsp", text(" "));
-  tables.entities.set("lt", text("<"));
-  tables.entities.set("gt", text(">"));
-  for (const char* tag : {"<b>", "<i>", "<u>", "<s>", "</b>", "</i>", "</s>", "</u>", "<br>"})
-    tables.inline_tags.push(tag);
-  return tables;
-}
-
 // The segments of one scan joined with "|"; the pending segment that a description scan hands
 // over at its end is written "end:" followed by the segment.
 std::string scan(const std::string& page, ScanVariant variant) {
   std::string result;
-  scanBody(page, variant, testTables(), [&](std::string_view segment, bool final) {
+  scanBody(page, variant, page_encoding::windows1252(), [&](std::string_view segment, bool final) {
     if (!result.empty()) result += "|";
     result += (final ? "end:" : "") + std::string(segment);
     return true;
@@ -57,12 +44,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ScanCase{"no body line: nothing but the empty pending segment",
                  "<html><head></head>\n<p>Text</p>\n</html>\n", "end:", ""},
-        ScanCase{"text on the body tag line and on the closing body line is not used",
-                 "<body>Skip\nKeep\n<p>\nmore\n</body>tail\nafter\n", "Keep\n|end:\nmore\n",
-                 "Keep\n"},
+        ScanCase{
+            "text after the body tag on its line is used, text on the closing body line is not",
+            "<body>Tag line\nKeep\n<p>\nmore\n</body>tail\nafter\n",
+            "Tag line\nKeep\n|end:\nmore\n", "Tag line\nKeep\n"},
+        ScanCase{"a page on one line: its text between the body tags",
+                 "<html><head><title>T</title></head><body><p>A</p><p>B</p></body><p>C</p>\n",
+                 "A|B|end:", "A|B"},
+        ScanCase{"CR LF line ends read as LF, CR CR LF too",
+                 "<body>\r\n<p>a\r\nb\r\r\nc\rd</p>\r\n", "a\nb\nc\rd|end:\n", "a\nb\nc\rd"},
         ScanCase{"an upper-case body tag is found", "<BODY class=x>\n<p>A</p>\n", "A|end:\n", "A"},
-        ScanCase{"a body tag over two lines: its second line is not used",
-                 "<body\nclass='x'>Hidden\n<p>Shown</p>\n</body>\n", "Shown|end:\n", "Shown"},
+        ScanCase{"a body tag over two lines: the text after its > is used",
+                 "<body\nclass='x'>After\n<p>Shown</p>\n</body>\n", "After\n|Shown|end:\n",
+                 "After\n|Shown"},
         ScanCase{"a line holding a whole script element is left out, its neighbours are used",
                  "<body>\n<p>Before</p>\n<p>a <script>x()</script> b</p>\n<p>After</p>\n</body>\n",
                  "Before|\n|After|end:\n", "Before|\n|After"},
@@ -76,9 +70,19 @@ INSTANTIATE_TEST_SUITE_P(
                  "<body>\n<p>A</p><?php echo 1;\n$x = 2; ?> tail\n<p>B</p>\n<p>C</p><% x %>\n"
                  "<p>D</p>\n</body>\n",
                  "B|\n|D|end:\n", "B|\n|D"},
-        ScanCase{"entities decode; unknown and numeric ones give a blank",
-                 "<body>\n<p>Caf&eacute; &copy;2004&#233;&nbsp;x&gt;y</p>\n</body>\n",
-                 "Caf\xE9  2004  x>y|end:\n", "Caf\xE9  2004  x>y"},
+        ScanCase{"every reference decodes, &nbsp; and unknown ones give a blank",
+                 "<body>\n<p>Caf&eacute; &copy;2004&#233;&nbsp;x&gt;y&nosuch;z</p>\n</body>\n",
+                 "Caf\xE9 \xA9"
+                 "2004\xE9 x>y z|end:\n",
+                 "Caf\xE9 \xA9"
+                 "2004\xE9 x>y z"},
+        ScanCase{"a reference that begins with < opens a tag as &lt; does",
+                 "<body>\n<p>a &nvlt;b> c</p>\n", "a | c|end:\n", "a | c"},
+        ScanCase{"a decoded & is text", "<body>\n<p>AT&amp;T &amp;eacute;</p>\n",
+                 "AT&T &eacute;|end:\n", "AT&T &eacute;"},
+        ScanCase{"a character windows-1252 cannot hold stands as its reference",
+                 "<body>\n<p>&#20013;&#x4E2D;</p>\n", "&#20013;&#20013;|end:\n",
+                 "&#20013;&#20013;"},
         ScanCase{"a decoded < opens a tag, and &gt; inside it neither decodes nor closes",
                  "<body>\n<p>a &lt;b&gt; c> d</p>\n</body>\n", "a | d|end:\n", "a | d"},
         ScanCase{"an entity cut by the end of its line is lost",
@@ -107,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ScanBodyConsumerTest, DescriptionConsumerStopsTheScan) {
   int calls = 0;
-  scanBody("<body>\n<p>one</p><p>two</p>\n", ScanVariant::joins_inline_tags, testTables(),
+  scanBody("<body>\n<p>one</p><p>two</p>\n", ScanVariant::joins_inline_tags, page_encoding(),
            [&](std::string_view segment, bool final) {
              ++calls;
              EXPECT_EQ(segment, "one");
@@ -119,7 +123,7 @@ TEST(ScanBodyConsumerTest, DescriptionConsumerStopsTheScan) {
 
 TEST(ScanBodyConsumerTest, KeywordConsumerCannotStopTheScan) {
   std::string seen;
-  scanBody("<body>\n<p>one</p><p>two</p>\n", ScanVariant::splits_at_every_tag, testTables(),
+  scanBody("<body>\n<p>one</p><p>two</p>\n", ScanVariant::splits_at_every_tag, page_encoding(),
            [&](std::string_view segment, bool) {
              seen += std::string(segment) + "|";
              return false;

@@ -21,11 +21,11 @@
 #include <unordered_set>
 #include <utility>
 
-#include "headwriter/encoding.h"
 #include "headwriter/generator.h"
 #include "headwriter/meta_changes.h"
 #include "runtime/files.h"
 #include "runtime/head_metas.h"
+#include "runtime/page_encoding.h"
 #include "runtime/platform.h"
 #include "sitehelpers/links.h"
 #include "sitehelpers/local_links.h"
@@ -156,8 +156,8 @@ void Generator::processPage(const text& page_name, int32_t depth, bool outside,
     output.print("Take note: " + page_name.lower() + " not found");
     return;
   }
-  const array existing_metas = head_metas_of_bytes(bytes);
-  printPageHeader(output, shown, settings_.display ? &existing_metas : nullptr, "Before:");
+  const head_reading head = read_head(bytes, page_encoding_of(bytes));
+  printPageHeader(output, shown, settings_.display ? &head.metas : nullptr, "Before:");
   result.processed = 1;
 
   // The links are those of the page as the file now holds it: the bytes written, or the bytes
@@ -165,8 +165,8 @@ void Generator::processPage(const text& page_name, int32_t depth, bool outside,
   std::string on_disk;
   bool written = false;
   {
-    MetaPage page(disk_path, shown, bytes, pageEncoding(bytes), page_time, settings_, output);
-    page.buildMetas(existing_metas, settings_.display, refusal, &lock);
+    MetaPage page(disk_path, shown, bytes, head, page_time, settings_, output);
+    page.buildMetas(settings_.display, refusal, &lock);
     result.not_written = page.notWritten();
     written = page.written();
     if (settings_.mode != RunMode::write && page.wouldChange()) {
@@ -175,7 +175,7 @@ void Generator::processPage(const text& page_name, int32_t depth, bool outside,
       if (settings_.mode == RunMode::diff)
         result.diff = unifiedDiff(result.patch_name.view(), bytes, page.newBytes());
       if (options_.verbose)
-        result.meta_changes = metaChangeLines(existing_metas, head_metas_of_bytes(page.newBytes()));
+        result.meta_changes = metaChangeLines(head.metas, head_metas_of_bytes(page.newBytes()));
     }
     if (depth > 0 && written) on_disk = page.takeWrittenBytes();
   }

@@ -410,7 +410,7 @@ TEST_F(HeadwriterTest, StartPageThatIsNoPageCountsZero) {
 TEST_F(HeadwriterTest, QuietViewAndForceSwitches) {
   const std::string index =
       "<html><head>\n<meta name=\"author\" content=\"Ann\">\n</head>\n"
-      "<body><a href='a.html'>a</a></body>\n";
+      "<body><a href='a.html'></a></body>\n";
   page("index.html", index);
   page("a.html", "<head></head>\n");
 
@@ -433,7 +433,7 @@ TEST_F(HeadwriterTest, QuietViewAndForceSwitches) {
             "<html><head>\n" + metaLine("author", "Ann") + metaLine("robots", "index, follow") +
                 metaLine("language", "english") + metaLine("revisit-after", "5-days") +
                 metaLine("date-revision", kDate) + metaLine("date-creation", kDate) +
-                "</head>\n<body><a href='a.html'>a</a></body>\n");
+                "</head>\n<body><a href='a.html'></a></body>\n");
 
   // -f: the author is replaced; the creation date that the first run wrote stays.
   date("index.html");
@@ -847,6 +847,45 @@ TEST_F(HeadwriterTest, CrLfPageKeepsOneLineEndStyle) {
 #endif
 
 #ifndef _WIN32
+// The text is worked on with LF line ends: a CR LF page gets the description and keywords of its
+// LF copy (a CR would count toward the 254 characters of the description), in its own line ends.
+TEST_F(HeadwriterTest, ACrLfPageGetsWhatItsLfCopyGets) {
+  std::string lf = "<html>\n<head>\n</head>\n<body>\n<p>";
+  for (int i = 0; i < 30; ++i) lf += "The walkers meet at eight\n";
+  lf += "</p>\n</body>\n</html>\n";
+  std::string crlf;
+  for (char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  page("lf.html", lf);
+  page("crlf.html", crlf);
+  EXPECT_EQ(headwriter({"-q", "-r", "lf.html"}).status, 0);
+  EXPECT_EQ(headwriter({"-q", "-r", "crlf.html"}).status, 0);
+  std::string crlf_as_lf;
+  for (char c : dir_.read("crlf.html"))
+    if (c != '\r') crlf_as_lf += c;
+  EXPECT_EQ(crlf_as_lf, dir_.read("lf.html"));
+  EXPECT_NE(dir_.read("crlf.html").find("\">\r\n<meta name=\"keywords\""), std::string::npos);
+}
+#endif
+
+// A quote left open that would swallow "</head>" in a browser: the page is left alone, the run
+// ends with status 2, and the page's links are followed all the same.
+TEST_F(HeadwriterTest, AHeadWhoseEndAQuoteSwallowsIsLeftAlone) {
+  const std::string broken =
+      "<html><head>\n<meta name=\"description\" content=\"Walks>\n<title>T</title>\n</head>\n"
+      "<body>\n<p class=\"intro\">Hello <a href=\"next.html\">there</a></p>\n</body></html>\n";
+  page("index.html", broken);
+  page("next.html", "<head></head>\n");
+  const Result result = headwriter({"-q", "index.html"});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.out.find("Take note: index.html not rewritten, a meta tag in its head "
+                            "runs past </head>\n"),
+            std::string::npos)
+      << result.out;
+  EXPECT_EQ(dir_.read("index.html"), broken);
+  EXPECT_NE(dir_.read("next.html").find(metaLine("author", "webmaster")), std::string::npos);
+}
+
+#ifndef _WIN32
 // Symbolic links and permission bits are POSIX matters.
 TEST_F(HeadwriterTest, SymlinkedPageRewritesItsTargetAndKeepsPermissions) {
   page("real/target.html", "<head></head>\n");
@@ -996,7 +1035,8 @@ TEST_F(HeadwriterTest, CheckVerboseNamesEachMetaThatWouldChange) {
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.out,
-            lines({"index.html", "  author: Ann -> webmaster", "  robots: (none) -> index, follow",
+            lines({"index.html", "  author: Ann -> webmaster", "  keywords: hills -> hills, walks",
+                   "  description: (none) -> Hills and walks", "  robots: (none) -> index, follow",
                    "  language: (none) -> english", "  revisit-after: (none) -> 5-days",
                    "  date-revision: (none) -> " + kDate.substr(1),
                    "  date-creation: (none) -> " + kDate.substr(1)}));

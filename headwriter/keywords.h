@@ -1,4 +1,5 @@
-// Word splitting and the eligibility of a word as a keyword.
+// The keywords of a page: the words that weigh most in its existing keywords, its description and
+// its body text; and the word splitting and the eligibility of a word that they are built with.
 #pragma once
 
 #include <cassert>
@@ -6,8 +7,18 @@
 
 #include "headwriter/stop_words.h"
 #include "headwriter/word_table.h"
-#include "runtime/array.h"
+#include "runtime/page_encoding.h"
 #include "runtime/text.h"
+
+// The keywords of a page: the heaviest 50 words of the existing keywords (100 each), the
+// description (100 for each time it holds a word) and the body text of the page's bytes, whose
+// encoding is `encoding` (a word weighs there its number of times), heaviest first, joined with
+// ", "; no stop word and no word that is not eligible comes from the description or the body,
+// whose words also end at a no-break space.
+// The existing keywords themselves, as they stand, when they hold ten words or more.
+text computeKeywords(const text& existing_keywords, const text& description,
+                     std::string_view page_bytes, const page_encoding& encoding,
+                     const StopWords& stop_words);
 
 // A set of separator characters, looked up by byte.
 class Separators {
@@ -31,11 +42,21 @@ extern const Separators kBodySeparators;
 // The body separators without the at sign; a word found inside it is punctuation.
 extern const char* const kPunctuation;
 
-// Calls fn(word) for each non-empty piece of `words` between separators, in order.
+// Calls fn(word) for each non-empty piece of `words` between separators, in order. A reference
+// "&#N;" that stands for a character `encoding` cannot hold (see page_encoding::append) is one
+// character of its word, whatever its bytes.
 template <class Fn>
-void splitWords(std::string_view words, const Separators& separators, Fn fn) {
+void splitWords(std::string_view words, const Separators& separators, const page_encoding& encoding,
+                Fn fn) {
   size_t start = 0;
   for (size_t i = 0; i < words.size(); ++i) {
+    if (words[i] == '&') {
+      const size_t reference = unheld_reference_at(words, i, encoding);
+      if (reference != 0) {
+        i += reference - 1;
+        continue;
+      }
+    }
     if (!separators.contains(words[i])) continue;
     if (i > start) fn(words.substr(start, i - start));
     start = i + 1;
@@ -48,8 +69,8 @@ void splitWords(std::string_view words, const Separators& separators, Fn fn) {
 // bytes does the splitting, the lowering and the hashing.
 // REQUIRES: `words` holds no NUL byte.
 template <class Fn>
-void splitLoweredWords(std::string_view words, const Separators& separators, std::string& buffer,
-                       Fn fn) {
+void splitLoweredWords(std::string_view words, const Separators& separators,
+                       const page_encoding& encoding, std::string& buffer, Fn fn) {
   assert(words.find('\0') == std::string_view::npos);
   buffer.resize(words.size());
   char* lowered = buffer.data();
@@ -57,6 +78,17 @@ void splitLoweredWords(std::string_view words, const Separators& separators, std
   uint64_t hash = key_index::hash_start();
   for (size_t i = 0; i < words.size(); ++i) {
     const char c = separators.loweredWordByte(words[i]);
+    if (c == 0 && words[i] == '&') {
+      const size_t reference = unheld_reference_at(words, i, encoding);
+      if (reference != 0) {
+        for (size_t end = i + reference; i < end; ++i) {
+          lowered[i] = words[i];
+          hash = key_index::hash_step(hash, static_cast<unsigned char>(words[i]));
+        }
+        --i;
+        continue;
+      }
+    }
     if (c == 0) {
       if (i > start) fn(std::string_view(lowered + start, i - start), key_index::hash_end(hash));
       start = i + 1;

@@ -1,5 +1,4 @@
-// Word splitting, eligibility and stop words, and the description and keywords that a page
-// object computes from its lines.
+// Word splitting, eligibility, and the keywords of a page.
 #include "headwriter/keywords.h"
 
 #include <gtest/gtest.h>
@@ -8,9 +7,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include "headwriter/meta_page.h"
-#include "runtime/files.h"
 
 namespace {
 
@@ -21,7 +17,7 @@ text programInTestdata() {
 
 std::vector<std::string> pieces(const std::string& words, const Separators& separators) {
   std::vector<std::string> result;
-  splitWords(words, separators,
+  splitWords(words, separators, page_encoding(),
              [&](std::string_view word) { result.push_back(std::string(word)); });
   return result;
 }
@@ -71,96 +67,20 @@ TEST(IsEligibleTest, FirstRuleThatAppliesDecides) {
     EXPECT_EQ(isEligible(c.word, key_index::hash_of(c.word), stop_words), c.eligible) << c.word;
 }
 
-TEST(StopWordsTest, FileNameFollowsTheLanguage) {
-  struct Case {
-    const char* program;
-    const char* language;
-    const char* file_name;
-  };
-  const Case cases[] = {
-      {"/opt/tools/headwriter", "english", "/opt/tools/small.en"},
-      {"/opt/tools/headwriter", "French", "/opt/tools/small.fr"},
-      {"/opt/tools/headwriter", "  Deutsch ", "/opt/tools/small.de"},
-      {"/opt/tools/headwriter", "d", "/opt/tools/small.en"},
-      {"/opt/tools/headwriter", "", "/opt/tools/small.en"},
-      {"headwriter", "english", "small.en"},
-      {"./headwriter", "italiano", "./small.it"},
-  };
-  for (const Case& c : cases) {
-    StopWords stop_words;
-    stop_words.load(c.program, c.language);
-    EXPECT_EQ(stop_words.fileName().str(), c.file_name) << c.language;
-  }
+const StopWords& testStopWords() {
+  static const StopWords stop_words = [] {
+    StopWords s;
+    s.load(programInTestdata(), "english");
+    return s;
+  }();
+  return stop_words;
 }
-
-TEST(StopWordsTest, ALanguageIsAProblemWhenNoListIsItsOwn) {
-  // The test data hold small.en and small.fr.
-  const struct {
-    const char* language;
-    bool problem;
-  } cases[] = {
-      {"english", false},     {"French", false}, {" fran\303\247ais ", false},
-      {"fran\347ais", false}, {"fr", false},     {"fr-CA", false},
-      {"en_GB", false},       {"", false},       {"0", false},
-      {"frnech", true},  // two letters find small.fr, which is no list of "frnech"
-      {"enflish", true},      {"deutsch", true}, {"f", true},
-  };
-  for (const auto& c : cases) {
-    const text problem = StopWords::languageProblem(programInTestdata(), c.language);
-    EXPECT_EQ(problem.str(),
-              c.problem ? "no stop-word list for language " + std::string(c.language) : "")
-        << c.language;
-  }
-}
-
-TEST(StopWordsTest, WordsAreTrimmedAndComparedAsWritten) {
-  // Guards headwriter's keywords: a stop word written with a capital never matches.
-  StopWords english;
-  english.load(programInTestdata(), "english");
-  EXPECT_TRUE(english.contains("and"));
-  EXPECT_FALSE(english.contains("And"));
-  EXPECT_FALSE(english.contains("le"));
-
-  StopWords french;
-  french.load(programInTestdata(), "french");
-  EXPECT_TRUE(french.contains("le"));
-  EXPECT_FALSE(french.contains("the"));
-
-  StopWords missing;
-  missing.load(programInTestdata(), "deutsch");
-  EXPECT_FALSE(missing.contains("the"));
-}
-
-// A page object over page bytes, with the testdata stop words.
-class PageWords {
- public:
-  explicit PageWords(const std::string& page_bytes,
-                     PageEncoding encoding = PageEncoding::windows1252)
-      : bytes_(page_bytes),
-        output_("unused.log"),
-        page_("page.html", "page.html", bytes_, encoding, 0, settings(), output_) {}
-
-  MetaPage& page() { return page_; }
-
- private:
-  static const GeneratorSettings& settings() {
-    static GeneratorSettings settings = [] {
-      GeneratorSettings s;
-      s.stop_words.load(programInTestdata(), "english");
-      return s;
-    }();
-    return settings;
-  }
-
-  std::string bytes_;  // the page object reads them while it lives
-  Output output_;
-  MetaPage page_;
-};
 
 std::string keywords(const std::string& existing, const std::string& description,
-                     const std::string& body) {
-  PageWords words("<html><body>\n" + body + "\n</body>\n");
-  return words.page().computeKeywords(text(existing), text(description)).str();
+                     const std::string& body, const page_encoding& encoding = page_encoding()) {
+  return computeKeywords(text(existing), text(description), "<html><body>\n" + body + "\n</body>\n",
+                         encoding, testStopWords())
+      .str();
 }
 
 TEST(ComputeKeywordsTest, HeaviestFirst) {
@@ -187,6 +107,25 @@ TEST(ComputeKeywordsTest, HeaviestFirst) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(keywords(c.existing, c.description, c.body), c.keywords) << c.what;
+}
+
+// Every reference decodes, so that a word keeps its letters: in a page that cannot hold one, as
+// the reference that stands for it.
+TEST(ComputeKeywordsTest, ReferencesDecodeInsideTheirWords) {
+  const std::string body = "<p>Gau&szlig;punkten zus&auml;tzliche f&uuml;r f&#252;r</p>";
+  EXPECT_EQ(keywords("", "", body), "f\xC3\xBCr, gau\xC3\x9Fpunkten, zus\xC3\xA4tzliche");
+  EXPECT_EQ(keywords("", "", body, page_encoding::named("us-ascii")),
+            "f&#252;r, gau&#223;punkten, zus&#228;tzliche");
+  EXPECT_EQ(keywords("", "Gau&#223;punkten f&#252;r", "<p>x</p>", page_encoding::named("us-ascii")),
+            "gau&#223;punkten, f&#252;r");
+}
+
+// A no-break space ends a word as a blank does, also where the page holds it as it stands.
+TEST(ComputeKeywordsTest, ANoBreakSpaceEndsAWord) {
+  EXPECT_EQ(keywords("", "Part\302\240III", "<p>Server\302\240Administration \302\240</p>"),
+            "part, iii, server, administration");
+  EXPECT_EQ(keywords("", "", "<p>Server\240Administration</p>", page_encoding::windows1252()),
+            "server, administration");
 }
 
 TEST(ComputeKeywordsTest, ExistingKeywordsAreKeptWithoutTheEligibilityTest) {
@@ -216,94 +155,6 @@ TEST(ComputeKeywordsTest, KeepsTheHeaviestFifty) {
       expected += (expected.empty() ? "w" : ", w") + std::to_string(i);
     EXPECT_EQ(keywords("", "", body), expected) << candidates;
   }
-}
-
-std::string description(const std::string& body,
-                        PageEncoding encoding = PageEncoding::windows1252) {
-  PageWords words("<html><body>\n" + body + "\n</body>\n", encoding);
-  return words.page().computeDescription().str();
-}
-
-std::string repeated(const std::string& piece, int times) {
-  std::string result;
-  for (int i = 0; i < times; ++i) result += piece;
-  return result;
-}
-
-TEST(ComputeDescriptionTest, ChoosesAndCutsTheSegment) {
-  const std::string words300 = repeated("abcdefghi ", 30);  // blanks at 9, 19, … 299
-  const std::string x300(300, 'x');
-  struct Case {
-    const char* what;
-    std::string body, description;
-  };
-  const Case cases[] = {
-      {"a long first paragraph is cut before its last blank up to 254", "<p>" + words300 + "</p>",
-       words300.substr(0, 249)},
-      {"without a blank from 141 to 254 the cut is at 140", "<p>" + x300 + "</p>",
-       x300.substr(0, 140)},
-      {"a segment of 151 to 254 characters is taken whole and stops the scan",
-       "<p>" + std::string(151, 'a') + "</p><p>" + std::string(200, 'b') + "</p>",
-       std::string(151, 'a')},
-      {"150 characters are not enough to stop the scan",
-       "<p>" + std::string(150, 'a') + "</p><p>" + std::string(160, 'b') + "</p>",
-       std::string(160, 'b')},
-      {"otherwise the longest segment wins", "<p>short</p><p>" + std::string(120, 'c') + "</p>",
-       std::string(120, 'c')},
-      {"the first of equally long segments wins", "<p>aaaa</p><p>bbbb</p>", "aaaa"},
-      {"the segment is trimmed and keeps its tabs; each line end becomes a blank",
-       "<p>\n  one\ttwo\r\nthree\rfour\nfive  </p>", "one\ttwo three four five"},
-      {"inline tags join the text", "<p>He<b>llo</b> world</p>", "Hello world"},
-      {"a body without text gives the empty description", "<p> </p><br/>", ""},
-  };
-  for (const Case& c : cases) EXPECT_EQ(description(c.body), c.description) << c.what;
-}
-
-TEST(ComputeDescriptionTest, PendingSegmentAtTheEndIsNotCut) {
-  PageWords words("<html><body>\n<p>" + std::string(300, 'x') + "\n");
-  EXPECT_EQ(words.page().computeDescription().str(), std::string(300, 'x'));
-}
-
-TEST(ComputeDescriptionTest, CutNeverSplitsAUtf8Character) {
-  // "a" and 150 two-byte characters: byte 140 continues a character.
-  const std::string body = "<p>a" + repeated("\xC3\xA9", 150) + "</p>";
-  EXPECT_EQ(description(body, PageEncoding::utf8), "a" + repeated("\xC3\xA9", 69));
-  // A Windows-1252 page has one byte per character: the cut stays at 140.
-  EXPECT_EQ(description(body, PageEncoding::windows1252).size(), 140u);
-}
-
-TEST(ComputeDescriptionTest, EntitiesDecodeInThePageEncoding) {
-  struct Case {
-    const char* entity;
-    const char* windows1252;
-    const char* utf8;
-  };
-  const Case cases[] = {
-      {"eacute", "\xE9", "\xC3\xA9"},
-      {"egrave", "\xE8", "\xC3\xA8"},
-      {"ccedil", "\xE7", "\xC3\xA7"},
-      {"ocirc", "\xF4", "\xC3\xB4"},
-      {"ecirc", "\xEA", "\xC3\xAA"},
-      {"acirc", "\xE2", "\xC3\xA2"},
-      {"icirc", "\xEE", "\xC3\xAE"},
-      {"agrave", "\xE0", "\xC3\xA0"},
-      {"iuml", "\xEF", "\xC3\xAF"},
-      {"uuml", "\xFC", "\xC3\xBC"},
-      {"ugrave", "\xF9", "\xC3\xB9"},
-      {"nbsp", " ", " "},
-      {"gt", ">", ">"},
-      {"Eacute", " ", " "},
-      {"copy", " ", " "},
-      {"#233", " ", " "},
-  };
-  for (const Case& c : cases) {
-    const std::string body = std::string("<p>[&") + c.entity + ";]</p>";
-    EXPECT_EQ(description(body, PageEncoding::windows1252), std::string("[") + c.windows1252 + "]")
-        << c.entity;
-    EXPECT_EQ(description(body, PageEncoding::utf8), std::string("[") + c.utf8 + "]") << c.entity;
-  }
-  // &lt; opens a tag in both encodings.
-  EXPECT_EQ(description("<p>ab&lt;cd>e</p>", PageEncoding::utf8), "ab");
 }
 
 }  // namespace

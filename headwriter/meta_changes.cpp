@@ -16,13 +16,13 @@ const text* contentOf(const array& metas, const text& name) {
   return nullptr;
 }
 
-// The value on one line, cut after kShownCharacters characters (a UTF-8 sequence counts once
-// and is never split).
+// The value on one line, without the blanks at its ends, cut after kShownCharacters characters
+// (a UTF-8 sequence counts once and is never split).
 std::string shown(const text* value) {
   if (value == nullptr) return "(none)";
   std::string line;
   size_t characters = 0;
-  for (char c : value->view()) {
+  for (char c : trim_view(value->view())) {
     const bool continues = (static_cast<unsigned char>(c) & 0xC0) == 0x80;
     if (!continues && ++characters > kShownCharacters) return line + "...";
     line += c == '\n' || c == '\r' || c == '\t' ? ' ' : c;

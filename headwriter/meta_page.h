@@ -1,8 +1,7 @@
-// MetaPage: the work on one processed page. It computes the description and keywords from the
-// page's text, merges them with the page's existing meta tags and the configured defaults
-// (mergeMetas), prints the result, and rewrites the page (rewriteMetas): a meta tag already in
-// the head is rewritten where it stands, every missing one is inserted just before the line
-// holding "</head>", and every other byte is kept. The page file is replaced atomically.
+// MetaPage: the work on one processed page, step by step. It works out the page's description
+// and keywords (description.h, keywords.h), merges them with the page's meta tags and the
+// configured defaults and settles them (meta_tags.h), prints the result, and rewrites the page
+// (rewriteMetas), which it then writes: the page file is replaced atomically.
 #pragma once
 
 #include <cassert>
@@ -10,11 +9,9 @@
 #include <string_view>
 #include <utility>
 
-#include "headwriter/encoding.h"
-#include "headwriter/meta_tags.h"
 #include "headwriter/stop_words.h"
-#include "headwriter/word_table.h"
 #include "runtime/array.h"
+#include "runtime/head_metas.h"
 #include "runtime/text.h"
 #include "sitehelpers/output.h"
 #include "sitehelpers/settings.h"
@@ -38,28 +35,20 @@ struct GeneratorSettings {
 class MetaPage {
  public:
   // `path` is the page file's name on the disk, `shown_path` the name its messages print.
-  // `bytes` are the page file's bytes, read line by line as a line_reader gives them;
-  // `page_time` is the file's modification time as it was read (0 when it could not be read).
-  // REQUIRES: `bytes` outlive the page object (it keeps a view of them).
-  MetaPage(const text& path, const text& shown_path, std::string_view bytes, PageEncoding encoding,
-           int64_t page_time, const GeneratorSettings& settings, Output& output);
+  // `bytes` are the page file's bytes, `head` their head as read_head reads it; `page_time` is
+  // the file's modification time as it was read (0 when it could not be read).
+  // REQUIRES: `bytes` and `head` outlive the page object (it keeps a view of them).
+  MetaPage(const text& path, const text& shown_path, std::string_view bytes,
+           const head_reading& head, int64_t page_time, const GeneratorSettings& settings,
+           Output& output);
 
-  // Merges `existing_metas` (as the head meta reader gives them), prints the "Now:" block when
-  // `display` or the view switch is on, and rewrites the page unless the view switch is on.
-  // `refusal` is empty when the bytes are the file as it was and hold no NUL byte; otherwise
-  // the page is left untouched and a line saying so, ending with `refusal`, is printed. With a
-  // held `lock` (readPageForRewrite), the page is replaced through it, only while it is still the
-  // file that was read; else by its path.
-  void buildMetas(const array& existing_metas, bool display, const text& refusal,
-                  page_lock* lock = nullptr);
-
-  // The description: the first body segment longer than 150 characters, cut, or else the
-  // longest segment; trimmed.
-  text computeDescription();
-  // The heaviest 50 words of existing keywords, description and body, heaviest first, joined
-  // with ", "; the existing keywords themselves when they hold ten words or more.
-  text computeKeywords(const text& existing_keywords, const text& description);
-  void addWeight(std::string_view word, double weight);
+  // Merges the page's metas, prints the "Now:" block when `display` or the view switch is on,
+  // and rewrites the page unless the view switch is on. `refusal` is empty when the bytes are the
+  // file as it was and hold no NUL byte; otherwise, and when a quote left open in the head runs
+  // past its end, the page is left untouched and a line saying so, with the reason, is printed.
+  // With a held `lock` (readPageForRewrite), the page is replaced through it, only while it is
+  // still the file that was read; else by its path.
+  void buildMetas(bool display, const text& refusal, page_lock* lock = nullptr);
 
   // Whether the page should have been written and could not be.
   bool notWritten() const { return not_written_; }
@@ -78,31 +67,19 @@ class MetaPage {
   }
 
  private:
-  // addWeight for a word already trimmed and lowered, whose key_index::hash_of is `hash`;
-  // `eligible` when it is known to be one.
-  void addLoweredWeight(std::string_view word, uint64_t hash, double weight, bool eligible);
-  // Counts one body word, already trimmed and lowered, whose key_index::hash_of is `hash`: adds 1
-  // to its non-zero count, or gives an eligible new word the count 1; the first occurrence of a
-  // word goes through countNewWord. Inline, since the body scan calls it for every word; defined
-  // in meta_page.cpp, the only place that calls it.
-  inline void countWord(std::string_view word, uint64_t hash);
-  void countNewWord(std::string_view word, uint64_t hash);
+  // The merged and settled metas of the page.
+  array newMetas() const;
   // The "Now:" block: an empty line, "Now:", and "NAME : value" for each merged meta whose name
   // and value are neither empty nor "false".
   void printNow(const array& new_metas);
+  // Replaces the page file with output_bytes_, or says why it could not.
+  void writePage(page_lock* lock);
 
   std::string_view bytes_;    // the page as read
+  const head_reading& head_;  // its head
   std::string output_bytes_;  // the page as rewritten
   text path_;
   text shown_path_;
-  text keywords_;
-  WordTable weights_;
-  WordTable counts_;
-  std::string lowered_word_;  // the word being added, trimmed and lowered
-  text description_;
-  text date_text_;
-
-  PageEncoding encoding_;
   int64_t page_time_;
   const GeneratorSettings& settings_;
   Output& output_;

@@ -17,10 +17,11 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
-#include "headwriter/encoding.h"
 #include "headwriter/meta_page.h"
+#include "headwriter/meta_tags.h"
 #include "runtime/files.h"
 #include "runtime/head_metas.h"
+#include "runtime/page_encoding.h"
 #include "runtime/platform.h"
 #include "sitehelpers/output.h"
 
@@ -45,25 +46,27 @@ WithoutTags withoutTags(std::string_view bytes) {
     if (close.what == mark::none) break;
     result.bytes += bytes.substr(kept_from, f.at - kept_from);
     result.cuts.push_back(result.bytes.size());
-    ++result.names[metaName(bytes.substr(f.at, close.end - f.at)).str()];
     kept_from = close.end;
     f = close;
   }
   result.bytes += bytes.substr(kept_from);
+  for (const head_meta_tag& tag : read_head(bytes, page_encoding_of(bytes)).tags)
+    ++result.names[metaName(tag).str()];
   return result;
 }
 
 // The page file at `path` holding `bytes`, rewritten as the crawl rewrites a page; its bytes
-// afterwards.
+// afterwards. A page whose head end a quote left open swallows is not rewritten.
 std::string rewritten(const std::string& path, const std::string& bytes) {
   FUZZ_CHECK(platform::write_file(path, bytes));
   GeneratorSettings settings;
   Output output{text()};
   output.setLogSwitch(true);
   const text page_path(path);
-  MetaPage page(page_path, page_path, bytes, pageEncoding(bytes), 0, settings, output);
-  page.buildMetas(head_metas_of_bytes(bytes), true, text());
-  FUZZ_CHECK(!page.notWritten());
+  const head_reading head = read_head(bytes, page_encoding_of(bytes));
+  MetaPage page(page_path, page_path, bytes, head, 0, settings, output);
+  page.buildMetas(true, text());
+  FUZZ_CHECK(page.notWritten() == head.head_end_swallowed);
   std::string result;
   FUZZ_CHECK(platform::read_file(path, result) == platform::read_result::read);
   return result;

@@ -13,6 +13,7 @@
 
 #include "runtime/files.h"
 #include "runtime/head_metas.h"
+#include "runtime/page_encoding.h"
 #include "testsupport/blackbox.h"
 
 namespace {
@@ -59,8 +60,9 @@ class PageFile {
     Output output("unused.log");
     output.setLogSwitch(true);
     const text path(path_);
-    MetaPage page(path, path, bytes, pageEncoding(bytes), kPageTime, settings, output);
-    page.buildMetas(head_metas_of_bytes(bytes), display, refusal);
+    const head_reading head = read_head(bytes, page_encoding_of(bytes));
+    MetaPage page(path, path, bytes, head, kPageTime, settings, output);
+    page.buildMetas(display, refusal);
     not_written_ = page.notWritten();
     log_ = output.logLines().join("");
     return read();
@@ -117,8 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "<html><head><title>T</title><meta name=\"keywords\" content=\"a\">"
                     "<meta name=\"author\" content=\"Ann\"></head><body>x</body></html>\n",
                     "<html><head><title>T</title><meta name=\"keywords\" content=\"a\">" +
-                        metaLine("author", "Ann", "\n") + kRobots + kLanguage + kRevisit + kDates +
-                        "</head><body>x</body></html>\n"},
+                        metaLine("author", "Ann", "\n") + metaLine("description", "x") + kRobots +
+                        kLanguage + kRevisit + kDates + "</head><body>x</body></html>\n"},
         RewriteCase{"an XHTML page gets tags that close with />, inside its head",
                     "<?xml version=\"1.0\"?>\n<!DOCTYPE html><html><head><meta name=\"generator\" "
                     "content=\"G\" /><title>T</title></head><body></body></html>\n",
@@ -159,10 +161,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "<head>\n<title>T</title><meta NAME='Author' content='Ann'>\n</head>\n",
                     "<head>\n<title>T</title>" + metaLine("author", "Ann") + kRobots + kLanguage +
                         kRevisit + kDates + "</head>\n"},
-        RewriteCase{"a tag whose name does not come first is kept, and the name inserted again",
+        RewriteCase{"a tag whose name does not come first is rewritten in place",
                     "<head>\n<meta content='Ann' name='author'>\n</head>\n",
-                    "<head>\n<meta content='Ann' name='author'>\n" + metaLine("author", "Ann") +
-                        kRobots + kLanguage + kRevisit + kDates + "</head>\n"},
+                    "<head>\n" + metaLine("author", "Ann") + kRobots + kLanguage + kRevisit +
+                        kDates + "</head>\n"},
         RewriteCase{"a tag over three lines becomes one; what follows its > stays",
                     "<head>\n  <meta name=\"author\"\n lang=\"en\"\n content=\"Ann\"> <!-- x -->\n"
                     "</head>\n",
@@ -195,15 +197,20 @@ INSTANTIATE_TEST_SUITE_P(
                     "<head>\n" + metaLine("revisit_after", "7-days") +
                         metaLine("date_creation", " 1-Jan-2000") + kAuthor + kRobots + kLanguage +
                         metaLine("date-revision", kDate) + "</head>\n"},
-        RewriteCase{"names equal in lower case: the later content, for both tags",
+        RewriteCase{"names equal in lower case that the merge keeps: each tag keeps its own",
                     "<head>\n<meta name=\"Author\" content=\"Ann\">\n<meta name=\"author\" "
                     "content=\"Bob\">\n</head>\n",
-                    "<head>\n" + metaLine("author", "Bob") + metaLine("author", "Bob") + kRobots +
+                    "<head>\n" + metaLine("author", "Ann") + metaLine("author", "Bob") + kRobots +
                         kLanguage + kRevisit + kDates + "</head>\n"},
-        RewriteCase{"a head the reader does not see: tags get the defaults even without force",
+        RewriteCase{"a head tag with attributes: its tags are read and kept",
                     "<head lang=\"en\">\n<meta name=\"author\" content=\"Ann\">\n</head>\n",
-                    "<head lang=\"en\">\n" + kAuthor + kRobots + kLanguage + kRevisit + kDates +
-                        "</head>\n"},
+                    "<head lang=\"en\">\n" + metaLine("author", "Ann") + kRobots + kLanguage +
+                        kRevisit + kDates + "</head>\n"},
+        RewriteCase{"unquoted values: noindex stays, no tag is added",
+                    "<head>\n<meta name=robots content=noindex>\n<meta name=author content=Ann>\n"
+                    "</head>\n",
+                    "<head>\n" + metaLine("robots", "noindex") + metaLine("author", "Ann") +
+                        kLanguage + kRevisit + kDates + "</head>\n"},
         RewriteCase{"lines after the head are kept byte for byte",
                     "<head></head>\n<body>\n  \t\n<p> \r\n</p>\n</body>",
                     "<head>\n" + kDefaults + "</head>\n<body>\n  \t\n<p> \r\n</p>\n</body>"},
@@ -212,15 +219,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "<html>\r\n<head>\r\n" + defaultsEndingWith("\r\n") + "</head>\r\n</html>"},
         RewriteCase{"inserted lines end with LF when the first line does, whatever the last",
                     "<head>\n</head>\r\n", "<head>\n" + kDefaults + "</head>\r\n"},
-        RewriteCase{"four blanks may stand before name, five may not",
+        RewriteCase{"any number of blanks may stand before name",
                     "<head>\n<meta    name=\"a\" content=\"b\">\n<meta     name=\"c\" "
                     "content=\"d\">\n</head>\n",
-                    "<head>\n" + metaLine("a", "b") + "<meta     name=\"c\" content=\"d\">\n" +
-                        metaLine("c", "d") + kDefaults + "</head>\n"},
-        RewriteCase{"name on the line after <meta is not looked for",
+                    "<head>\n" + metaLine("a", "b") + metaLine("c", "d") + kDefaults + "</head>\n"},
+        RewriteCase{"name on the line after <meta is found",
                     "<head>\n<meta\nname=\"a\" content=\"b\">\n</head>\n",
-                    "<head>\n<meta\nname=\"a\" content=\"b\">\n" + metaLine("a", "b") + kDefaults +
-                        "</head>\n"},
+                    "<head>\n" + metaLine("a", "b") + kDefaults + "</head>\n"},
         RewriteCase{"a meta in a comment is left alone",
                     "<head>\n<!-- old: <meta name=\"robots\" (removed) -->\n</head>\n"
                     "<body></body>\n",
@@ -243,9 +248,9 @@ INSTANTIATE_TEST_SUITE_P(
                         kLanguage + kRevisit + kDates + "</head>\n"},
         RewriteCase{"a name holding < comes from a broken tag, which stays as it is",
                     "<head>\n<meta name='keywo<<meta name=\"description\" content=\"x\">\n"
-                    "</head>\n",
+                    "<meta name='a' content='b'>\n</head>\n",
                     "<head>\n<meta name='keywo<<meta name=\"description\" content=\"x\">\n" +
-                        kDefaults + "</head>\n"},
+                        metaLine("a", "b") + kDefaults + "</head>\n"},
         RewriteCase{"</head> in a comment is not the end of the head",
                     "<head>\n<!-- </head> -->\n</head>\n",
                     "<head>\n<!-- </head> -->\n" + kDefaults + "</head>\n"},
@@ -290,8 +295,7 @@ TEST(BuildMetasTest, OneLinePageGetsTheTagsRightBeforeItsHeadEnd) {
 }
 
 // Runs over their own result settle at once: every tag the head reader reads is rewritten in
-// place under the same name, so none is added again. (The second run may still differ from the
-// first: the head reader drops the blank that opens the date-creation content.)
+// place under the same name, so none is added again.
 TEST(BuildMetasTest, RunsOverTheirOwnResultAddNothing) {
   const char* const heads[] = {
       "<meta name=\"revisit after\" content=\"9-days\">",
@@ -333,7 +337,9 @@ TEST(BuildMetasTest, DescriptionIsWrittenAsAWholeAttributeValue) {
   PageFile file;
   const std::string page = file.build(
       "<head>\n</head>\n<body>\n<p>He said \"go\" &gt; now</p>\n</body>\n", GeneratorSettings());
-  EXPECT_NE(page.find(metaLine("description", "He said 'go' &gt; now")), std::string::npos) << page;
+  EXPECT_NE(page.find(metaLine("description", "He said &quot;go&quot; &gt; now")),
+            std::string::npos)
+      << page;
 }
 
 TEST(BuildMetasTest, ExistingValuesAreKeptWithoutForce) {
@@ -427,12 +433,73 @@ TEST(BuildMetasTest, PageThatCannotBeWrittenIsReported) {
   output.setLogSwitch(true);
   GeneratorSettings settings;
   const text path = (fs::temp_directory_path() / "no-such-folder-for-metapage" / "p.html").string();
-  MetaPage page(path, path, "<head>\n</head>\n", PageEncoding::windows1252, 0, settings, output);
-  page.buildMetas(array(), false, text());
+  const std::string bytes = "<head>\n</head>\n";
+  const head_reading head = read_head(bytes, page_encoding());
+  MetaPage page(path, path, bytes, head, 0, settings, output);
+  page.buildMetas(false, text());
   EXPECT_TRUE(page.notWritten());
   EXPECT_EQ(output.logLines().join("").str(),
             "Take note: " + path.str() + " not written: " +
                 blackbox::systemReason(blackbox::SystemReason::no_such_folder) + "\n");
+}
+
+// A quote left open that would swallow "</head>": the head is not what it seems, so the page is
+// left as it is and a line says why.
+TEST(BuildMetasTest, AHeadWhoseEndAQuoteSwallowsIsLeftAlone) {
+  const std::string page =
+      "<html><head>\n<meta name=\"description\" content=\"Walks>\n<title>T</title>\n</head>\n"
+      "<body>\n<p class=\"intro\">Hello there</p>\n</body></html>\n";
+  PageFile file;
+  EXPECT_EQ(file.build(page, GeneratorSettings(), false), page);
+  EXPECT_EQ(file.log(), "Take note: " + file.path() +
+                            " not rewritten, a meta tag in its head runs past </head>\n");
+  EXPECT_TRUE(file.notWritten());
+}
+
+// javadoc writes a keywords tag for each member: the keywords are worked out from all of them.
+TEST(BuildMetasTest, KeywordsOfEveryKeywordsTagAreKept) {
+  PageFile file;
+  const std::string page = file.build(
+      "<head>\n<meta name=\"keywords\" content=\"StringUtils\">\n"
+      "<meta name=\"keywords\" content=\"abbreviate()\">\n</head>\n<body>\n<p>x</p>\n",
+      GeneratorSettings());
+  const std::string tags =
+      metaLine("keywords", "stringutils, abbreviate()") + metaLine("keywords", "abbreviate()");
+  EXPECT_EQ(page.substr(0, 7 + tags.size()), "<head>\n" + tags) << page;
+}
+
+// A page whose keywords would only change their order, and its date-revision, is left as it is.
+TEST(BuildMetasTest, ASecondRunChangesNeitherTheDateNorTheKeywordOrder) {
+  const std::string page =
+      "<head>\n" + metaLine("description", "x") + metaLine("keywords", "bee, ant") +
+      metaLine("author", "Ann") + metaLine("robots", "none") + metaLine("language", "english") +
+      metaLine("revisit-after", "5-days") + metaLine("date-revision", " 1-Jan-2001") +
+      metaLine("date-creation", " 1-Jan-2000") + "</head>\n<body>\n<p>ant ant bee</p>\n";
+  PageFile file;
+  EXPECT_EQ(file.build(page, GeneratorSettings()), page);
+  EXPECT_NE(file.log().find("KEYWORDS : bee, ant\n"), std::string::npos) << file.log();
+}
+
+// Settings name their characters in UTF-8 (or windows-1252): a page gets them in its own encoding.
+TEST(BuildMetasTest, SettingsAreWrittenInThePageEncoding) {
+  GeneratorSettings settings;
+  settings.defaults.author = "J\xC3\xBCrgen M\xC3\xBCller";
+  const std::string head = "<head>\n</head>\n";
+  struct Case {
+    const char* charset;
+    const char* author;
+  };
+  const Case cases[] = {
+      {"utf-8", "J\xC3\xBCrgen M\xC3\xBCller"},
+      {"windows-1252", "J\xFCrgen M\xFCller"},
+      {"us-ascii", "J&#252;rgen M&#252;ller"},
+  };
+  for (const Case& c : cases) {
+    PageFile file;
+    const std::string page = file.build(
+        std::string("<head>\n<meta charset=\"") + c.charset + "\">\n</head>\n", settings);
+    EXPECT_NE(page.find(metaLine("author", c.author)), std::string::npos) << page;
+  }
 }
 
 }  // namespace

@@ -1,69 +1,54 @@
 #include "headwriter/meta_tags.h"
 
-#include <algorithm>
+#include <set>
+#include <string>
 #include <vector>
 
-#include "runtime/head_metas.h"
+#include "headwriter/keywords.h"
+#include "runtime/page_encoding.h"
 
 namespace {
-
-// A meta content as it can stand between double quotes and be read back whole by the head
-// reader, which decodes no character reference: a double quote would end the attribute, so it
-// becomes an apostrophe (which keeps the words apart as the keyword split expects), and "<" and
-// ">" become entities, since a ">" would end the tag for every reader that looks for the tag's
-// end. (A link line's path, read by a browser, is written otherwise: see linkpager.)
-text contentForHeadReader(const text& content) {
-  if (find_any_of(content.view(), "\"<>") == std::string_view::npos) return content;
-  std::string result;
-  for (char c : content.view()) {
-    if (c == '"')
-      result += '\'';
-    else if (c == '<')
-      result += "&lt;";
-    else if (c == '>')
-      result += "&gt;";
-    else
-      result += c;
-  }
-  return text(result);
-}
-
-// A meta tag as the rewrite writes it, without a line end; `closer` ends it (">", or " />" in an
-// XHTML page). The name is written as the head reader read it, so that it reads back the same: it
-// holds no quote (a quote ends it), and a ">" only where a quoted value held one.
-std::string metaTag(const text& name, const text& content, const char* closer) {
-  return "<meta name=\"" + name.str() + "\" content=\"" + contentForHeadReader(content).str() +
-         "\"" + closer;
-}
-
-// Whether the rewrite may write a meta of this name. A name holding a "<" comes from a tag
-// broken in the page (a quote left open before the next tag), and one holding a double quote
-// could not stand between double quotes; such a tag is left as it stands.
-bool isWritable(const text& name) {
-  return find_any_of(name.view(), "<\"") == std::string_view::npos;
-}
 
 // Missing or empty: no value, or a value false as a text ("" or a number form equal to 0).
 bool isMissing(const array& metas, const char* name) {
   return !metas.get(name).to_text().truth();
 }
 
-using mark = markup_scan::mark;
-
-// Whether the eight bytes after a "<meta" at `at` on the line ending at `line_end` hold "name",
-// in any letter case: only such a tag is rewritten (an http-equiv tag stays as it is).
-bool namesAMeta(std::string_view page, size_t at, size_t line_end) {
-  const size_t from = std::min(at + 5, line_end);
-  std::string window(page.substr(from, std::min<size_t>(8, line_end - from)));
-  for (char& c : window) c = lower_ascii(c);
-  return window.find("name") != std::string::npos;
+// Whether the rewrite may write a meta of this name. A name holding a "<" comes from a tag
+// broken in the page (a quote left open before the next tag); such a tag is left as it stands.
+bool isWritable(const text& name) {
+  return name.view().find('<') == std::string_view::npos;
 }
 
-// Where the line that starts at `from` ends: after its `newline_char` (a line feed, or a carriage
-// return in a page whose lines end with one alone), or at the end of the page.
-size_t lineEnd(std::string_view page, size_t from, char newline_char) {
-  const size_t newline = page.find(newline_char, from);
-  return newline == std::string_view::npos ? page.size() : newline + 1;
+// A value as it stands between double quotes and reads back as it was meant: "&", '"', "<" and
+// ">" as references; a reference that stands for a character the encoding cannot hold stays.
+std::string escaped(std::string_view value, const page_encoding& encoding) {
+  if (find_any_of(value, "&\"<>") == std::string_view::npos) return std::string(value);
+  std::string result;
+  for (size_t i = 0; i < value.size(); ++i) {
+    switch (value[i]) {
+      case '&':
+        if (const size_t reference = unheld_reference_at(value, i, encoding)) {
+          result += value.substr(i, reference);
+          i += reference - 1;
+        } else {
+          result += "&amp;";
+        }
+        break;
+      case '"':
+        result += "&quot;";
+        break;
+      case '<':
+        result += "&lt;";
+        break;
+      case '>':
+        result += "&gt;";
+        break;
+      default:
+        result += value[i];
+    }
+  }
+  return result;
 }
 
 // The line end of the page's first line: CR LF, LF, or a bare CR in a page whose lines end with
@@ -75,11 +60,19 @@ const char* lineEndStyle(std::string_view page) {
   return page.find('\r') != std::string_view::npos ? "\r" : "\n";
 }
 
-// How the page's tags end: " />" when a tag before the end of its head (or, without one, in the
-// whole page) closes with "/>", as in an XHTML page, else ">".
-const char* tagCloser(std::string_view page) {
+// Whether the page is XHTML: it begins with an XML declaration (after a byte-order mark), its
+// <html> tag declares the XHTML namespace, or a tag before the end of its head (or, without one,
+// in the whole page) closes with "/>".
+bool isXhtml(std::string_view page) {
+  const std::string_view start = page.starts_with("\xEF\xBB\xBF") ? page.substr(3) : page;
+  if (start.starts_with("<?xml")) return true;
   const size_t head_end = find_nocase(page, "</head>");
-  return page.substr(0, head_end).find("/>") != std::string_view::npos ? " />" : ">";
+  const std::string_view head = page.substr(0, head_end);
+  if (head.find("/>") != std::string_view::npos) return true;
+  const size_t html = find_nocase(head, "<html");
+  if (html == std::string_view::npos) return false;
+  const text tag(head.substr(html, head.find('>', html) - html));
+  return attribute_value(tag, "xmlns") == "http://www.w3.org/1999/xhtml";
 }
 
 // Whether the bytes from the start of the line that holds `at` up to `at` are blanks only; lines
@@ -92,178 +85,116 @@ bool startsItsLine(std::string_view page, size_t at, char newline_char) {
   return true;
 }
 
-// One rewrite of a page. The page is visited line by line; after a rewritten tag, the rest of its
-// line is visited as a line of its own. The new tags go before the line that holds "</head>" when
-// that starts its line, else right before "</head>", on lines of their own.
-class MetaRewrite {
- public:
-  MetaRewrite(std::string_view page, array& new_metas, const array& existing_metas)
-      : page_(page),
-        new_metas_(new_metas),
-        existing_metas_(existing_metas),
-        line_end_style_(lineEndStyle(page)),
-        newline_(std::string_view(line_end_style_).back()),
-        closer_(tagCloser(page)),
-        scan_(page) {
-    out_.reserve(page.size() + 1024);
-  }
+// The words of a keywords text, trimmed and lowered, as the keywords are worked out from them.
+std::set<std::string> keywordSet(const text& keywords, const page_encoding& encoding) {
+  std::set<std::string> words;
+  splitWords(keywords.view(), kKeywordSeparators, encoding, [&](std::string_view word) {
+    const text w = text(word).trim().lower();
+    if (!w.is_empty()) words.insert(w.str());
+  });
+  return words;
+}
 
-  std::string run() {
-    while (pos_ < page_.size() && visitLine()) {
+// A part of the page to replace: from `start` to `end` it becomes `bytes`.
+struct PageEdit {
+  size_t start;
+  size_t end;
+  std::string bytes;
+};
+
+// The edits that write `new_metas` into the page, in page order; none that would leave the page's
+// bytes as they are.
+class MetaEdits {
+ public:
+  MetaEdits(std::string_view page, const head_reading& head, const array& new_metas)
+      : page_(page),
+        head_(head),
+        new_metas_(new_metas),
+        page_values_(pageValues(head)),
+        line_end_(lineEndStyle(page)),
+        closer_(isXhtml(page) ? " />" : ">") {}
+
+  std::vector<PageEdit> edits() {
+    std::vector<PageEdit> edits;
+    array written;  // the names that the page's tags already carry
+    for (const head_meta_tag& tag : head_.tags) {
+      const text name = metaName(tag);
+      if (!isWritable(name)) continue;
+      const bool first = !written.has_key(name);
+      written.set(name, true);
+      add(edits, {tag.start, tag.end, metaTag(name, valueOf(name, tag, first))});
     }
-    return std::move(out_);
+    if (head_.head_end != std::string_view::npos) add(edits, insertion(written));
+    return edits;
   }
 
  private:
-  // Visits the line, or the rest of a line, that starts at pos_. False once the rest of the page
-  // has been copied.
-  bool visitLine() {
-    const size_t line_end = lineEnd(page_, pos_, newline_);
-    if (scan_.in_text()) insert_at_ = out_.size();
-    markup_scan ahead = scan_;
-    const bool head_ends = readMarks(line_end, ahead);
-    // Each named meta tag of the line (or of its rest, up to "</head>") is rewritten, one after
-    // the other; tags without a name (http-equiv, charset) and the rest of the line are kept.
-    for (size_t k = 0;; k += 2) {
-      while (k < marks_.size() &&
-             (marks_[k].what != mark::meta_start || !namesAMeta(page_, marks_[k].at, line_end)))
-        ++k;
-      if (k == marks_.size()) break;
-      const size_t tag_start = marks_[k].at;
-      const size_t tag_end = tagEnd(k, line_end, ahead);
-      if (tag_end == std::string_view::npos) {
-        // A tag that never ends is no tag: the rest of the page stays as it is.
-        out_ += page_.substr(pos_);
-        return false;
-      }
-      rewriteTag(tag_start, tag_end);
-      scan_.enter_text();  // just after the tag's ">"
-      pos_ = tag_end;
-      if (tag_end > line_end) return true;  // the rest of that later line is visited next
-      insert_at_ = out_.size();
-    }
-    if (head_ends) {
-      endHead();
-      return false;
-    }
-    out_ += page_.substr(pos_, line_end - pos_);
-    scan_ = ahead;
-    pos_ = line_end;
-    return true;
+  // The value a tag of `name` is written with, `first` when no tag before it has that name: the
+  // merged one, when the merge changed the page's value of that name, else the tag's own. The
+  // keywords, whose page value is that of all their tags, go into the first one alone.
+  text valueOf(const text& name, const head_meta_tag& tag, bool first) const {
+    const text page_value = page_values_.get(name).to_text();
+    text value = new_metas_.get(name).to_text();
+    if (!value.truth()) value = page_value;  // the merge left it missing or empty
+    if (value.str() == page_value.str() || (!first && name.str() == "keywords")) return tag.content;
+    return value;
   }
 
-  // Reads the marks of the line from pos_ into marks_, with `ahead` (a copy of the scan). True,
-  // with the marks before it, when the line holds the end of the head, at head_end_.
-  bool readMarks(size_t line_end, markup_scan& ahead) {
-    marks_.clear();
-    for (markup_scan::found f = ahead.next(pos_, line_end); f.what != mark::none;
-         f = ahead.next(f.end, line_end)) {
-      if (f.what == mark::head_end) {
-        head_end_ = f.at;
-        return true;
-      }
-      marks_.push_back(f);
-    }
-    return false;
-  }
-
-  // Writes the metas not written yet and the rest of the page from pos_, which stands on the
-  // line that holds "</head>". When "</head>" starts its line, the new tags go before that line
-  // (or before the last start outside a comment, script or tag, when it starts inside one);
-  // otherwise the line is split right before "</head>" and the new tags stand between.
-  void endHead() {
-    const std::string inserted = missingMetaLines();
-    if (startsItsLine(page_, head_end_, newline_) || inserted.empty()) {
-      out_.insert(insert_at_, inserted);
-      out_ += page_.substr(pos_);
-      return;
-    }
-    out_ += page_.substr(pos_, head_end_ - pos_);
-    out_ += line_end_style_;
-    out_ += inserted;
-    out_ += page_.substr(head_end_);
-  }
-
-  // The metas not written yet, one line each, now marked written.
-  std::string missingMetaLines() {
+  // The metas that no tag of the page carries, one line each, where the head ends: before the
+  // line of "</head>" when only blanks stand before it on its line, else right before it, on a
+  // line of its own.
+  PageEdit insertion(const array& written) const {
     std::string inserted;
     for (int32_t i = 0; i < new_metas_.size(); ++i) {
+      const text name = new_metas_.key_at(i);
       const text value = new_metas_.value_at(i).to_text();
-      if (value.is_empty() || !isWritable(new_metas_.key_at(i))) continue;
-      inserted += metaTag(new_metas_.key_at(i), value, closer_) + line_end_style_;
-      new_metas_.value_at(i) = dyn(text());
+      if (value.is_empty() || !isWritable(name) || written.has_key(name)) continue;
+      inserted += metaTag(name, value) + line_end_;
     }
-    return inserted;
-  }
-
-  // Just after the ">" of the meta tag whose start is marks_[k]: the next mark, on this line or
-  // on a later one; npos when the tag never ends.
-  size_t tagEnd(size_t k, size_t line_end, const markup_scan& ahead) const {
-    if (k + 1 < marks_.size()) return marks_[k + 1].end;
-    markup_scan rest = ahead;
-    for (size_t from = line_end; from < page_.size();) {
-      const size_t next_end = lineEnd(page_, from, newline_);
-      const markup_scan::found f = rest.next(from, next_end);
-      if (f.what == mark::tag_end) return f.end;
-      from = next_end;
+    const size_t head_end = head_.head_end;
+    const char newline = std::string_view(line_end_).back();
+    if (inserted.empty() || startsItsLine(page_, head_end, newline)) {
+      const size_t line_start = page_.rfind(newline, head_end == 0 ? 0 : head_end - 1);
+      const size_t at = line_start == std::string_view::npos || head_end == 0 ? 0 : line_start + 1;
+      return {at, at, inserted};
     }
-    return std::string_view::npos;
+    return {head_end, head_end, line_end_ + inserted};
   }
 
-  // Copies the page up to the tag and writes the tag anew, from the merged value of its name; a
-  // tag whose name may not be written is copied as it stands.
-  void rewriteTag(size_t tag_start, size_t tag_end) {
-    const text name = metaName(page_.substr(tag_start, tag_end - tag_start));
-    if (!isWritable(name)) {
-      out_ += page_.substr(pos_, tag_end - pos_);
-      return;
-    }
-    if (isMissing(new_metas_, name.chars()))
-      new_metas_.set(name, existing_metas_.get(name).to_text());
-    const std::string_view tag = page_.substr(tag_start, tag_end - tag_start);
-    const std::string written = metaTag(name, new_metas_.get(name).to_text(), closer_);
-    out_ += page_.substr(pos_, tag_start - pos_);
-    out_ += sameTag(tag, written) ? tag : written;
-    new_metas_.set(name, text());  // written: not inserted again
+  // A meta tag as the rewrite writes it, without a line end.
+  std::string metaTag(const text& name, const text& content) const {
+    return "<meta name=\"" + escaped(name.view(), head_.encoding) + "\" content=\"" +
+           escaped(content.view(), head_.encoding) + "\"" + closer_;
   }
 
-  // Whether the page's `tag` is the tag `written` but for what the head reader does not read at
-  // the ends of its content (a date such as " 5-Mar-2021" reads back without its blank, a text
-  // such as "'s manual" without its quote): such a tag is kept as it stands, so that a page
-  // rewritten twice stays the same.
-  static bool sameTag(std::string_view tag, std::string_view written) {
-    const size_t open = written.find(" content=\"") + 10;
-    const size_t close = written.rfind('"');
-    if (!tag.starts_with(written.substr(0, open)) || !tag.ends_with(written.substr(close)) ||
-        tag.size() < open + (written.size() - close))
-      return false;
-    const std::string_view content = tag.substr(open, tag.size() - open - (written.size() - close));
-    return content.find('"') == std::string_view::npos &&
-           asRead(content) == asRead(written.substr(open, close - open));
-  }
-
-  // A content as the head reader reads it back: without the blanks, "=" and quotes that open it,
-  // and, as every value is compared, without blanks at its end.
-  static std::string_view asRead(std::string_view content) {
-    const size_t start = content.find_first_not_of(" ='\"");
-    return trim_view(content.substr(std::min(start, content.size())));
+  void add(std::vector<PageEdit>& edits, PageEdit edit) const {
+    if (page_.substr(edit.start, edit.end - edit.start) != edit.bytes)
+      edits.push_back(std::move(edit));
   }
 
   const std::string_view page_;
-  array& new_metas_;
-  const array& existing_metas_;
-  const char* const line_end_style_;  // inserted lines end as the page's first line does
-  const char newline_;                // the last byte of a line end: LF, or CR alone
-  const char* const closer_;          // how a written tag ends
-  std::string out_;
-  markup_scan scan_;      // the scan, standing at pos_
-  size_t pos_ = 0;        // where the line (or the rest of a line) being visited starts
-  size_t insert_at_ = 0;  // in out_: the last visited start outside comments, scripts and tags
-  size_t head_end_ = 0;   // where "</head>" starts, once its line is visited
-  std::vector<markup_scan::found> marks_;  // of the line being visited, before any head end
+  const head_reading& head_;
+  const array& new_metas_;
+  const array page_values_;
+  const char* const line_end_;  // inserted lines end as the page's first line does
+  const char* const closer_;    // how a written tag ends
 };
 
 }  // namespace
+
+array pageValues(const head_reading& head) {
+  array values;
+  std::string keywords;
+  for (const head_meta_tag& tag : head.tags) {
+    const text name = metaName(tag);
+    values.at(name) = tag.content;
+    if (name.str() != "keywords" || tag.content.is_empty()) continue;
+    if (!keywords.empty()) keywords += ", ";
+    keywords += tag.content.str();
+  }
+  if (values.has_key("keywords")) values.set("keywords", text(keywords));
+  return values;
+}
 
 array mergeMetas(
     const array& existing_metas, const MetaDefaults& defaults, bool force, const text& date,
@@ -288,22 +219,40 @@ array mergeMetas(
   return metas;
 }
 
-std::string rewriteMetas(std::string_view page, array new_metas, const array& existing_metas) {
-  return MetaRewrite(page, new_metas, existing_metas).run();
+array settleMetas(std::string_view page, const head_reading& head, const array& new_metas) {
+  const array page_values = pageValues(head);
+  array kept = new_metas;
+  bool keeps_any = false;
+  const text revision = page_values.get("date-revision").to_text();
+  if (!revision.is_empty() &&
+      revision.trim().str() != new_metas.get("date-revision").to_text().trim().str()) {
+    kept.set("date-revision", revision);
+    keeps_any = true;
+  }
+  const text keywords = page_values.get("keywords").to_text();
+  const text new_keywords = new_metas.get("keywords").to_text();
+  if (!keywords.is_empty() && keywords.str() != new_keywords.str() &&
+      keywordSet(keywords, head.encoding) == keywordSet(new_keywords, head.encoding)) {
+    kept.set("keywords", keywords);
+    keeps_any = true;
+  }
+  return keeps_any && MetaEdits(page, head, kept).edits().empty() ? kept : new_metas;
 }
 
-text metaName(std::string_view tag) {
-  // Each line of the tag trimmed, and the lines joined with one blank, as the head reader
-  // joins the lines of the head.
-  std::string joined;
+std::string rewriteMetas(std::string_view page, const head_reading& head, const array& new_metas) {
+  const std::vector<PageEdit> edits = MetaEdits(page, head, new_metas).edits();
+  std::string result;
+  result.reserve(page.size() + 1024);
   size_t from = 0;
-  while (from < tag.size()) {
-    const size_t newline = tag.find('\n', from);
-    const size_t end = newline == std::string_view::npos ? tag.size() : newline;
-    const std::string_view line = trim_view(tag.substr(from, end - from));
-    if (!joined.empty() && !line.empty()) joined += ' ';
-    joined += line;
-    from = end + 1;
+  for (const PageEdit& edit : edits) {
+    result += page.substr(from, edit.start - from);
+    result += edit.bytes;
+    from = edit.end;
   }
-  return attribute_value(text(joined), "name").lower();
+  result += page.substr(from);
+  return result;
+}
+
+text metaName(const head_meta_tag& tag) {
+  return tag.name.lower();
 }

@@ -8,13 +8,19 @@
 #include <string_view>
 
 #include "runtime/array.h"
+#include "runtime/head_metas.h"
 #include "runtime/text.h"
 #include "sitehelpers/settings.h"
 
-// The new metas of a page, keyed by name in lower case: first the page's `existing_metas` (as the
-// head meta reader gives them) under their names lowered (of two that lower alike, the later
-// gives the content and the first the place); then, each set in place or else appended, in this
-// order:
+// The page's own values, by name in lower case, as the merge starts from them: each named meta
+// tag's content (of several whose names lower alike, the first gives the place and the last the
+// content), but for "keywords", which is the contents of all its tags joined with ", ", so that
+// a page that gives its keywords in several tags loses none of them.
+array pageValues(const head_reading& head);
+
+// The new metas of a page, keyed by name in lower case: first the page's `existing_metas` (as
+// pageValues gives them) under their names lowered (of two that lower alike, the later gives the
+// content and the first the place); then, each set in place or else appended, in this order:
 // - "description", to `describe`(), when it is missing or empty, or `force` is on; `describe` is
 //   called only then;
 // - "keywords", always, to `keywords_for`(the keywords so far, the description so far);
@@ -30,20 +36,28 @@ array mergeMetas(
     const std::function<text()>& describe,
     const std::function<text(const text& keywords, const text& description)>& keywords_for);
 
-// The page's bytes with `new_metas` written in. Each meta tag of the head that carries a name
-// (within the eight bytes after "<meta") is rewritten where it stands as
-// <meta name="NAME" content="VALUE">, its value that of `new_metas` (or, when missing or empty
-// there, that of `existing_metas` under the lowered name); every other meta of `new_metas` with a
-// value is inserted, one line each: just before the line that holds "</head>" when only blanks
-// stand before it on its line (before the last start outside a comment, script or tag, when that
-// line starts inside one), else right before "</head>" itself, the line split there. Lines are
-// whole, however long; inserted lines end as the page's first line does (CR LF, LF or a bare CR).
-// In a page whose tags close with "/>" (XHTML), every tag written closes with " />". Comments,
-// scripts, styles and titles are left alone, as the head reader leaves them, and every other byte
-// is kept. A page without "</head>" gets its named tags rewritten and nothing inserted.
-std::string rewriteMetas(std::string_view page, array new_metas, const array& existing_metas);
+// `new_metas` (merged for the page whose bytes are `page` and whose head is `head`) with the
+// page's own "date-revision", and its own "keywords" where they hold the same words in another
+// order, when those would be the only change to the page: the date records the last day a run
+// changed anything else in the page, so that runs over an unchanged site change nothing.
+array settleMetas(std::string_view page, const head_reading& head, const array& new_metas);
 
-// The name of a meta tag of the page (from its "<meta" to its ">") in lower case, read as the
-// head reader reads it: the tag's lines trimmed and joined with one blank, then
-// attribute_value's "name".
-text metaName(std::string_view tag);
+// The page's bytes with `new_metas` written in, `head` being the page's head as read_head gives
+// it. Each named meta tag of the head is rewritten where it stands as <meta name="NAME"
+// content="VALUE">, the name in lower case: its value that of `new_metas` when the merge changed
+// the page's value of that name (every tag of the name gets it, but for the keywords, which go
+// into their first tag alone), else the tag's own content (so each of several tags of a name
+// keeps its own). Every other meta of `new_metas` with a value is
+// inserted, one line each: just before the line that holds "</head>" when only blanks stand
+// before it on its line, else right before "</head>" itself, the line split there. Inserted lines
+// end as the page's first line does (CR LF, LF or a bare CR). Values are written as a browser
+// reads them back, in the page's encoding: "&", double quotes, "<" and ">" as "&amp;", "&quot;",
+// "&lt;" and "&gt;", a character the encoding cannot hold as its numeric reference. In an XHTML
+// page (one that begins with an XML declaration, whose <html> tag declares the XHTML namespace, or
+// whose tags close with "/>"), every tag written closes with " />". A tag whose name holds a "<"
+// (a tag broken in the page) stays as it stands, as does every other byte. A page without
+// "</head>" gets its named tags rewritten and nothing inserted.
+std::string rewriteMetas(std::string_view page, const head_reading& head, const array& new_metas);
+
+// The name of a meta tag as the merge and the rewrite know it: in lower case.
+text metaName(const head_meta_tag& tag);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/head_metas.h"
+#include "runtime/page_encoding.h"
 
 namespace {
 
@@ -90,6 +91,11 @@ TEST(MergeMetasTest, SetsEachNameByItsRuleInItsOrder) {
   }
 }
 
+// The rewrite of `page` (in the encoding its bytes give) with `new_metas`.
+std::string rewritten(const std::string& page, const array& new_metas) {
+  return rewriteMetas(page, read_head(page, page_encoding_of(page)), new_metas);
+}
+
 TEST(RewriteMetasTest, WritesTheMergedValuesIntoThePage) {
   struct Case {
     const char* what;
@@ -106,48 +112,111 @@ TEST(RewriteMetasTest, WritesTheMergedValuesIntoThePage) {
       {"a tag whose merged value is missing keeps the page's own",
        "<head>\n<meta name=\"generator\" content=\"Gen\">\n</head>\n", array(),
        "<head>\n<meta name=\"generator\" content=\"Gen\">\n</head>\n"},
-      {"a content holding quotes and angle brackets reads back whole", "<head></head>\n",
-       pairs({{"description", "a \"b\" <c>"}}),
-       "<head>\n<meta name=\"description\" content=\"a 'b' &lt;c&gt;\">\n</head>\n"},
+      {"a content holding &, quotes and angle brackets reads back whole", "<head></head>\n",
+       pairs({{"description", "AT&T \"Labs\" <b> it's"}}),
+       "<head>\n<meta name=\"description\" content=\"AT&amp;T &quot;Labs&quot; &lt;b&gt; "
+       "it's\">\n</head>\n"},
       {"inserted lines end as the first line does", "<html>\r\n<head></head>\n",
        pairs({{"author", "Ann"}}),
        "<html>\r\n<head>\r\n<meta name=\"author\" content=\"Ann\">\r\n</head>\n"},
+      {"a tag is a named meta wherever its name stands",
+       "<head>\n<meta content=\"Microsoft Word 10\" name=\"Generator\">\n"
+       "<meta xmlns:d=\"http://docbook.org/ns/docbook\" name=\"generator\" content=\"p\">\n"
+       "<meta     name=\"language\" content=\"fr\">\n<meta content='Ann' name='author'>\n"
+       "</head>\n",
+       pairs({{"generator", "p"}, {"language", "fr"}, {"author", "Ann"}}),
+       "<head>\n<meta name=\"generator\" content=\"Microsoft Word 10\">\n"
+       "<meta name=\"generator\" content=\"p\">\n<meta name=\"language\" content=\"fr\">\n"
+       "<meta name=\"author\" content=\"Ann\">\n</head>\n"},
+      {"unquoted values are read whole",
+       "<head>\n<meta name=robots content=noindex>\n<meta name=ProgId content=Word.Document>\n"
+       "</head>\n",
+       pairs({{"robots", "noindex"}, {"progid", "Word.Document"}}),
+       "<head>\n<meta name=\"robots\" content=\"noindex\">\n"
+       "<meta name=\"progid\" content=\"Word.Document\">\n</head>\n"},
+      {"a head tag with attributes",
+       "<head prefix=\"og: http://ogp.me/ns#\">\n<meta name=\"description\" content=\"Own\">\n"
+       "</head>\n",
+       pairs({{"description", "Own"}, {"author", "Ann"}}),
+       "<head prefix=\"og: http://ogp.me/ns#\">\n<meta name=\"description\" content=\"Own\">\n"
+       "<meta name=\"author\" content=\"Ann\">\n</head>\n"},
+      {"tags of one name that the merge keeps keep each its own value",
+       "<head>\n<meta name=\"viewport\" content=\"width=device-width, initial-scale=1.0\">\n"
+       "<meta name=\"viewport\" content=\"width=device-width\">\n</head>\n",
+       pairs({{"viewport", "width=device-width"}}),
+       "<head>\n<meta name=\"viewport\" content=\"width=device-width, initial-scale=1.0\">\n"
+       "<meta name=\"viewport\" content=\"width=device-width\">\n</head>\n"},
+      {"tags of one name that the merge changes all get the new value",
+       "<head>\n<meta name=\"robots\" content=\"a\">\n<meta name=\"robots\" content=\"b\">\n"
+       "</head>\n",
+       pairs({{"robots", "none"}}),
+       "<head>\n<meta name=\"robots\" content=\"none\">\n"
+       "<meta name=\"robots\" content=\"none\">\n</head>\n"},
+      {"but new keywords, made from all the keywords tags, go into the first",
+       "<head>\n<meta name=\"keywords\" content=\"a\">\n<meta name=\"keywords\" content=\"b\">\n"
+       "</head>\n",
+       pairs({{"keywords", "b, a, c"}}),
+       "<head>\n<meta name=\"keywords\" content=\"b, a, c\">\n"
+       "<meta name=\"keywords\" content=\"b\">\n</head>\n"},
+      {"an XML declaration makes a page XHTML",
+       "<?xml version=\"1.0\"?>\n<html><head><title>T</title></head>\n", pairs({{"author", "Ann"}}),
+       "<?xml version=\"1.0\"?>\n<html><head><title>T</title>\n"
+       "<meta name=\"author\" content=\"Ann\" />\n</head>\n"},
+      {"so does the XHTML namespace on <html>",
+       "<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\">\n<head>\n</head>\n",
+       pairs({{"author", "Ann"}}),
+       "<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\">\n<head>\n"
+       "<meta name=\"author\" content=\"Ann\" />\n</head>\n"},
+      {"a character the page's encoding cannot hold is written as its reference",
+       "<head><meta charset=\"us-ascii\"></head>\n",
+       pairs({{"description", "Gau&#223;punkten &#20013; &#65;"}}),
+       "<head><meta charset=\"us-ascii\">\n<meta name=\"description\" "
+       "content=\"Gau&#223;punkten &#20013; &amp;#65;\">\n</head>\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(rewriteMetas(c.page, c.new_metas, head_metas_of_bytes(c.page)), c.rewritten);
+    EXPECT_EQ(rewritten(c.page, c.new_metas), c.rewritten);
   }
 }
 
-// The rewrite must read a tag's name as the head reader does: a tag rewritten under another
-// name loses its content there and comes back before "</head>" on every run.
-TEST(MetaNameTest, ReadsTheNameAsTheHeadReaderDoes) {
+TEST(PageValuesTest, TheLaterValueOfANameAndEveryKeywordTag) {
+  const std::string page =
+      "<head>\n<meta name=\"Author\" content=\"Ann\">\n<meta name=\"keywords\" content=\"a, b\">\n"
+      "<meta name=\"author\" content=\"Bob\">\n<meta name=\"keywords\" content=\"\">\n"
+      "<meta name=\"Keywords\" content=\"c\">\n</head>\n";
+  EXPECT_EQ(entries(pageValues(read_head(page, page_encoding()))), "author=Bob|keywords=a, b, c");
+}
+
+// What a run decides when a page's only change would be its date-revision, or the order of its
+// keywords: it keeps them, so that a second run changes nothing.
+TEST(SettleMetasTest, KeepsTheDateAndTheKeywordOrderWhenTheyAreTheOnlyChange) {
+  const std::string page =
+      "<head>\n<meta name=\"keywords\" content=\"settings, rust, rustlang, rustdoc\">\n"
+      "<meta name=\"date-revision\" content=\" 1-Jan-2001\">\n</head>\n";
+  const head_reading head = read_head(page, page_encoding());
   struct Case {
-    const char* tag;
-    const char* name;
+    const char* what;
+    array merged;
+    std::string settled;
   };
-  const Case cases[] = {
-      {"<meta name=\"robots\" content=\"x\">", "robots"},
-      {"<META NAME='Robots' CONTENT='x'>", "robots"},
-      {"<meta name = 'robots'>", "robots"},
-      {"<meta name=\"revisit after\" content=\"x\">", "revisit after"},
-      {"<meta name=robots content='x'>", "robots content="},
-      {"<meta name=robots>", "robots"},
-      {"<meta name=\"a'b\">", "a'b"},
-      {"<meta name=\"a=b\">", "a=b"},
-      {"<meta name=\"a<b\">", "a<b"},
-      {"<meta\n  name=\"a\"\n  content=\"b\">", "a"},
-      {"<meta name=\"\n  a b \">", "a b "},
-      {"<meta content='x'>", ""},
+  const std::vector<Case> cases = {
+      {"only the date and the keyword order change",
+       pairs({{"keywords", "settings, rustdoc, rust, rustlang"}, {"date-revision", " 5-Mar-2021"}}),
+       "keywords=settings, rust, rustlang, rustdoc|date-revision= 1-Jan-2001"},
+      {"another word", pairs({{"keywords", "rustdoc, rust, rustlang"}, {"date-revision", "D"}}),
+       "keywords=rustdoc, rust, rustlang|date-revision=D"},
+      {"another meta",
+       pairs({{"keywords", "settings, rustdoc, rust, rustlang"},
+              {"date-revision", "D"},
+              {"author", "Ann"}}),
+       "keywords=settings, rustdoc, rust, rustlang|date-revision=D|author=Ann"},
+      {"the same day, in other blanks",
+       pairs({{"keywords", "settings, rust, rustlang, rustdoc"}, {"date-revision", "1-Jan-2001"}}),
+       "keywords=settings, rust, rustlang, rustdoc|date-revision=1-Jan-2001"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.tag);
-    EXPECT_EQ(metaName(c.tag).str(), c.name);
-    const std::string page = std::string("<head>\n") + c.tag + "\n</head>\n";
-    const array metas = head_metas_of_bytes(page);
-    if (metas.size() == 1) {
-      EXPECT_EQ(metas.key_at(0).lower().str(), c.name);
-    }
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(entries(settleMetas(page, head, c.merged)), c.settled);
   }
 }
 

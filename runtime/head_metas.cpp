@@ -4,11 +4,8 @@
 #include <cassert>
 #include <string>
 
+#include "runtime/character_references.h"
 #include "runtime/files.h"
-
-array head_metas(const char* path) {
-  return head_metas_of_lines(load_lines(path));
-}
 
 namespace {
 
@@ -27,48 +24,93 @@ bool holds_nocase(std::string_view s, size_t at, std::string_view word) {
   return true;
 }
 
-// The first mark `wanted` of the page at or after `from`; none when the page holds no more.
-markup_scan::found find_mark(markup_scan& scan, size_t from, mark wanted) {
-  markup_scan::found f = scan.next(from);
-  while (f.what != mark::none && f.what != wanted) f = scan.next(f.end);
-  return f;
+// Whether `a` and `b` are the same but for the letter case of ASCII letters.
+bool equals_nocase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (lower_ascii(a[i]) != lower_ascii(b[i])) return false;
+  return true;
 }
 
-// The head's lines, trimmed and joined with a line feed where a line ended (a line break inside
-// a tag is white space, so a content written over several lines keeps its words apart). The
-// text before "</head>" on its line is kept untrimmed.
-std::string head_text(std::string_view page) {
-  markup_scan scan(page);
-  const markup_scan::found start = find_mark(scan, 0, mark::head_start);
-  if (start.what == mark::none) return std::string();
-  const markup_scan::found end = find_mark(scan, start.end, mark::head_end);
-  std::string head;
-  for (size_t from = start.end; from < end.at;) {
-    const size_t newline = page.find('\n', from);
-    const bool last = newline == std::string_view::npos || newline >= end.at;
-    const std::string_view line = page.substr(from, (last ? end.at : newline + 1) - from);
-    const std::string_view piece = last && end.what == mark::head_end ? line : trim_view(line);
-    if (!head.empty() && !piece.empty()) head += '\n';
-    head += piece;
-    from += line.size();
+// Whether a quote that stands at `close` in `s` ends a value: the end of `s`, a blank, ">" or "/"
+// follows it.
+bool ends_a_value(std::string_view s, size_t close) {
+  return close + 1 == s.size() || is_tag_space(s[close + 1]) || s[close + 1] == '>' ||
+         s[close + 1] == '/';
+}
+
+// The value of an attribute that begins at `i` in the tag `s`, just after its "=" and the blanks
+// after it; `i` moves past it. A quoted value closes where the markup scan closes it (see
+// markup_scan::closing_quote); a quote left open opens a value that runs to the next quote of
+// either kind, or to the tag's own ">".
+std::string_view read_value(std::string_view s, size_t& i) {
+  const size_t start = i;
+  if (i < s.size() && (s[i] == '"' || s[i] == '\'')) {
+    const size_t close = s.find(s[i], i + 1);
+    if (close != std::string_view::npos &&
+        (ends_a_value(s, close) ||
+         s.substr(i + 1, close - i - 1).find_first_of("<\n") == std::string_view::npos)) {
+      i = close + 1;
+      return s.substr(start + 1, close - start - 1);
+    }
+    i = std::min(find_any_of(s, "'\"", start + 1), s.size() - s.ends_with('>'));
+    i = std::max(i, start + 1);
+    return s.substr(start + 1, i - start - 1);
   }
-  return head;
+  while (i < s.size() && !is_tag_space(s[i]) && s[i] != '>') ++i;
+  return s.substr(start, i - start);
 }
 
-// The metas of the head text.
-array metas_of_head(const std::string& head) {
-  array result;
-  markup_scan scan(head, true);
-  for (markup_scan::found f = scan.next(0); f.what != mark::none; f = scan.next(f.end)) {
-    if (f.what != mark::meta_start) continue;
-    const markup_scan::found close = scan.next(f.end);
-    if (close.what == mark::none) break;  // a tag without its ">" ends the reading
-    std::string tag_bytes = head.substr(f.at, close.end - f.at);
-    std::replace(tag_bytes.begin(), tag_bytes.end(), '\n', ' ');
-    const text tag(tag_bytes);
-    const text name = attribute_value(tag, "name");
-    if (!name.is_empty()) result.at(name) = attribute_value(tag, "content");
-    f = close;
+// One attribute of a tag, as the tag writes it.
+struct attribute {
+  std::string_view name;
+  std::string_view value;  // empty without "="
+};
+
+// Reads the attribute of the tag `s` at or after `i`, which moves past it; false at the tag's end.
+bool next_attribute(std::string_view s, size_t& i, attribute& a) {
+  while (i < s.size() && (is_tag_space(s[i]) || s[i] == '/')) ++i;
+  if (i >= s.size() || s[i] == '>') return false;
+  const size_t name_start = i;
+  while (i < s.size() && !is_tag_space(s[i]) && s[i] != '/' && s[i] != '>' &&
+         (s[i] != '=' || i == name_start))
+    ++i;
+  a.name = s.substr(name_start, i - name_start);
+  a.value = std::string_view();
+  while (i < s.size() && is_tag_space(s[i])) ++i;
+  if (i >= s.size() || s[i] != '=') return true;
+  ++i;
+  while (i < s.size() && is_tag_space(s[i])) ++i;
+  a.value = read_value(s, i);
+  return true;
+}
+
+// The bytes of the tag from `start` to `end` in `page` as its attributes are read: each run of
+// blanks that holds a line break is one blank, followed, on the line of the head's end at
+// `head_end`, by the blanks that open that line (as the head's lines, trimmed and joined, read).
+std::string readable_tag(std::string_view page, size_t start, size_t end, size_t head_end) {
+  const std::string_view tag = page.substr(start, end - start);
+  if (tag.find('\n') == std::string_view::npos) return std::string(tag);
+  std::string result;
+  for (size_t i = start; i < end;) {
+    if (!is_trim_space(page[i])) {
+      result += page[i++];
+      continue;
+    }
+    size_t run_end = i;
+    while (run_end < end && is_trim_space(page[run_end])) ++run_end;
+    const std::string_view run = page.substr(i, run_end - i);
+    const size_t last_break = run.rfind('\n');
+    if (last_break == std::string_view::npos) {
+      result += run;
+    } else {
+      result += ' ';
+      const size_t line_start = i + last_break + 1;
+      if (head_end != std::string_view::npos && head_end >= line_start &&
+          page.substr(line_start, head_end - line_start).find('\n') == std::string_view::npos)
+        result += page.substr(line_start, run_end - line_start);
+    }
+    i = run_end;
   }
   return result;
 }
@@ -81,7 +123,56 @@ std::string cut_at_nul(std::string_view bytes) {
   return page;
 }
 
+// The metas of the tags, by name: the first tag of a name gives the place, the last the content.
+array metas_of(const std::vector<head_meta_tag>& tags) {
+  array metas;
+  for (const head_meta_tag& tag : tags) metas.at(tag.name) = tag.content;
+  return metas;
+}
+
 }  // namespace
+
+head_reading read_head(std::string_view page_bytes, const page_encoding& encoding) {
+  head_reading reading;
+  reading.encoding = encoding;
+  markup_scan scan(page_bytes);
+  markup_scan::found f = scan.next(0);
+  for (; f.what != mark::none && f.what != mark::head_start; f = scan.next(f.end))
+    if (f.what == mark::head_end && reading.head_end == std::string_view::npos)
+      reading.head_end = f.at;
+  std::vector<std::pair<size_t, size_t>> spans;  // of the meta tags
+  if (f.what == mark::head_start) {
+    reading.head_end = std::string_view::npos;  // a "</head>" before the head does not end it
+    const bool swallowed_before = scan.met_tag_past_head_end();
+    for (f = scan.next(f.end); f.what != mark::none; f = scan.next(f.end)) {
+      if (f.what == mark::head_end) {
+        reading.head_end = f.at;
+        break;
+      }
+      if (f.what != mark::meta_start) continue;
+      const markup_scan::found close = scan.next(f.end);
+      if (close.what == mark::none) break;  // a tag without its ">" ends the reading
+      spans.emplace_back(f.at, close.end);
+      f = close;
+    }
+    reading.head_end_swallowed = !swallowed_before && scan.met_tag_past_head_end();
+  }
+  for (const auto& [start, end] : spans) {
+    const text tag(readable_tag(page_bytes, start, end, reading.head_end));
+    text name(decode_attribute_value(attribute_value(tag, "name").view(), encoding));
+    if (name.is_empty()) continue;
+    text content(decode_attribute_value(attribute_value(tag, "content").view(), encoding));
+    reading.tags.push_back({std::move(name), std::move(content), start, end});
+  }
+  reading.metas = page_bytes.find('\0') == std::string_view::npos
+                      ? metas_of(reading.tags)
+                      : head_metas_of_bytes(cut_at_nul(page_bytes));
+  return reading;
+}
+
+array head_metas(const char* path) {
+  return head_metas_of_lines(load_lines(path));
+}
 
 array head_metas_of_lines(const array& lines) {
 #ifndef NDEBUG
@@ -91,31 +182,17 @@ array head_metas_of_lines(const array& lines) {
 }
 
 array head_metas_of_bytes(std::string_view bytes) {
-  if (bytes.find('\0') != std::string_view::npos)
-    return metas_of_head(head_text(cut_at_nul(bytes)));
-  return metas_of_head(head_text(bytes));
+  if (bytes.find('\0') != std::string_view::npos) return head_metas_of_bytes(cut_at_nul(bytes));
+  return read_head(bytes, page_encoding_of(bytes)).metas;
 }
 
 text attribute_value(const text& tag, const text& name) {
-  int32_t at = tag.find_nocase(name);
-  if (at == -1) return text();
   const std::string_view s = tag.view();
-  size_t begin = static_cast<size_t>(at + name.length());
-  char quote = 0;  // the first quote skipped, which opened the value
-  while (begin < s.size() &&
-         (s[begin] == ' ' || s[begin] == '=' || s[begin] == '\'' || s[begin] == '"')) {
-    if (quote == 0 && s[begin] != ' ' && s[begin] != '=') quote = s[begin];
-    ++begin;
-  }
-  // A quoted value holds the other quote and any ">" before its closing quote, but not the ">"
-  // that ends the tag.
-  const std::string_view value_text = quote && s.ends_with('>') ? s.substr(0, s.size() - 1) : s;
-  const char* const ends = quote == '"' ? "\"" : quote == '\'' ? "'" : "'\">";
-  size_t end = find_any_of(value_text, ends, begin);
-  // A quote left open (only a broken tag has one) ends at any quote, so it holds no other value.
-  if (end == std::string::npos && quote) end = find_any_of(value_text, "'\"", begin);
-  if (end == std::string::npos) end = value_text.size();
-  return text(s.substr(begin, end - begin));
+  size_t i = s.starts_with('<') ? 1 : 0;
+  while (i < s.size() && !is_tag_space(s[i]) && s[i] != '/' && s[i] != '>') ++i;  // its name
+  for (attribute a; next_attribute(s, i, a);)
+    if (equals_nocase(a.name, name.view())) return text(a.value);
+  return text();
 }
 
 namespace {
@@ -128,42 +205,49 @@ struct RawTextElement {
 constexpr RawTextElement kRawTextElements[] = {
     {"<script", "</script"}, {"<style", "</style"}, {"<title", "</title"}};
 
+// Whether the tag name `name` (lower case) stands at `at`, followed by the end of its name: a
+// blank, ">", "/" or the end of the page.
+bool holds_tag_name(std::string_view s, size_t at, std::string_view name) {
+  if (!holds_nocase(s, at, name)) return false;
+  const size_t after = at + name.size();
+  return after == s.size() || is_tag_space(s[after]) || s[after] == '>' || s[after] == '/';
+}
+
 }  // namespace
 
-bool markup_scan::enter_unmarked(std::string_view s, size_t& at) {
-  if (s.compare(at, 4, "<!--") == 0) {
+bool markup_scan::enter_unmarked(size_t& at) {
+  if (page_.compare(at, 4, "<!--") == 0) {
     where_ = where::comment;
     at += 2;  // "<!-->" is a whole (empty) comment
     return true;
   }
   for (const RawTextElement& element : kRawTextElements) {
-    const size_t n = element.start.size();
-    if (!holds_nocase(s, at, element.start)) continue;
-    if (at + n < s.size() && !is_tag_space(s[at + n]) && s[at + n] != '>' && s[at + n] != '/')
-      continue;  // a longer name, such as <scripts>
+    if (!holds_tag_name(page_, at, element.start))
+      continue;  // not a longer name, such as <scripts>
     where_ = where::raw_text;
     raw_end_ = element.end;
-    at += n;
+    at += element.start.size();
     return true;
   }
   return false;
 }
 
-size_t markup_scan::closing_quote(std::string_view s, size_t at) {
-  const char quote = s[at];
+size_t markup_scan::closing_quote(size_t at) {
+  const char quote = page_[at];
   const size_t close = page_.find(quote, at + 1);
-  if (close != npos &&
-      (close + 1 == page_.size() || is_tag_space(page_[close + 1]) || page_[close + 1] == '>' ||
-       page_[close + 1] == '/') &&
-      head_ends_after(close))
-    return close;
-  const size_t on_line = s.find_first_of(quote == '"' ? "\"<\n" : "'<\n", at + 1);
-  return on_line != std::string_view::npos && s[on_line] == quote ? on_line
-                                                                  : std::string_view::npos;
+  if (close != npos && ends_a_value(page_, close) && head_ends_after(close)) return close;
+  const size_t on_line = page_.find_first_of(quote == '"' ? "\"<\n" : "'<\n", at + 1);
+  if (on_line != npos && page_[on_line] == quote) return on_line;
+  // Left open. A browser reads the value on to the next same quote: past a "</head>" that
+  // follows, when that quote comes later or never.
+  if (head_ends_after(at) && head_end_ != npos && head_end_ > at &&
+      (close == npos || close > head_end_))
+    met_tag_past_head_end_ = true;
+  return npos;
 }
 
 bool markup_scan::head_ends_after(size_t at) {
-  if (head_only_ || (head_end_ != npos && head_end_ > at)) return true;
+  if (head_end_ != npos && head_end_ > at) return true;
   if (no_head_end_from_ > at) {
     const size_t found = find_nocase(page_, "</head>", at + 1);
     if (found != npos) {
@@ -177,20 +261,26 @@ bool markup_scan::head_ends_after(size_t at) {
   return page_has_head_end_ == no;
 }
 
-markup_scan::found markup_scan::next(size_t from, size_t end) {
-  const std::string_view s = page_.substr(0, end);
+markup_scan::found markup_scan::next(size_t from) {
+  const std::string_view s = page_;
   size_t i = from;
   while (i < s.size()) {
     switch (where_) {
       case where::text:
         i = s.find('<', i);
         if (i == std::string_view::npos) return {mark::none, s.size(), s.size()};
-        if (enter_unmarked(s, i)) break;
+        if (enter_unmarked(i)) break;
         if (holds_nocase(s, i, "<meta")) {
           where_ = where::tag;
           return {mark::meta_start, i, i + 5};
         }
-        if (holds_nocase(s, i, "<head>")) return {mark::head_start, i, i + 6};
+        if (holds_tag_name(s, i, "<head")) {
+          // The whole head tag is the mark: its attributes are passed over as a tag's.
+          where_ = where::tag;
+          head_start_ = i;
+          i += 5;
+          break;
+        }
         if (holds_nocase(s, i, "</head>")) return {mark::head_end, i, i + 7};
         ++i;
         break;
@@ -204,7 +294,6 @@ markup_scan::found markup_scan::next(size_t from, size_t end) {
         break;
       }
       case where::quoted:
-        if (quote_end_ >= s.size()) return {mark::none, s.size(), s.size()};
         where_ = where::tag;
         i = quote_end_ + 1;
         break;
@@ -212,8 +301,14 @@ markup_scan::found markup_scan::next(size_t from, size_t end) {
       case where::value:
       case where::unquoted: {
         const char c = s[i];
+        if (c == '<' && holds_nocase(s, i, "</head")) met_tag_past_head_end_ = true;
         if (c == '>') {
           where_ = where::text;
+          if (head_start_ != npos) {
+            const size_t start = head_start_;
+            head_start_ = npos;
+            return {mark::head_start, start, i + 1};
+          }
           return {mark::tag_end, i, i + 1};
         }
         if (where_ == where::tag) {
@@ -221,7 +316,7 @@ markup_scan::found markup_scan::next(size_t from, size_t end) {
         } else if (where_ == where::unquoted) {
           if (is_tag_space(c)) where_ = where::tag;
         } else if (c == '"' || c == '\'') {
-          quote_end_ = closing_quote(s, i);
+          quote_end_ = closing_quote(i);
           where_ = quote_end_ == std::string_view::npos ? where::unquoted : where::quoted;
           met_open_quote_ = met_open_quote_ || where_ == where::unquoted;
         } else if (!is_tag_space(c)) {

@@ -1,7 +1,6 @@
-// Fuzzes the head meta reader on arbitrary page bytes: every key and value is a piece of the page
-// that holds no quote, the reading is the same from loaded lines and from line views,
-// attribute_value gives a piece of its tag, and the markup scan finds the same marks in the page
-// whole as in its lines one at a time.
+// Fuzzes the head meta reader on arbitrary page bytes: the reading is the same from loaded lines
+// and from line views, every key is not empty, each named tag stands whole and in order in the
+// head, attribute_value gives a piece of its tag, and the markup scan's marks come in page order.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -12,23 +11,20 @@
 #include "fuzz/fuzz_check.h"
 #include "runtime/files.h"
 #include "runtime/head_metas.h"
+#include "runtime/page_encoding.h"
 
 namespace {
 
-// The marks of `page` as (kind, position) pairs, read whole or, with `by_lines`, one line at a
-// time.
-std::vector<std::pair<markup_scan::mark, size_t>> marks(std::string_view page, bool by_lines) {
+// The marks of `page` as (kind, position) pairs; each lies in the page, after the one before.
+std::vector<std::pair<markup_scan::mark, size_t>> marks(std::string_view page) {
   std::vector<std::pair<markup_scan::mark, size_t>> result;
   markup_scan scan(page);
-  for (size_t from = 0; from < page.size();) {
-    const size_t end =
-        by_lines ? std::min(page.find('\n', from), page.size() - 1) + 1 : page.size();
-    markup_scan::found f = scan.next(from, end);
-    for (; f.what != markup_scan::mark::none; f = scan.next(f.end, end)) {
-      FUZZ_CHECK(f.at < f.end && f.end <= end);
-      result.emplace_back(f.what, f.at);
-    }
-    from = f.end;
+  size_t last_end = 0;
+  for (markup_scan::found f = scan.next(0); f.what != markup_scan::mark::none;
+       f = scan.next(f.end)) {
+    FUZZ_CHECK(last_end <= f.at && f.at < f.end && f.end <= page.size());
+    last_end = f.end;
+    result.emplace_back(f.what, f.at);
   }
   return result;
 }
@@ -49,7 +45,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                from_views.value_at(i).to_text().str() == value.str());
   }
 
-  FUZZ_CHECK(marks(bytes, false) == marks(bytes, true));
+  marks(bytes);
+
+  // Each named tag stands whole in the page, in page order, before the head's end.
+  const head_reading head = read_head(bytes, page_encoding_of(bytes));
+  size_t last_end = 0;
+  for (const head_meta_tag& tag : head.tags) {
+    FUZZ_CHECK(!tag.name.is_empty());
+    FUZZ_CHECK(last_end <= tag.start && tag.start < tag.end && tag.end <= size);
+    FUZZ_CHECK(bytes[tag.start] == '<' && bytes[tag.end - 1] == '>');
+    FUZZ_CHECK(head.head_end == std::string_view::npos || tag.end <= head.head_end);
+    last_end = tag.end;
+  }
 
   // The first byte splits the rest into an attribute name and a tag.
   if (size == 0) return 0;

@@ -41,14 +41,32 @@ TEST(HeadMetas, ReadsTheMetasOfTheHead) {
        "<meta name=\"robots\" content=\"two\">\n</head>\n",
        "robots=two|author=A"},
       {"head written in capitals", "<HTML><HEAD>\n<META NAME='x' CONTENT='y'>\n</HEAD>\n", "x=y"},
-      {"head opening with an attribute",
-       "<head lang=\"en\">\n<meta name=\"x\" content=\"y\">\n</head>\n", ""},
+      {"head opening with attributes",
+       "<head prefix=\"og: http://ogp.me/ns# a>b\">\n<meta name=\"x\" content=\"y\">\n</head>\n",
+       "x=y"},
+      {"a header is no head", "<header>\n<meta name=\"x\" content=\"y\">\n</header>\n", ""},
       {"head on one line",
        "<html><head><meta name=\"a\" content=\"b\"><meta name=\"c\" content=\"d\"></head>"
        "<meta name=\"after\" content=\"z\">\n",
        "a=b|c=d"},
-      {"an unquoted value runs over blanks", "<head><meta name=a content=b></head>\n",
-       "a content=b=b"},
+      {"unquoted values end at a blank",
+       "<head><meta name=robots content=noindex><meta name=ProgId content=Word.Document>"
+       "<meta name=author content=Ann></head>\n",
+       "robots=noindex|ProgId=Word.Document|author=Ann"},
+      {"attributes in any order, with any white space",
+       "<head>\n<meta content=\"Microsoft Word 10\" name=\"Generator\">\n"
+       "<meta xmlns:d=\"http://docbook.org/ns/docbook\" name=\"generator\" "
+       "content=\"publican v4.3.2\" />\n<meta     name=\"language\"\tcontent = 'fr'>\n"
+       "<meta data-name=\"no\" content=\"a name b\" name=\"real\">\n</head>\n",
+       "Generator=Microsoft Word 10|generator=publican v4.3.2|language=fr|real=a name b"},
+      {"references are decoded (an ASCII page: into windows-1252), and quotes kept",
+       "<head><meta name=\"a\" content=\"AT&amp;T &quot;Labs&quot; &lt;b&gt;\">"
+       "<meta name=\"b\" content='say \"hi\"'><meta name=\"c\" content=\"Gau&szlig;punkten "
+       "&#xE4; &#228\"></head>\n",
+       "a=AT&T \"Labs\" <b>|b=say \"hi\"|c=Gau\xDFpunkten \xE4 \xE4"},
+      {"a blank that opens a value is kept",
+       "<head><meta name=\"date-revision\" content=\" 5-Mar-2021\"></head>\n",
+       "date-revision= 5-Mar-2021"},
       {"no closing head: the rest of the file counts",
        "<head>\n<title>t</title>\n"
        "<body><meta name=\"late\" content=\"v\">\n",
@@ -62,7 +80,7 @@ TEST(HeadMetas, ReadsTheMetasOfTheHead) {
       {"a > inside a quoted value stays in it",
        "<head>\n<meta name=\"d\" content=\"a > b\">\n</head>\n", "d=a > b"},
       {"a > ends an unquoted value and the tag", "<head>\n<meta name=d content=a>b>\n</head>\n",
-       "d content=a=a"},
+       "d=a"},
       {"a quoted value runs over lines to its quote",
        "<head>\n<meta name=\"d\" content=\"a > b\n c\">\n</head>\n", "d=a > b c"},
       {"a quoted value holds tags and </head>",
@@ -162,20 +180,28 @@ TEST(HeadMetas, AttributeValue) {
       {"<meta name=\"robots\" content=\"x\">", "name", "robots"},
       {"<meta NAME='robots' content='x'>", "name", "robots"},
       {"<meta name=robots>", "name", "robots"},
-      {"<meta name = \" ' robots\">", "name", "robots"},
+      {"<meta name = \" ' robots\">", "name", " ' robots"},
       {"<meta name=\"\">", "name", ""},
       {"<meta content=\"x\">", "name", ""},
-      {"<meta content=\"a name b\" name=\"real\">", "name", "b"},  // the first occurrence counts
-      {"<meta name=a b c content=d>", "name", "a b c content=d"},
+      {"<meta content=\"a name b\" name=\"real\">", "name", "real"},
+      {"<meta data-name=\"a\" name=\"b\">", "name", "b"},
+      {"<meta name=\"a\" name=\"b\">", "name", "a"},  // the first attribute of a name counts
+      {"<meta name=a b c content=d>", "name", "a"},
+      {"<meta name=robots content=noindex>", "content", "noindex"},
+      {"<meta\nname\n=\n\"a\"\n>", "name", "a"},
+      {"<meta name=\"a\"content=\"b\">", "content", "b"},
+      {"<meta name=\"a&amp;b\">", "name", "a&amp;b"},  // as written: nothing decoded
+      {"<meta name>", "name", ""},
       {"<meta name=\"x\" content=\"one 'two'\">", "content", "one 'two'"},
       {"<meta name='x' content='say \"hi\"'>", "content", "say \"hi\""},
-      {"<meta name=x content=it's>", "content", "it"},
+      {"<meta name=x content=it's>", "content", "it's"},
       {"<meta name=\"x\" content=", "content", ""},
       {"<meta name=\"x\" content=\"open", "content", "open"},
       {"<meta name=\"x\" content=\"a > b\">", "content", "a > b"},
       {"<meta name=\"x\" content=\"open>", "content", "open"},  // not the tag's own ">"
       {"<meta name=x content=a>b>", "content", "a"},
-      {"<meta name=\tx>", "name", "\tx"},  // only blanks, "=" and quotes are skipped
+      {"<meta name=\tx>", "name", "x"},
+      {"<meta name='description\" content=\"Walks\">", "name", "description"},  // a quote left open
       {"", "name", ""},
   };
   for (const Case& c : cases) {
@@ -184,20 +210,15 @@ TEST(HeadMetas, AttributeValue) {
   }
 }
 
-// The marks of `page` as "kind@position", read whole or, with `by_lines`, one line at a time.
-std::string marks(const std::string& page, bool by_lines) {
+// The marks of `page` as "kind@position".
+std::string marks(const std::string& page) {
   static const char* const kNames[] = {"none", "head_start", "head_end", "meta", "tag_end"};
   std::string result;
   markup_scan scan(page);
-  for (size_t from = 0; from < page.size();) {
-    const size_t end =
-        by_lines ? std::min(page.find('\n', from), page.size() - 1) + 1 : page.size();
-    markup_scan::found f = scan.next(from, end);
-    for (; f.what != markup_scan::mark::none; f = scan.next(f.end, end)) {
-      if (!result.empty()) result += ' ';
-      result += std::string(kNames[static_cast<int>(f.what)]) + "@" + std::to_string(f.at);
-    }
-    from = f.end;
+  for (markup_scan::found f = scan.next(0); f.what != markup_scan::mark::none;
+       f = scan.next(f.end)) {
+    if (!result.empty()) result += ' ';
+    result += std::string(kNames[static_cast<int>(f.what)]) + "@" + std::to_string(f.at);
   }
   return result;
 }
@@ -212,7 +233,9 @@ TEST(MarkupScan, FindsTheMarksOutsideCommentsScriptsAndTags) {
       {"head and meta marks", "<head><meta name=a></head>",
        "head_start@0 meta@6 tag_end@18 head_end@19"},
       {"any letter case", "<HEAD><Meta></HeAd>", "head_start@0 meta@6 tag_end@11 head_end@12"},
-      {"a head opening with an attribute is no mark", "<head lang=en><meta>", "meta@14 tag_end@19"},
+      {"a head tag with attributes is one mark", "<head lang=\"a>b\"><meta>",
+       "head_start@0 meta@17 tag_end@22"},
+      {"a header is no head", "<header><meta>", "meta@8 tag_end@13"},
       {"a comment", "<!-- <meta> </head> --><meta>", "meta@23 tag_end@28"},
       {"a comment over lines", "<!--\n<meta>\n--><meta>", "meta@15 tag_end@20"},
       {"an empty comment", "<!--><meta>", "meta@5 tag_end@10"},
@@ -240,8 +263,74 @@ TEST(MarkupScan, FindsTheMarksOutsideCommentsScriptsAndTags) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(marks(c.page, false), c.expected);
-    EXPECT_EQ(marks(c.page, true), c.expected);  // the page fed line by line
+    EXPECT_EQ(marks(c.page), c.expected);
+  }
+}
+
+// What the rewrite needs: each named tag with its own content and its place, and the head's end.
+TEST(ReadHead, GivesEachNamedTagWithItsPlace) {
+  const std::string page =
+      "<html><head>\n<meta name=\"viewport\" content=\"width=device-width, initial-scale=1.0\">\n"
+      "<meta charset=\"utf-8\">\n<meta name=viewport content=width=device-width>\n</head>\n";
+  const head_reading head = read_head(page, page_encoding());
+  ASSERT_EQ(head.tags.size(), 2u);
+  EXPECT_EQ(head.tags[0].content, "width=device-width, initial-scale=1.0");
+  EXPECT_EQ(page.substr(head.tags[0].start, head.tags[0].end - head.tags[0].start),
+            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1.0\">");
+  EXPECT_EQ(head.tags[1].content, "width=device-width");
+  EXPECT_EQ(page.substr(head.tags[1].start, head.tags[1].end - head.tags[1].start),
+            "<meta name=viewport content=width=device-width>");
+  EXPECT_EQ(head.head_end, page.find("</head>"));
+  EXPECT_FALSE(head.head_end_swallowed);
+  // A "</head>" before the head tag does not end the head; without a head tag, the first one is
+  // where new tags would go.
+  EXPECT_EQ(read_head("</head><head><meta name=a content=b>", page_encoding()).head_end,
+            std::string_view::npos);
+  EXPECT_EQ(read_head("<p></head><p></head>", page_encoding()).head_end, 3u);
+  // The dictionary: one entry, the last content.
+  EXPECT_EQ(metas(head.metas), "viewport=width=device-width");
+}
+
+TEST(ReadHead, DecodesIntoThePageEncoding) {
+  const std::string page = "<head><meta name=\"d\" content=\"f&uuml;r &#20013;\"></head>";
+  EXPECT_EQ(read_head(page, page_encoding()).tags.at(0).content, "f\xC3\xBCr \xE4\xB8\xAD");
+  EXPECT_EQ(read_head(page, page_encoding::named("iso-8859-1")).tags.at(0).content,
+            "f\xFCr &#20013;");
+  EXPECT_EQ(metas(head_metas_of_bytes("<head><meta charset=latin1><meta name=\"d\" "
+                                      "content=\"f&uuml;r\"></head>")),
+            "d=f\xFCr");
+}
+
+TEST(ReadHead, TellsAMetaTagThatRunsPastTheHeadEnd) {
+  struct Case {
+    const char* what;
+    std::string page;
+    bool swallowed;
+  };
+  const Case cases[] = {
+      {"a quote left open, closed only in the body",
+       "<head>\n<meta name=\"description\" content=\"Walks>\n<title>T</title>\n</head>\n"
+       "<body>\n<p class=\"intro\">Hello</p>\n</body>\n",
+       true},
+      {"a quote left open that nothing closes",
+       "<head>\n<meta name=\"description\" content=\"Walks>\n</head>\n<body>\n</body>\n", true},
+      {"a quote left open, closed before </head>",
+       "<head>\n<meta name='author\" content=\"Ann\">\n<meta name='robots' content='none'>\n"
+       "</head>\n",
+       false},
+      {"a quote left open in a page without </head>",
+       "<head>\n<meta name=\"description\" content=\"Walks>\n<body>\n</body>\n", false},
+      {"quotes that close", "<head>\n<meta name=\"a\" content=\"b\">\n</head>\n<p \"x\">\n", false},
+      {"a meta tag that no > ends before </head>",
+       "<head>\n<meta name=keywords content=a,b\n</head>\n<body>\n</body>\n", true},
+      {"an unquoted value that holds </head>",
+       "<head>\n<meta name=keywords content=a</head>\n<body>\n</body>\n", true},
+      {"a quoted value may hold </head>",
+       "<head>\n<meta name=\"d\" content=\"<b>x</b> </head> y\">\n</head>\n", false},
+  };
+  for (const Case& c : cases) {
+    const head_reading head = read_head(c.page, page_encoding());
+    EXPECT_EQ(head.head_end_swallowed, c.swallowed) << c.what;
   }
 }
 
