@@ -1,0 +1,26 @@
+// The places of a page that a link's fragment ("page.html#intro", "#intro") may name: the id of
+// any of its tags and the name of its <a> elements, compared as a browser compares them.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The fragment of a link value as a browser reads it: the text after its first "#", character
+// references read; empty when there is none. `has` tells whether there is a "#".
+std::string fragmentOf(std::string_view value, bool* has = nullptr);
+
+class PageAnchors {
+ public:
+  // Adds the value of an id or name attribute, as the page writes it.
+  void add(std::string_view written);
+  // Ends the adding. REQUIRES: called once, after the last add and before holds.
+  void seal();
+  // Whether the fragment (as fragmentOf gives it) names a place of the page: an anchor equal to
+  // it, as it stands or with its percent escapes read; the empty fragment and "top" (in any
+  // letter case) always do, naming the top of the page.
+  bool holds(std::string_view fragment) const;
+
+ private:
+  std::vector<std::string> anchors_;  // with their character references read; sorted once sealed
+};

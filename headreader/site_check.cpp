@@ -1,0 +1,146 @@
+#include "headreader/site_check.h"
+
+#include <utility>
+
+#include "runtime/files.h"
+#include "sitehelpers/paths.h"
+#include "sitehelpers/standard_options.h"
+
+namespace {
+
+// The index pages that a web server gives for a folder, in the order it looks for them.
+constexpr const char* kIndexPages[] = {"index.html", "index.htm"};
+
+}  // namespace
+
+SiteCheck::SiteCheck(const text& start_directory, const text& root, IgnoreRules ignore,
+                     bool every_spot)
+    : site_(start_directory, root), index_(std::move(ignore), every_spot) {
+  resolver_ = LinkResolver(start_directory, site_.rootDirectory());
+}
+
+void SiteCheck::run(const std::vector<text>& starts) {
+  count_reached_ = starts.size() > 1;
+  std::vector<std::string> start_places;
+  for (const text& start : starts) {
+    const Site::Place place = site_.placeOf(start);
+    if (place.outside || !place.exists) continue;
+    start_places.push_back(place.real);
+    if (known_.visit(normalizePath(start.lower()), start, true, &place) == Visit::new_page)
+      to_read_.push_back({start, shownPath(start), place.real});
+    // Depth first from each start, so that the pages of one part of a site come together.
+    while (!to_read_.empty() && !runMustStop()) {
+      const PageToRead page = std::move(to_read_.back());
+      to_read_.pop_back();
+      checkPage(page);
+    }
+  }
+  index_.settle([this](uint32_t target, std::string_view fragment) {
+    // A page that could not be read tells nothing against its fragments.
+    const auto page = page_numbers_.find(targets_[target].at.real);
+    return page == page_numbers_.end() || anchors_[page->second].holds(fragment);
+  });
+  if (count_reached_)
+    for (const std::string& place : start_places) unreached_starts_ += !reached_.contains(place);
+}
+
+void SiteCheck::checkPage(const PageToRead& page) {
+  std::string bytes;
+  if (read_bytes(resolver_.pathOf(page.name).chars(), bytes) != read_result::read) return;
+  const uint32_t number = index_.addPage(page.shown);
+  page_numbers_.emplace(page.real, number);
+  anchors_.emplace_back();
+  LineColumn lines(bytes);
+  forEachAttribute(bytes, kLink | kReference | kAnchor, [&](const PageAttribute& attribute) {
+    if (attribute.use == kAnchor)
+      anchors_[number].add(attribute.value);
+    else
+      checkReference(page, number, attribute, lines);
+  });
+  anchors_[number].seal();
+}
+
+void SiteCheck::checkReference(const PageToRead& page, uint32_t number,
+                               const PageAttribute& reference, LineColumn& lines) {
+  const std::string_view value = reference.value;
+  if (value[0] != '#' && isRemote(text(value).lower())) return;
+  Target& target = targets_[targetOf(targetName(page.name, value))];
+  const Spot spot{number, lines.at(reference.offset)};
+  const uint32_t target_number = static_cast<uint32_t>(&target - targets_.data());
+  bool has_fragment = false;
+  const std::string fragment = fragmentOf(value, &has_fragment);
+  if (target.problem != Problem::none) {
+    index_.add(target_number, nullptr, target.problem, target.shown, target.found, spot, value);
+  } else if (has_fragment && !target.page.is_empty()) {
+    // Told once every page is read: the page it names may come later.
+    const text shown = target.shown + "#" + text(value.substr(value.find('#') + 1));
+    index_.add(target_number, &fragment, Problem::fragment, shown, text(), spot, value);
+  }
+  if (target.page.is_empty()) return;
+  if (count_reached_ && target.at.real != page.real) reached_.insert(target.at.real);
+  visit(target);
+}
+
+text SiteCheck::targetName(const text& page, std::string_view value) const {
+  const text name = resolver_.nameOf(page, value);
+  if (!name.is_empty()) return name;
+  if (value.substr(0, value.find_first_of("?#")).empty()) return page;
+  const text& root = site_.rootDirectory();
+  return root.is_empty() ? text(".") : root;
+}
+
+text SiteCheck::shownPath(const text& name) const {
+  // A name that exists only in other letters is shown as it exists.
+  return normalizePath(existing_name(resolver_.pathOf(name).chars()));
+}
+
+uint32_t SiteCheck::targetOf(const text& name) {
+  const auto [entry, added] =
+      target_numbers_.try_emplace(name.str(), static_cast<uint32_t>(targets_.size()));
+  if (added) targets_.push_back(lookAt(name));
+  return entry->second;
+}
+
+SiteCheck::Target SiteCheck::lookAt(const text& name) {
+  Target target;
+  target.shown = normalizePath(resolver_.pathOf(name));
+  const Site::Place place = site_.placeOf(name);
+  if (place.outside || !place.exists) {
+    target.problem = place.outside ? Problem::outside : Problem::missing;
+    return target;
+  }
+  if (place.other_case) {
+    target.problem = Problem::letter_case;
+    target.found = shownPath(name);
+  }
+  const bool folder = file_kind(target.shown.chars()).str() == "dir";
+  if (!folder && name.view().ends_with('/')) {
+    target.problem = Problem::missing;  // a file named as a folder
+    return target;
+  }
+  if (!folder) {
+    if (isPageType(name, reportPageTypes(), true)) {
+      target.page = name;
+      target.at = place;
+    }
+    return target;
+  }
+  for (const char* index : kIndexPages) {
+    const text page = joinPath(name, index);
+    const Site::Place index_place = site_.placeOf(page);
+    if (index_place.exists && !index_place.other_case) {
+      target.page = page;
+      target.at = index_place;
+      return target;
+    }
+  }
+  if (target.problem == Problem::none) target.problem = Problem::no_index;
+  return target;
+}
+
+void SiteCheck::visit(Target& target) {
+  if (target.visited) return;
+  target.visited = true;
+  if (known_.visit(target.page.lower(), target.page, true, &target.at) == Visit::new_page)
+    to_read_.push_back({target.page, shownPath(target.page), target.at.real});
+}
