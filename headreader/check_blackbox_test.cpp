@@ -61,14 +61,17 @@ TEST_F(Check, EveryReferenceOfEveryTag) {
 // A fragment needs an id, or the name of an <a>, in the page it names, compared exactly after
 // character references and percent escapes; the empty fragment and "top" always hold. The pages
 // it names may come later in the crawl, and a fragment of a file that is no page is not looked
-// for. A missing page is told once, fragments and all.
+// for, nor one of a page that sends the browser on. A missing page is told once, fragments and
+// all.
 TEST_F(Check, FragmentsNeedTheirAnchors) {
   dir_.write("index.html",
              "<h2 id='intro'>I</h2><a name='old'></a><p id='caf&#233;'>\n"
              "<a href='#intro'></a><a href='#old'></a><a href='#Intro'></a><a href='#top'></a>"
              "<a href='#'></a><a href='#caf%C3%A9'></a><a href='index.html#NO-SUCH-ANCHOR'></a>\n"
              "<a href='b.html#later'></a><a href='b.html#nowhere'></a><a href='c.png#x'></a>"
-             "<a href='gone.html#a'></a><a href='gone.html#b'></a>\n");
+             "<a href='gone.html#a'></a><a href='gone.html#b'></a><a href='r.html#x'></a>\n");
+  // A page that sends the browser on is not where a fragment is meant to be found.
+  dir_.write("r.html", "<meta http-equiv='refresh' content='0;URL=b.html'>");
   dir_.write("b.html",
              "<a href='index.html#intro'></a><a href='index.html#nowhere'></a>"
              "<div ID=later></div>");

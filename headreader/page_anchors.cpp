@@ -6,10 +6,11 @@
 #include "sitehelpers/paths.h"
 
 std::string fragmentOf(std::string_view value, bool* has) {
-  const size_t hash = value.find('#');
-  if (has) *has = hash != std::string_view::npos;
-  if (hash == std::string_view::npos) return std::string();
-  return referencesDecoded(value.substr(hash + 1));
+  // References first: "&#45;" holds a "#" of its own.
+  std::string decoded = referencesDecoded(value);
+  const size_t hash = decoded.find('#');
+  if (has) *has = hash != std::string::npos;
+  return hash == std::string::npos ? std::string() : decoded.substr(hash + 1);
 }
 
 void PageAnchors::add(std::string_view written) {
@@ -25,7 +26,7 @@ bool PageAnchors::holds(std::string_view fragment) const {
   const auto named = [this](std::string_view anchor) {
     return std::binary_search(anchors_.begin(), anchors_.end(), anchor);
   };
-  if (fragment.empty() || named(fragment)) return true;
+  if (sends_on_ || fragment.empty() || named(fragment)) return true;
   const std::string decoded = percentDecoded(fragment);
   if (decoded != fragment && named(decoded)) return true;
   return decoded.size() == 3 && lower_ascii(decoded[0]) == 't' && lower_ascii(decoded[1]) == 'o' &&

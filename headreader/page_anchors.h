@@ -6,14 +6,17 @@
 #include <string_view>
 #include <vector>
 
-// The fragment of a link value as a browser reads it: the text after its first "#", character
-// references read; empty when there is none. `has` tells whether there is a "#".
+// The fragment of a link value as a browser reads it: the text after its first "#" once its
+// character references are read; empty when there is none. `has` tells whether there is a "#".
 std::string fragmentOf(std::string_view value, bool* has = nullptr);
 
 class PageAnchors {
  public:
   // Adds the value of an id or name attribute, as the page writes it.
   void add(std::string_view written);
+  // The page sends the browser on to another (a refresh): a fragment is meant for that page, not
+  // for this one, which holds every fragment.
+  void sendsOn() { sends_on_ = true; }
   // Ends the adding. REQUIRES: called once, after the last add and before holds.
   void seal();
   // Whether the fragment (as fragmentOf gives it) names a place of the page: an anchor equal to
@@ -23,4 +26,5 @@ class PageAnchors {
 
  private:
   std::vector<std::string> anchors_;  // with their character references read; sorted once sealed
+  bool sends_on_ = false;
 };

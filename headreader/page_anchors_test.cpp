@@ -16,6 +16,8 @@ TEST(PageAnchors, TheFragmentOfALinkValue) {
   EXPECT_TRUE(has);
   EXPECT_EQ(fragmentOf("a.html", &has), "");
   EXPECT_FALSE(has);
+  EXPECT_EQ(fragmentOf("git&#45;&#45;daemon.html", &has), "");  // no "#" once read
+  EXPECT_FALSE(has);
 }
 
 // Anchors and fragments compare exactly, after character references and percent escapes.

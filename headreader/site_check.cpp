@@ -11,6 +11,13 @@ namespace {
 // The index pages that a web server gives for a folder, in the order it looks for them.
 constexpr const char* kIndexPages[] = {"index.html", "index.htm"};
 
+// Marks the page whose <meta http-equiv> says `value` as one that sends the browser on, when it
+// is a refresh.
+void sendsOn(std::string_view value, PageAnchors& anchors) {
+  value = trim_view(value);
+  if (value.size() == 7 && text(value).lower() == "refresh") anchors.sendsOn();
+}
+
 }  // namespace
 
 SiteCheck::SiteCheck(const text& start_directory, const text& root, IgnoreRules ignore,
@@ -51,12 +58,15 @@ void SiteCheck::checkPage(const PageToRead& page) {
   page_numbers_.emplace(page.real, number);
   anchors_.emplace_back();
   LineColumn lines(bytes);
-  forEachAttribute(bytes, kLink | kReference | kAnchor, [&](const PageAttribute& attribute) {
-    if (attribute.use == kAnchor)
-      anchors_[number].add(attribute.value);
-    else
-      checkReference(page, number, attribute, lines);
-  });
+  forEachAttribute(bytes, kLink | kReference | kAnchor | kRedirect,
+                   [&](const PageAttribute& attribute) {
+                     if (attribute.use == kAnchor)
+                       anchors_[number].add(attribute.value);
+                     else if (attribute.use == kRedirect)
+                       sendsOn(attribute.value, anchors_[number]);
+                     else
+                       checkReference(page, number, attribute, lines);
+                   });
   anchors_[number].seal();
 }
 
@@ -73,7 +83,7 @@ void SiteCheck::checkReference(const PageToRead& page, uint32_t number,
     index_.add(target_number, nullptr, target.problem, target.shown, target.found, spot, value);
   } else if (has_fragment && !target.page.is_empty()) {
     // Told once every page is read: the page it names may come later.
-    const text shown = target.shown + "#" + text(value.substr(value.find('#') + 1));
+    const text shown = target.shown + "#" + text(fragment);
     index_.add(target_number, &fragment, Problem::fragment, shown, text(), spot, value);
   }
   if (target.page.is_empty()) return;

@@ -34,7 +34,7 @@ constexpr AttributeRule kPageAttributes[] = {
     {"href", "", kLink},        {"src", "", kLink},
     {"srcset", "", kReference}, {"data", "object", kReference},
     {"poster", "", kReference}, {"id", "", kAnchor},
-    {"name", "a", kAnchor},
+    {"name", "a", kAnchor},     {"http-equiv", "meta", kRedirect},
 };
 
 // The rule for an attribute of this name in this tag, among the uses asked for; null for none.
@@ -143,11 +143,11 @@ class LinkScan {
     }
   }
 
-  // Gives the value of an attribute of `rule`: an anchor as it stands, the candidates of a srcset
-  // one by one, any other value whole.
+  // Gives the value of an attribute of `rule`: an anchor or a redirect as it stands, the
+  // candidates of a srcset one by one, any other value whole.
   void give(const AttributeRule& rule, const ValueSpan& span) {
     const std::string_view written = page_.substr(span.begin, span.end - span.begin);
-    if (rule.use == kAnchor)
+    if (rule.use == kAnchor || rule.use == kRedirect)
       fn_({rule.use, rule.name, written, span.begin});
     else if (rule.name == "srcset")
       giveCandidates(rule, written, span.begin);

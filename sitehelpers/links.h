@@ -31,20 +31,21 @@ enum AttributeUse : unsigned {
   kLink = 1,       // href and src of any tag
   kReference = 2,  // srcset (each of its candidates), data of <object>, poster: files a page needs
   kAnchor = 4,     // id of any tag and name of <a>: a place in the page that a fragment names
+  kRedirect = 8,   // http-equiv of <meta>: "refresh" sends the browser on to another page
 };
 
 // One attribute value of a page.
 struct PageAttribute {
   AttributeUse use;
   std::string_view name;   // the attribute's name, in lower case
-  std::string_view value;  // a link or reference as forEachLink gives it; an anchor as written
+  std::string_view value;  // a link or reference as forEachLink gives it; others as written
   size_t offset;           // where the value begins in the page's bytes
 };
 
 // Calls fn for each attribute value of the page whose use is in `uses` (kLink | kAnchor, say), in
 // page order. Links and references come as forEachLink gives them, but those beginning with "#"
-// too; an anchor comes as the page writes it, blanks and all, also when empty. The value views
-// the page, or a buffer of the scan's own that lives until fn returns.
+// too; an anchor or a redirect comes as the page writes it, blanks and all, also when empty. The
+// value views the page, or a buffer of the scan's own that lives until fn returns.
 void forEachAttribute(std::string_view page, unsigned uses,
                       const std::function<void(const PageAttribute&)>& fn);
 

@@ -77,11 +77,14 @@ TEST(Links, EveryHrefAndSrcOfEveryTagInPageOrder) {
   }
 }
 
-// Each value as "use name value@offset", use being L, R or A.
+// Each value as "use name value@offset", use being L, R, A or D.
 std::vector<std::string> attributesOf(std::string_view page, unsigned uses) {
   std::vector<std::string> found;
   forEachAttribute(page, uses, [&](const PageAttribute& a) {
-    const char* use = a.use == kLink ? "L" : a.use == kReference ? "R" : "A";
+    const char* use = a.use == kLink        ? "L"
+                      : a.use == kReference ? "R"
+                      : a.use == kAnchor    ? "A"
+                                            : "D";
     found.push_back(std::string(use) + " " + std::string(a.name) + " " + std::string(a.value) +
                     "@" + std::to_string(a.offset));
   });
@@ -112,10 +115,13 @@ TEST(Links, ReferencesAndAnchorsBesideTheLinks) {
        "<h2 ID=' Intro'><A name=x&amp;y><input name=q><p id>",
        {"A id  Intro@8", "A name x&amp;y@24"}},
       {"an empty id is an anchor too", "<p id=''>", {"A id @7"}},
+      {"a redirect: http-equiv of <meta> only",
+       "<META HTTP-EQUIV=Refresh content='0;URL=b.html'><p http-equiv=x>",
+       {"D http-equiv Refresh@17"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(attributesOf(c.page, kLink | kReference | kAnchor), c.found);
+    EXPECT_EQ(attributesOf(c.page, kLink | kReference | kAnchor | kRedirect), c.found);
   }
   // Only the uses asked for; a crawl asks for links alone.
   const char* page = "<a id=t href='a.html'><img srcset='b.png'>";
