@@ -93,12 +93,12 @@ ExitStatus runCheck(const HeadreaderOptions& options, const text& root) {
   if (starts.empty()) return refused(start, folder ? "holds no page" : "is not a page");
 
   check.run(starts);
-  const ReferenceIndex& index = check.index();
-  writeShown(stdout, findingsText(index, options.findings, options.verbose));
+  const Findings findings = check.findings();
+  writeShown(stdout, findingsText(findings, check.index(), options.findings, options.verbose));
   const int64_t unreached = folder ? int64_t{check.unreachedStarts()} : -1;
-  if (!index.told().empty() || index.ignoredTargets() > 0 || unreached > 0) {
+  if (!findings.told.empty() || findings.ignored > 0 || unreached > 0) {
     std::fflush(stdout);  // the findings come first where both streams go to one place
-    writeShown(stderr, summaryLine(index, unreached));
+    writeShown(stderr, summaryLine(findings, check.index(), unreached));
   }
-  return index.told().empty() ? kExitDone : kExitChanges;
+  return findings.told.empty() ? kExitDone : kExitChanges;
 }

@@ -118,31 +118,31 @@ void appendJson(std::string& out, const ReferenceIndex& index, const Finding& fi
 
 }  // namespace
 
-std::string findingsText(const ReferenceIndex& index, FindingsFormat format, bool every_spot) {
+std::string findingsText(const Findings& findings, const ReferenceIndex& index,
+                         FindingsFormat format, bool every_spot) {
   std::string out;
-  for (const Finding* finding : index.told()) {
+  for (const Finding& finding : findings.told) {
     switch (format) {
       case FindingsFormat::text:
-        appendText(out, index, *finding, every_spot);
+        appendText(out, index, finding, every_spot);
         break;
       case FindingsFormat::github:
-        appendGithub(out, index, *finding, every_spot);
+        appendGithub(out, index, finding, every_spot);
         break;
       case FindingsFormat::json:
-        appendJson(out, index, *finding);
+        appendJson(out, index, finding);
         break;
     }
   }
   return out;
 }
 
-std::string summaryLine(const ReferenceIndex& index, int64_t unreached) {
-  const size_t broken = index.told().size();
+std::string summaryLine(const Findings& findings, const ReferenceIndex& index, int64_t unreached) {
+  const size_t broken = findings.told.size();
   std::string line = "Checked " + std::to_string(index.pageCount()) +
                      (index.pageCount() == 1 ? " page: " : " pages: ") + std::to_string(broken) +
                      (broken == 1 ? " broken target" : " broken targets");
-  if (index.ignoredTargets() > 0)
-    line += ", " + std::to_string(index.ignoredTargets()) + " ignored";
+  if (findings.ignored > 0) line += ", " + std::to_string(findings.ignored) + " ignored";
   if (unreached >= 0)
     line += "; " + std::to_string(unreached) + (unreached == 1 ? " page" : " pages") +
             " that no link reaches";

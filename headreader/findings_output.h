@@ -11,10 +11,11 @@
 
 enum class FindingsFormat { text, github, json };
 
-// The findings that `index` tells, in `format`.
-std::string findingsText(const ReferenceIndex& index, FindingsFormat format, bool every_spot);
+// The findings told, in `format`; `index` names their pages.
+std::string findingsText(const Findings& findings, const ReferenceIndex& index,
+                         FindingsFormat format, bool every_spot);
 
 // The closing line of a check, for standard error: the pages checked, the broken targets told
 // and ignored, and, for a check of a folder (`unreached` not negative), how many of its pages no
 // reference of another page leads to.
-std::string summaryLine(const ReferenceIndex& index, int64_t unreached);
+std::string summaryLine(const Findings& findings, const ReferenceIndex& index, int64_t unreached);

@@ -14,17 +14,24 @@ std::string fragmentOf(std::string_view value, bool* has) {
 }
 
 void PageAnchors::add(std::string_view written) {
-  anchors_.push_back(referencesDecoded(written));
+  const std::string anchor = referencesDecoded(written);
+  spans_.emplace_back(static_cast<uint32_t>(bytes_.size()), static_cast<uint32_t>(anchor.size()));
+  bytes_ += anchor;
 }
 
 void PageAnchors::seal() {
-  std::sort(anchors_.begin(), anchors_.end());
-  anchors_.erase(std::unique(anchors_.begin(), anchors_.end()), anchors_.end());
+  const auto less = [this](const auto& a, const auto& b) { return anchor(a) < anchor(b); };
+  std::sort(spans_.begin(), spans_.end(), less);
+  bytes_.shrink_to_fit();
+  spans_.shrink_to_fit();
 }
 
 bool PageAnchors::holds(std::string_view fragment) const {
-  const auto named = [this](std::string_view anchor) {
-    return std::binary_search(anchors_.begin(), anchors_.end(), anchor);
+  const auto named = [this](std::string_view wanted) {
+    const auto at = std::lower_bound(
+        spans_.begin(), spans_.end(), wanted,
+        [this](const auto& span, std::string_view value) { return anchor(span) < value; });
+    return at != spans_.end() && anchor(*at) == wanted;
   };
   if (sends_on_ || fragment.empty() || named(fragment)) return true;
   const std::string decoded = percentDecoded(fragment);

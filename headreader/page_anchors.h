@@ -2,8 +2,10 @@
 // any of its tags and the name of its <a> elements, compared as a browser compares them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The fragment of a link value as a browser reads it: the text after its first "#" once its
@@ -25,6 +27,14 @@ class PageAnchors {
   bool holds(std::string_view fragment) const;
 
  private:
-  std::vector<std::string> anchors_;  // with their character references read; sorted once sealed
+  std::string_view anchor(const std::pair<uint32_t, uint32_t>& span) const {
+    return std::string_view(bytes_).substr(span.first, span.second);
+  }
+
+  // The anchors, their character references read, one after the other in one buffer (a site may
+  // hold millions of them, and keeps them all till its last page is read), and where each stands
+  // in it, sorted by anchor once sealed.
+  std::string bytes_;
+  std::vector<std::pair<uint32_t, uint32_t>> spans_;
   bool sends_on_ = false;
 };

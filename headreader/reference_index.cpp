@@ -1,6 +1,29 @@
 #include "headreader/reference_index.h"
 
 #include <algorithm>
+#include <cstring>
+
+namespace {
+
+std::string keyOf(uint32_t target, const std::string* fragment) {
+  std::string key(sizeof target, '\0');
+  std::memcpy(key.data(), &target, sizeof target);
+  if (fragment) key += "#" + *fragment;
+  return key;
+}
+
+uint32_t targetOf(const std::string& key) {
+  uint32_t target = 0;
+  std::memcpy(&target, key.data(), sizeof target);
+  return target;
+}
+
+// The fragment of a key: its text after the target's number and the "#".
+std::string_view fragmentOf(const std::string& key) {
+  return std::string_view(key).substr(sizeof(uint32_t) + 1);
+}
+
+}  // namespace
 
 uint32_t ReferenceIndex::addPage(const text& shown) {
   pages_.push_back(shown);
@@ -8,58 +31,55 @@ uint32_t ReferenceIndex::addPage(const text& shown) {
 }
 
 void ReferenceIndex::add(uint32_t target, const std::string* fragment, Problem problem,
-                         const text& shown, const text& found_name, const Spot& spot,
-                         std::string_view written) {
-  std::string key = std::to_string(target);
-  if (fragment) key += "#" + *fragment;
-  const auto [found, added] = entries_.try_emplace(std::move(key));
+                         const Spot& spot, std::string_view written) {
+  const auto [found, added] = entries_.try_emplace(keyOf(target, fragment));
   Entry& entry = found->second;
   if (added) {
-    entry.finding.target = shown;
-    entry.finding.problem = problem;
-    entry.finding.found = found_name;
-    entry.finding.pending = fragment != nullptr;
-    entry.number = target;
-    if (fragment) entry.fragment = *fragment;
-    entry.target_ignored = ignore_.matches(shown.view());
+    entry.problem = problem;
+    entry.pending = fragment != nullptr;
   }
-  Finding& finding = entry.finding;
-  if (entry.target_ignored || ignore_.matches(written)) {
-    ++finding.ignored;
+  if (ignore_.matches(written)) {
+    ++entry.ignored;
     return;
   }
   if (entry.last_page != spot.page) {
-    ++finding.pages;
+    ++entry.pages;
     entry.last_page = spot.page;
   }
-  if (every_spot_ || finding.spots.empty()) finding.spots.push_back(spot);
+  if (entry.kept++ == 0)
+    entry.first = spot;
+  else if (every_spot_)
+    entry.others.push_back(spot);
 }
 
 void ReferenceIndex::settle(
     const std::function<bool(uint32_t target, std::string_view fragment)>& holds) {
   for (auto entry = entries_.begin(); entry != entries_.end();) {
-    Finding& finding = entry->second.finding;
-    if (finding.pending && holds(entry->second.number, entry->second.fragment)) {
+    if (entry->second.pending && holds(targetOf(entry->first), fragmentOf(entry->first))) {
       entry = entries_.erase(entry);
       continue;
     }
-    finding.pending = false;
+    entry->second.pending = false;
     ++entry;
   }
 }
 
-std::vector<const Finding*> ReferenceIndex::told() const {
-  std::vector<const Finding*> told;
-  for (const auto& [key, entry] : entries_)
-    if (!entry.finding.pending && entry.finding.pages > 0) told.push_back(&entry.finding);
-  std::sort(told.begin(), told.end(),
-            [](const Finding* a, const Finding* b) { return a->target.view() < b->target.view(); });
-  return told;
-}
-
-uint32_t ReferenceIndex::ignoredTargets() const {
-  uint32_t ignored = 0;
-  for (const auto& [key, entry] : entries_)
-    ignored += !entry.finding.pending && entry.finding.pages == 0 && entry.finding.ignored > 0;
-  return ignored;
+Findings ReferenceIndex::findings(const std::function<TargetName(uint32_t target)>& name_of) const {
+  Findings findings;
+  for (const auto& [key, entry] : entries_) {
+    if (entry.pending) continue;
+    TargetName name = name_of(targetOf(key));
+    if (key.size() > sizeof(uint32_t)) name.shown += "#" + text(fragmentOf(key));
+    // A target that a rule names is ignored with every reference to it.
+    if (entry.kept == 0 || ignore_.matches(name.shown.view())) {
+      ++findings.ignored;
+      continue;
+    }
+    Finding finding{name.shown, entry.problem, name.found, entry.pages, {entry.first}};
+    finding.spots.insert(finding.spots.end(), entry.others.begin(), entry.others.end());
+    findings.told.push_back(std::move(finding));
+  }
+  std::sort(findings.told.begin(), findings.told.end(),
+            [](const Finding& a, const Finding& b) { return a.target.view() < b.target.view(); });
+  return findings;
 }

@@ -29,17 +29,21 @@ struct Spot {
   LineAndColumn at;
 };
 
-// A target and the references that lead to it.
+// A broken target and the references that lead to it.
 struct Finding {
   text target;  // its path from the current folder, followed by "#" and its fragment for a fragment
   Problem problem = Problem::none;
-  text found;            // for letter_case: the path under which it exists
-  bool pending = false;  // a fragment, not yet looked for
+  text found;  // for letter_case: the path under which it exists
   // The pages whose references lead to it (ignored ones left out), and where the first of those
   // references stands, or, when the index keeps every one, where each stands, in order.
   uint32_t pages = 0;
   std::vector<Spot> spots;
-  uint32_t ignored = 0;  // references that an ignore rule left out
+};
+
+// What the index tells once every page is read.
+struct Findings {
+  std::vector<Finding> told;  // by target, in byte order
+  uint32_t ignored = 0;       // broken targets all of whose references are ignored
 };
 
 class ReferenceIndex {
@@ -53,35 +57,43 @@ class ReferenceIndex {
   const text& pageName(uint32_t page) const { return pages_[page]; }
   uint32_t pageCount() const { return static_cast<uint32_t>(pages_.size()); }
 
-  // Adds a reference, written `written` by its page, at `spot`, to the finding of the target
-  // numbered `target` (by the caller): for `fragment`, a fragment that is pending until settle,
-  // when given; else for a problem of the target itself. `shown` and `found` are the finding's
-  // target and found when it is new.
+  // Adds a reference, written `written` by its page, at `spot`, to the target numbered `target`
+  // (by the caller): for `fragment`, when given, a fragment that is pending until settle; else
+  // for `problem`, a problem of the target itself.
   // REQUIRES: every reference of a page is added before those of the next page.
-  void add(uint32_t target, const std::string* fragment, Problem problem, const text& shown,
-           const text& found, const Spot& spot, std::string_view written);
+  void add(uint32_t target, const std::string* fragment, Problem problem, const Spot& spot,
+           std::string_view written);
 
-  // Decides the pending findings once every page is read: those of a target and fragment that
-  // `holds` finds are dropped, the others are missing fragments.
+  // Decides the pending fragments once every page is read: those of a target that `holds` finds
+  // are dropped, the others are missing fragments.
   void settle(const std::function<bool(uint32_t target, std::string_view fragment)>& holds);
 
-  // The broken targets that are told, by target name in byte order.
-  std::vector<const Finding*> told() const;
-  // How many broken targets had all their references ignored.
-  uint32_t ignoredTargets() const;
+  // What a target numbered by the caller is called: its path from the current folder and, for
+  // letter_case, the path under which it exists.
+  struct TargetName {
+    text shown;
+    text found;
+  };
+  // The broken targets, named by `name_of`.
+  Findings findings(const std::function<TargetName(uint32_t target)>& name_of) const;
 
  private:
+  // What the index keeps of a target (or of one of its fragments) and its references: for many
+  // thousands of fragments that wait for their pages, as little as will do.
+  struct Entry {
+    Problem problem = Problem::none;
+    bool pending = false;
+    uint32_t pages = 0;    // of the references kept
+    uint32_t kept = 0;     // references that no rule ignores as written
+    uint32_t ignored = 0;  // those that one does
+    uint32_t last_page = UINT32_MAX;
+    Spot first;                // the first reference kept
+    std::vector<Spot> others;  // with every_spot, the others kept
+  };
+
   const IgnoreRules ignore_;
   const bool every_spot_;
   std::vector<text> pages_;
-  // A finding and what the index keeps to make it.
-  struct Entry {
-    Finding finding;
-    uint32_t number = 0;          // the target's number
-    std::string fragment;         // as compared, for a fragment
-    bool target_ignored = false;  // the target as named matches an ignore rule
-    uint32_t last_page = UINT32_MAX;
-  };
-  // By the target's number, then "#" and the fragment for a fragment.
+  // By the target's number (its four bytes), then "#" and the fragment for a fragment.
   std::unordered_map<std::string, Entry> entries_;
 };

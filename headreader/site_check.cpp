@@ -80,15 +80,20 @@ void SiteCheck::checkReference(const PageToRead& page, uint32_t number,
   bool has_fragment = false;
   const std::string fragment = fragmentOf(value, &has_fragment);
   if (target.problem != Problem::none) {
-    index_.add(target_number, nullptr, target.problem, target.shown, target.found, spot, value);
+    index_.add(target_number, nullptr, target.problem, spot, value);
   } else if (has_fragment && !target.page.is_empty()) {
     // Told once every page is read: the page it names may come later.
-    const text shown = target.shown + "#" + text(fragment);
-    index_.add(target_number, &fragment, Problem::fragment, shown, text(), spot, value);
+    index_.add(target_number, &fragment, Problem::fragment, spot, value);
   }
   if (target.page.is_empty()) return;
   if (count_reached_ && target.at.real != page.real) reached_.insert(target.at.real);
   visit(target);
+}
+
+Findings SiteCheck::findings() const {
+  return index_.findings([this](uint32_t target) {
+    return ReferenceIndex::TargetName{targets_[target].shown, targets_[target].found};
+  });
 }
 
 text SiteCheck::targetName(const text& page, std::string_view value) const {
