@@ -516,6 +516,21 @@ TEST_F(Headreader, JsonGivesOneObjectPerPageInReportOrder) {
 #endif
 }
 
+#if !defined(_WIN32) && defined(HAVE_JSON_PARSER)
+// A link whose file exists only in other letters tells the name it exists under: a web server
+// would not find it.
+TEST_F(Headreader, JsonTellsALinkFoundInOtherLetters) {
+  dir_.write("site/index.html", "<img src='Img/Logo.PNG'><a href='./img/logo.png'>l</a>");
+  dir_.write("site/img/logo.png", "");
+  const blackbox::Result result = run({"--json", "site/index.html"});
+  const nlohmann::json page = nlohmann::json::parse(result.out);
+  ASSERT_EQ(page["links"].size(), 2u);
+  EXPECT_EQ(page["links"][0]["exists"], true);
+  EXPECT_EQ(page["links"][0]["case"], "site/img/logo.png");
+  EXPECT_FALSE(page["links"][1].contains("case"));
+}
+#endif
+
 // A page that names an absolute path reaches nothing outside the start directory (or, without
 // one, the current directory).
 TEST_F(Headreader, LinkNeverReachesAnAbsolutePath) {
