@@ -6,42 +6,29 @@
 
 namespace {
 
-// What is wrong with the target, in the words of a finding.
-std::string problemWords(const Finding& finding) {
-  switch (finding.problem) {
-    case Problem::missing:
-      return "missing";
-    case Problem::letter_case:
-      return "differs in letter case from " + finding.found.str();
-    case Problem::no_index:
-      return "folder without index.html";
-    case Problem::outside:
-      return "outside the site";
-    case Problem::fragment:
-      return "missing fragment";
-    case Problem::none:
-      break;
-  }
-  return std::string();
+// What is wrong with a target: in the words of a finding, and as a JSON key word.
+struct ProblemNames {
+  Problem problem;
+  const char* words;
+  const char* key;
+};
+constexpr ProblemNames kProblemNames[] = {
+    {Problem::missing, "missing", "missing"},
+    {Problem::letter_case, "differs in letter case from ", "letter_case"},
+    {Problem::no_index, "folder without index.html", "no_index"},
+    {Problem::outside, "outside the site", "outside"},
+    {Problem::fragment, "missing fragment", "missing_fragment"},
+};
+
+const ProblemNames& namesOf(Problem problem) {
+  for (const ProblemNames& names : kProblemNames)
+    if (names.problem == problem) return names;
+  return kProblemNames[0];  // no finding has none
 }
 
-// The problem as a JSON key word.
-const char* problemKey(Problem problem) {
-  switch (problem) {
-    case Problem::missing:
-      return "missing";
-    case Problem::letter_case:
-      return "letter_case";
-    case Problem::no_index:
-      return "no_index";
-    case Problem::outside:
-      return "outside";
-    case Problem::fragment:
-      return "missing_fragment";
-    case Problem::none:
-      break;
-  }
-  return "";
+std::string problemWords(const Finding& finding) {
+  const std::string words = namesOf(finding.problem).words;
+  return finding.problem == Problem::letter_case ? words + finding.found.str() : words;
 }
 
 std::string pagesWords(uint32_t pages) {
@@ -101,7 +88,7 @@ void appendGithub(std::string& out, const ReferenceIndex& index, const Finding& 
 void appendJson(std::string& out, const ReferenceIndex& index, const Finding& finding) {
   out += "{\"target\":";
   appendJsonString(out, finding.target.view());
-  out += ",\"problem\":\"" + std::string(problemKey(finding.problem)) + "\"";
+  out += ",\"problem\":\"" + std::string(namesOf(finding.problem).key) + "\"";
   if (finding.problem == Problem::letter_case) {
     out += ",\"found\":";
     appendJsonString(out, finding.found.view());
