@@ -1,12 +1,11 @@
 #include "headreader/report.h"
 
-#include "headreader/check_command.h"
-
 #include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "headreader/check_command.h"
 #include "headreader/line_column.h"
 #include "runtime/files.h"
 #include "runtime/head_metas.h"

@@ -70,20 +70,20 @@ void SiteCheck::checkPage(const PageToRead& page) {
   anchors_[number].seal();
 }
 
-void SiteCheck::checkReference(const PageToRead& page, uint32_t number,
+void SiteCheck::checkReference(const PageToRead& page, uint32_t page_number,
                                const PageAttribute& reference, LineColumn& lines) {
   const std::string_view value = reference.value;
   if (value[0] != '#' && isRemote(text(value).lower())) return;
-  Target& target = targets_[targetOf(targetName(page.name, value))];
-  const Spot spot{number, lines.at(reference.offset)};
-  const uint32_t target_number = static_cast<uint32_t>(&target - targets_.data());
+  const uint32_t number = targetOf(targetName(page.name, value));
+  Target& target = targets_[number];
+  const Spot spot{page_number, lines.at(reference.offset)};
   bool has_fragment = false;
   const std::string fragment = fragmentOf(value, &has_fragment);
   if (target.problem != Problem::none) {
-    index_.add(target_number, nullptr, target.problem, spot, value);
+    index_.add(number, nullptr, target.problem, spot, value);
   } else if (has_fragment && !target.page.is_empty()) {
     // Told once every page is read: the page it names may come later.
-    index_.add(target_number, &fragment, Problem::fragment, spot, value);
+    index_.add(number, &fragment, Problem::fragment, spot, value);
   }
   if (target.page.is_empty()) return;
   if (count_reached_ && target.at.real != page.real) reached_.insert(target.at.real);

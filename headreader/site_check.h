@@ -65,7 +65,8 @@ class SiteCheck {
 
   // Reads the page and checks each of its references.
   void checkPage(const PageToRead& page);
-  void checkReference(const PageToRead& page, uint32_t number, const PageAttribute& reference,
+  // Checks a reference of the page numbered `page_number` (as the index numbers pages).
+  void checkReference(const PageToRead& page, uint32_t page_number, const PageAttribute& reference,
                       LineColumn& lines);
   // The name from the start folder of the file that `value`, a reference of the page `page`,
   // names: the page itself for a fragment or a query alone, the root folder for "/".
