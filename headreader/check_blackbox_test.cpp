@@ -115,7 +115,6 @@ TEST_F(Check, FoldersNeedAnIndexPage) {
   dir_.write("site/old/index.htm", "");
   dir_.write("site/guide/index.html", "<a href='../gone.html'>g</a>");
   dir_.write("site/my page.html", "");
-  dir_.write("site/.git/HEAD", "");
   const blackbox::Result result = check({"site/index.html"});
   EXPECT_EQ(result.out,
             "site/gone.html: missing, linked from 1 page (first: site/guide/index.html:1:10)\n"
@@ -128,7 +127,6 @@ TEST_F(Check, FoldersNeedAnIndexPage) {
 // A start that is no page is no pass: a folder means every page under it, each a start of its
 // own, so that a page no link reaches is checked too; anything else ends with the status 2.
 TEST_F(Check, AFolderMeansEveryPageUnderIt) {
-  dir_.write("site/.git/HEAD", "");
   dir_.write("site/index.html", "<a href='guide/a.html'>a</a>");
   dir_.write("site/guide/a.html", "<a href='../index.html'>i</a>");
   dir_.write("site/guide/orphan.html", "<a href='gone.html'>g</a>");
@@ -191,7 +189,6 @@ TEST_F(Check, OneLinePerTargetAndEveryPlaceWithVerbose) {
 // An ignored target is counted, not told: --ignore (as the page writes the reference, or as
 // the finding names its target) and the ignore lines of the site's headwriter.ini add up.
 TEST_F(Check, IgnoredTargetsAreCountedNotTold) {
-  dir_.write("site/.git/HEAD", "");
   dir_.write("site/index.html",
              "<link rev=made href=docs@example.org><img src=big/photo.jpg>"
              "<a href='old.html'>o</a><a href='#nowhere'>n</a><a href='other.html'>x</a>");
