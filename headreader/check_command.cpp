@@ -93,8 +93,8 @@ ExitStatus runCheck(const HeadreaderOptions& options, const text& root) {
   if (starts.empty()) return refused(start, folder ? "holds no page" : "is not a page");
 
   check.run(starts);
-  const Findings findings = check.findings();
-  writeShown(stdout, findingsText(findings, check.index(), options.findings, options.verbose));
+  const Findings findings = check.takeFindings();
+  printFindings(findings, check.index(), options.findings, options.verbose);
   const int64_t unreached = folder ? int64_t{check.unreachedStarts()} : -1;
   if (!findings.told.empty() || findings.ignored > 0 || unreached > 0) {
     std::fflush(stdout);  // the findings come first where both streams go to one place

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "sitehelpers/json_text.h"
+#include "sitehelpers/output.h"
 
 namespace {
 
@@ -105,10 +106,11 @@ void appendJson(std::string& out, const ReferenceIndex& index, const Finding& fi
 
 }  // namespace
 
-std::string findingsText(const Findings& findings, const ReferenceIndex& index,
-                         FindingsFormat format, bool every_spot) {
+void printFindings(const Findings& findings, const ReferenceIndex& index, FindingsFormat format,
+                   bool every_spot) {
   std::string out;
   for (const Finding& finding : findings.told) {
+    out.clear();
     switch (format) {
       case FindingsFormat::text:
         appendText(out, index, finding, every_spot);
@@ -120,8 +122,8 @@ std::string findingsText(const Findings& findings, const ReferenceIndex& index,
         appendJson(out, index, finding);
         break;
     }
+    writeShown(stdout, out);
   }
-  return out;
 }
 
 std::string summaryLine(const Findings& findings, const ReferenceIndex& index, int64_t unreached) {

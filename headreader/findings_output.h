@@ -11,9 +11,10 @@
 
 enum class FindingsFormat { text, github, json };
 
-// The findings told, in `format`; `index` names their pages.
-std::string findingsText(const Findings& findings, const ReferenceIndex& index,
-                         FindingsFormat format, bool every_spot);
+// Prints the findings told on standard output, one after the other, in `format`; `index` names
+// their pages.
+void printFindings(const Findings& findings, const ReferenceIndex& index, FindingsFormat format,
+                   bool every_spot);
 
 // The closing line of a check, for standard error: the pages checked, the broken targets told
 // and ignored, and, for a check of a folder (`unreached` not negative), how many of its pages no

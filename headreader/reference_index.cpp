@@ -64,9 +64,11 @@ void ReferenceIndex::settle(
   }
 }
 
-Findings ReferenceIndex::findings(const std::function<TargetName(uint32_t target)>& name_of) const {
+Findings ReferenceIndex::takeFindings(const std::function<TargetName(uint32_t target)>& name_of) {
   Findings findings;
-  for (const auto& [key, entry] : entries_) {
+  for (auto at = entries_.begin(); at != entries_.end(); at = entries_.erase(at)) {
+    const std::string& key = at->first;
+    const Entry& entry = at->second;
     if (entry.pending) continue;
     TargetName name = name_of(targetOf(key));
     if (key.size() > sizeof(uint32_t)) name.shown += "#" + text(fragmentOf(key));
@@ -79,6 +81,7 @@ Findings ReferenceIndex::findings(const std::function<TargetName(uint32_t target
     finding.spots.insert(finding.spots.end(), entry.others.begin(), entry.others.end());
     findings.told.push_back(std::move(finding));
   }
+  entries_ = {};
   std::sort(findings.told.begin(), findings.told.end(),
             [](const Finding& a, const Finding& b) { return a.target.view() < b.target.view(); });
   return findings;

@@ -74,8 +74,9 @@ class ReferenceIndex {
     text shown;
     text found;
   };
-  // The broken targets, named by `name_of`.
-  Findings findings(const std::function<TargetName(uint32_t target)>& name_of) const;
+  // The broken targets, named by `name_of`; the index keeps none of them after (a site may have
+  // a million, and this way they are held only once).
+  Findings takeFindings(const std::function<TargetName(uint32_t target)>& name_of);
 
  private:
   // What the index keeps of a target (or of one of its fragments) and its references: for many

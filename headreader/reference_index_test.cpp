@@ -31,7 +31,7 @@ TEST(ReferenceIndex, PagesAndPlacesOfTheReferencesNotIgnored) {
     index.add(0, nullptr, Problem::missing, at(2, 1), "../gone.css");
     index.add(1, nullptr, Problem::missing, at(1, 1), "x.jpg");
     index.add(4, nullptr, Problem::missing, at(1, 2), "./b.html");
-    const Findings findings = index.findings(nameOf);
+    const Findings findings = index.takeFindings(nameOf);
     ASSERT_EQ(findings.told.size(), 1u);
     const Finding& told = findings.told[0];
     EXPECT_EQ(told.target.str(), "gone.css");
@@ -51,12 +51,11 @@ TEST(ReferenceIndex, FragmentsAreToldOnceSettled) {
   const std::string lost = "nowhere";
   index.add(4, &held, Problem::fragment, at(0, 1), "b.html#intro");
   index.add(4, &lost, Problem::fragment, at(0, 2), "b.html#nowhere");
-  EXPECT_TRUE(index.findings(nameOf).told.empty());
   index.settle([](uint32_t target, std::string_view fragment) {
     EXPECT_EQ(target, 4u);
     return fragment == "intro";
   });
-  const Findings findings = index.findings(nameOf);
+  const Findings findings = index.takeFindings(nameOf);
   ASSERT_EQ(findings.told.size(), 1u);
   EXPECT_EQ(findings.told[0].target.str(), "b.html#nowhere");
   EXPECT_EQ(findings.told[0].problem, Problem::fragment);

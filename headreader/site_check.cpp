@@ -90,8 +90,8 @@ void SiteCheck::checkReference(const PageToRead& page, uint32_t page_number,
   visit(target);
 }
 
-Findings SiteCheck::findings() const {
-  return index_.findings([this](uint32_t target) {
+Findings SiteCheck::takeFindings() {
+  return index_.takeFindings([this](uint32_t target) {
     return ReferenceIndex::TargetName{targets_[target].shown, targets_[target].found};
   });
 }

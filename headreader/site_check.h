@@ -39,8 +39,8 @@ class SiteCheck {
   // start of its own; then decides the fragments.
   void run(const std::vector<text>& starts);
 
-  // What the run found, and the pages it read.
-  Findings findings() const;
+  // What the run found; the check keeps none of it after.
+  Findings takeFindings();
   const ReferenceIndex& index() const { return index_; }
   // How many of the starts no reference of another page leads to.
   uint32_t unreachedStarts() const { return unreached_starts_; }
