@@ -2,6 +2,9 @@
 // folder. Only the findings go to standard output, one line per broken target; the closing line
 // goes to standard error.
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <sstream>
@@ -166,6 +169,16 @@ TEST_F(Check, AFolderMeansEveryPageUnderIt) {
     EXPECT_EQ(result.status, 2);
   }
 }
+
+#ifndef _WIN32
+// A start that is there but cannot be read is no pass either; a FIFO is never waited on.
+TEST_F(Check, AStartThatCannotBeReadIsNoPass) {
+  ASSERT_EQ(mkfifo((dir_ / "fifo.html").c_str(), 0600), 0);
+  const blackbox::Result result = check({"fifo.html"});
+  EXPECT_EQ(result.err, "fifo.html could not be read\n");
+  EXPECT_EQ(result.status, 2);
+}
+#endif
 
 // One line per broken target, however many pages lead to it and however they name it;
 // --verbose lists where each reference stands.

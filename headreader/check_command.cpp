@@ -93,6 +93,8 @@ ExitStatus runCheck(const HeadreaderOptions& options, const text& root) {
   if (starts.empty()) return refused(start, folder ? "holds no page" : "is not a page");
 
   check.run(starts);
+  // A start that is there but cannot be read (no right to, a FIFO) is checked by nothing.
+  if (check.index().pageCount() == 0) return refused(start, "could not be read");
   const Findings findings = check.takeFindings();
   printFindings(findings, check.index(), options.findings, options.verbose);
   const int64_t unreached = folder ? int64_t{check.unreachedStarts()} : -1;
