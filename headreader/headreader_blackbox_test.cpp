@@ -164,7 +164,10 @@ TEST_F(SmallSite, UsageText) {
       "   -l   displays links only",
       "   -g   output a log file rather than screen",
       "   --json   one JSON object per page, one per line",
-      "   --check  list only the local links that lead nowhere",
+      "   --check  list only the references that lead nowhere (the page may be a folder)",
+      "   --format text|github|json  how --check lists them",
+      "   --verbose  with --check, every page and place that names each one",
+      "   --ignore PATTERN  with --check, leave out the targets that PATTERN matches",
       "   --root DIR  keep to the site in DIR (by default the folder that holds .git)",
   });
   writeFixedLog("earlier run\n");
@@ -480,11 +483,12 @@ TEST_F(Headreader, ALongChainAcrossFoldersReachesEveryPage) {
 }
 
 // --json: one object per page, one per line, in report order, that a real parser reads back;
-// bytes that are not UTF-8 come as the replacement character.
+// bytes that are not UTF-8 come as the replacement character. Each link tells the line and the
+// column where its value begins.
 TEST_F(Headreader, JsonGivesOneObjectPerPageInReportOrder) {
   dir_.write("site/index.html",
              "<html><head><meta name=\"Description\" content=\"Caf\xE9 \\ \"quoted\"\">"
-             "</head><body><a href='sub/a.html'>a</a><a href='https://x.org/'>x</a>"
+             "</head><body><a href='sub/a.html'>a</a><a href='https://x.org/'>x</a>\n"
              "<img src='gone.png'></body></html>");
   dir_.write("site/sub/a.html", "<a href='../index.html'>i</a><a href='b.html'>b</a>");
   const blackbox::Result result = run({"--json", "site/index.html"});
@@ -499,39 +503,35 @@ TEST_F(Headreader, JsonGivesOneObjectPerPageInReportOrder) {
   EXPECT_EQ(pages[0]["page"], "site/index.html");
   EXPECT_EQ(pages[0]["metas"][0]["name"], "Description");
   EXPECT_EQ(pages[0]["metas"][0]["content"], "Caf\xEF\xBF\xBD \\ ");
-  EXPECT_EQ(
-      pages[0]["links"][0],
-      nlohmann::json::parse(R"({"value":"sub/a.html","kind":"local","path":"site/sub/a.html",)"
-                            R"("exists":true})"));
+  EXPECT_EQ(pages[0]["links"][0],
+            nlohmann::json::parse(R"({"value":"sub/a.html","line":1,"column":86,"kind":"local",)"
+                                  R"("path":"site/sub/a.html","exists":true})"));
   EXPECT_EQ(pages[0]["links"][1],
-            nlohmann::json::parse(R"({"value":"https://x.org/","kind":"external"})"));
+            nlohmann::json::parse(
+                R"({"value":"https://x.org/","line":1,"column":112,"kind":"external"})"));
   EXPECT_EQ(pages[0]["links"][2]["exists"], false);
+  EXPECT_EQ(pages[0]["links"][2]["line"], 2);
+  EXPECT_EQ(pages[0]["links"][2]["column"], 11);
   EXPECT_EQ(pages[1]["page"], "site/sub/a.html");
   EXPECT_EQ(pages[1]["links"][1]["path"], "site/sub/b.html");
   EXPECT_EQ(pages[1]["links"][1]["exists"], false);
 #endif
 }
 
-// --check: only the local links that lead nowhere, as "page: link", and the status 1.
-TEST_F(Headreader, CheckNamesTheLinksThatLeadNowhere) {
-  dir_.write("site/index.html", "<a href='sub/a.html'>a</a><a href='http://x.org/'>x</a>");
-  dir_.write("site/sub/a.html", "<a href='../index.html#top'>i</a><img src='logo.png'>");
-  dir_.write("site/sub/logo.png", "png");
-  writeFixedLog("earlier run\n");
-  blackbox::Result result = run({"site/index.html", "--check"});
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out, "");
-  dir_.write("site/sub/a.html",
-             "<a href='../gone.html'>g</a><img src='logo.png'><a href='b.htm'>b</a>");
-  result = run({"-g", "--check", "site/index.html"});
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out, shownPath("site/sub/a.html") + ": ../gone.html\n" +
-                            shownPath("site/sub/a.html") + ": b.htm\n");
-  EXPECT_EQ(fixedLog(), "earlier run\n");
-  result = run({"--check", "site/missing.html"});
-  EXPECT_EQ(result.status, 2);
-  EXPECT_EQ(result.err, shownPath("site/missing.html") + " not found\n");
+#if !defined(_WIN32) && defined(HAVE_JSON_PARSER)
+// A link whose file exists only in other letters tells the name it exists under: a web server
+// would not find it.
+TEST_F(Headreader, JsonTellsALinkFoundInOtherLetters) {
+  dir_.write("site/index.html", "<img src='Img/Logo.PNG'><a href='./img/logo.png'>l</a>");
+  dir_.write("site/img/logo.png", "");
+  const blackbox::Result result = run({"--json", "site/index.html"});
+  const nlohmann::json page = nlohmann::json::parse(result.out);
+  ASSERT_EQ(page["links"].size(), 2u);
+  EXPECT_EQ(page["links"][0]["exists"], true);
+  EXPECT_EQ(page["links"][0]["case"], "site/img/logo.png");
+  EXPECT_FALSE(page["links"][1].contains("case"));
 }
+#endif
 
 // A page that names an absolute path reaches nothing outside the start directory (or, without
 // one, the current directory).

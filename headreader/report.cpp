@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "headreader/check_command.h"
+#include "headreader/line_column.h"
 #include "runtime/files.h"
 #include "runtime/head_metas.h"
 #include "runtime/platform.h"
@@ -51,6 +53,36 @@ bool readSwitch(const text& argument, HeadreaderOptions& options, std::string* e
   }
 }
 
+// The options that go with --check. False, with the message in *err, for one given without it or
+// a --format that is none of the three.
+bool readCheckOptions(const array& long_options, HeadreaderOptions& options, std::string* err) {
+  for (const char* name : {"--format", "--verbose", "--ignore"}) {
+    if (!long_options.has_key(name) || options.format == ReportFormat::check) continue;
+    *err = "option " + std::string(name) + " goes with --check";
+    return false;
+  }
+  if (long_options.has_key("--json")) options.findings = FindingsFormat::json;
+  if (long_options.has_key("--format")) {
+    const text format = long_options.get("--format").to_text();
+    if (format == "text") {
+      options.findings = FindingsFormat::text;
+    } else if (format == "github") {
+      options.findings = FindingsFormat::github;
+    } else if (format == "json") {
+      options.findings = FindingsFormat::json;
+    } else {
+      *err = "option --format takes text, github or json, not " + format.str();
+      return false;
+    }
+  }
+  options.verbose = long_options.has_key("--verbose");
+  const dyn& patterns = long_options.get("--ignore");
+  if (patterns.is(kind::array))
+    for (int32_t i = 0; i < patterns.as_array().size(); ++i)
+      options.ignore.push_back(patterns.as_array().value_at(i).to_text());
+  return true;
+}
+
 }  // namespace
 
 bool parseHeadreaderOptions(const std::vector<text>& args, HeadreaderOptions* options,
@@ -63,6 +95,7 @@ bool parseHeadreaderOptions(const std::vector<text>& args, HeadreaderOptions* op
   if (long_options.has_key("--json")) options->format = ReportFormat::json;
   if (long_options.has_key("--check")) options->format = ReportFormat::check;
   options->root = long_options.get("--root").to_text();
+  if (!readCheckOptions(long_options, *options, err)) return false;
   const size_t last = arguments.size() - 1;
   if (last < 1) return false;
   for (size_t i = 1; i < last; ++i)
@@ -85,7 +118,10 @@ void printHeadreaderUsage(std::FILE* to) {
            "usage:  headreader [option] filename", "options:", "   -m   displays meta tags only",
            "   -l   displays links only", "   -g   output a log file rather than screen",
            "   --json   one JSON object per page, one per line",
-           "   --check  list only the local links that lead nowhere",
+           "   --check  list only the references that lead nowhere (the page may be a folder)",
+           "   --format text|github|json  how --check lists them",
+           "   --verbose  with --check, every page and place that names each one",
+           "   --ignore PATTERN  with --check, leave out the targets that PATTERN matches",
            "   --root DIR  keep to the site in DIR (by default the folder that holds .git)"});
 }
 
@@ -159,72 +195,77 @@ bool Report::reportPage(const PageName& name, std::vector<PageName>& new_links) 
   parsed_pages_.push(name.shown.lower().trim());
   std::vector<FoundLink> found;
   listLinks(name.written, bytes, new_links, found);
-  if (format_ != ReportFormat::text) printFound(page_path, metas, found);
+  if (format_ == ReportFormat::json) printFound(page_path, bytes, metas, found);
   return true;
 }
 
-void Report::printFound(const text& page_path, const array& metas,
+void Report::printFound(const text& page_path, std::string_view page, const array& metas,
                         const std::vector<FoundLink>& found) {
-  std::string out;
-  if (format_ == ReportFormat::check) {
-    for (const FoundLink& link : found)
-      if (!link.external && !link.exists)
-        out += shown_path(page_path).str() + ": " + link.value.str() + "\n";
-  } else {
-    out = "{\"page\":";
-    appendJsonString(out, page_path.view());
-    out += ",\"metas\":[";
-    for (int32_t i = 0; i < metas.size(); ++i) {
-      out += i ? ",{\"name\":" : "{\"name\":";
-      appendJsonString(out, metas.key_at(i).view());
-      out += ",\"content\":";
-      appendJsonString(out, metas.value_at(i).to_text().view());
-      out += "}";
-    }
-    out += "],\"links\":[";
-    for (size_t i = 0; i < found.size(); ++i) {
-      out += i ? ",{\"value\":" : "{\"value\":";
-      appendJsonString(out, found[i].value.view());
-      out += found[i].external ? ",\"kind\":\"external\"}" : ",\"kind\":\"local\",\"path\":";
-      if (found[i].external) continue;
-      appendJsonString(out, found[i].path.view());
-      out += found[i].outside  ? ",\"outside\":true}"
-             : found[i].exists ? ",\"exists\":true}"
-                               : ",\"exists\":false}";
-    }
-    out += "]}\n";
+  std::string out = "{\"page\":";
+  appendJsonString(out, page_path.view());
+  out += ",\"metas\":[";
+  for (int32_t i = 0; i < metas.size(); ++i) {
+    out += i ? ",{\"name\":" : "{\"name\":";
+    appendJsonString(out, metas.key_at(i).view());
+    out += ",\"content\":";
+    appendJsonString(out, metas.value_at(i).to_text().view());
+    out += "}";
   }
+  out += "],\"links\":[";
+  LineColumn lines(page);
+  for (size_t i = 0; i < found.size(); ++i) {
+    const FoundLink& link = found[i];
+    const LineAndColumn at = lines.at(link.offset);
+    out += i ? ",{\"value\":" : "{\"value\":";
+    appendJsonString(out, link.value.view());
+    out += ",\"line\":" + std::to_string(at.line) + ",\"column\":" + std::to_string(at.column);
+    if (link.external) {
+      out += ",\"kind\":\"external\"}";
+      continue;
+    }
+    out += ",\"kind\":\"local\",\"path\":";
+    appendJsonString(out, link.path.view());
+    out += link.outside  ? ",\"outside\":true"
+           : link.exists ? ",\"exists\":true"
+                         : ",\"exists\":false";
+    if (!link.found.is_empty()) {
+      out += ",\"case\":";
+      appendJsonString(out, link.found.view());
+    }
+    out += "}";
+  }
+  out += "]}\n";
   writeShown(stdout, out);
 }
 
 void Report::listLinks(const text& page_name, std::string_view page,
                        std::vector<PageName>& new_links, std::vector<FoundLink>& found) {
+  const bool json = format_ == ReportFormat::json;
   resolver_.forEachLink(page_name, page, [&](const PageLink& link) {
     // The value as written opens the linked page; the report shows it lowered.
     const text value = link.written.lower();
     // External links are listed but never followed.
     if (link.external) {
       if (links_) out_.print("External link:" + value);
-      if (format_ == ReportFormat::json) found.push_back({link.written, true, text(), false});
+      if (json) found.push_back({link.written, link.offset, true, text(), false, false, text()});
       return;
     }
     if (links_) out_.print("Link:" + value);
     if (link.name.is_empty()) return;
     Site::Place place;
-    const bool checked = format_ != ReportFormat::text;
-    if (checked) {
+    if (json) {
       // Every local link is looked up here, a page or not: an image that is not there is as
       // broken as a page. One outside the site leads to nothing that it may serve, and is never
       // looked for, so that no answer tells what is there.
       place = site_.placeOf(link.name);
-      missing_links_ += !place.exists;
-      const text path = format_ == ReportFormat::json ? resolver_.pathOf(link.name) : text();
-      found.push_back({link.written, false, path, place.exists, place.outside});
+      const text path = resolver_.pathOf(link.name);
+      found.push_back({link.written, link.offset, false, path, place.exists, place.outside,
+                       place.other_case ? existing_name(path.chars()) : text()});
     }
     // A link that cannot be a page is never read, so it needs no look at the disk.
     const Visit visit =
         known_links_.visit(link.compared, link.name, isPageType(link.name, reportPageTypes(), true),
-                           checked ? &place : nullptr);
+                           json ? &place : nullptr);
     if (visit != Visit::met)
       new_links.push_back({link.name, link.compared, visit == Visit::outside});
   });
@@ -246,12 +287,16 @@ ExitStatus runHeadreader(const HeadreaderOptions& options) {
   const array settings = readSettings(program_path(options.program), out,
                                       SettingsSeparator::equalsOnly, {{"logfile", "root"}});
   const text named_root = !options.root.is_empty() ? options.root : settings.get("root").to_text();
+  // The check of a folder looks for the root from that folder.
+  const bool folder =
+      options.format == ReportFormat::check && current_disk().is_directory(options.page.view());
   text root;
-  if (findSiteRoot(named_root, splitPath(options.page).get(0).to_text(), root) ==
-      RootSearch::missing) {
+  if (findSiteRoot(named_root, folder ? options.page : splitPath(options.page).get(0).to_text(),
+                   root) == RootSearch::missing) {
     writeShown(stderr, ("Root folder " + named_root + " not found\n").view());
     return kExitFailed;
   }
+  if (options.format == ReportFormat::check) return runCheck(options, root);
   ExitStatus status = kExitDone;
   const char* refused = nullptr;  // why the start page is not reported
   Report report(out, options, root);
@@ -259,8 +304,6 @@ ExitStatus runHeadreader(const HeadreaderOptions& options) {
     refused = "not found";
   else if (report.run(options.page) < 0)
     refused = "is outside the site";
-  else if (options.format == ReportFormat::check && report.missingLinks() > 0)
-    status = kExitChanges;
   if (refused) {
     out.print(shown_path(options.page) + " " + refused);
     if (!reports) writeShown(stderr, shown_path(options.page).str() + " " + refused + "\n");

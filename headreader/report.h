@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "headreader/findings_output.h"
 #include "runtime/array.h"
 #include "runtime/text.h"
 #include "sitehelpers/exit_status.h"
@@ -25,13 +26,14 @@
 #include "sitehelpers/standard_options.h"
 #include "sitehelpers/visited_pages.h"
 
-// What the report prints: the report itself, one JSON object per page (--json), or only the
-// local links that lead nowhere (--check).
+// What the run prints: the report itself, one JSON object per page (--json), or only the
+// references that lead nowhere (--check; see check_command.h).
 enum class ReportFormat { text, json, check };
 
 // The options of headreader that begin with "--", besides --help and --version.
 inline constexpr std::initializer_list<LongOption> kHeadreaderLongOptions = {
-    {"--json"}, {"--check"}, {"--root", true}};
+    {"--json"},         {"--check"},   {"--root", true},
+    {"--format", true}, {"--verbose"}, {"--ignore", true, true}};
 
 // What headreader's command line asks for.
 struct HeadreaderOptions {
@@ -42,14 +44,19 @@ struct HeadreaderOptions {
   ReportFormat format = ReportFormat::text;  // --json, --check
   text root;                                 // --root: the site's root named outright
   text page;                                 // the last argument
+  // What --check tells, and how: --format (--json with --check is json), --verbose, --ignore.
+  FindingsFormat findings = FindingsFormat::text;
+  bool verbose = false;
+  std::vector<text> ignore;
 };
 
-// Reads the command line (the program first): --json and --check anywhere; every other argument
+// Reads the command line (the program first): the long options anywhere; every other argument
 // before the last is an option whose second character, in either case, is m, l or g, or "-links";
 // the last one is the page. False when the usage text is due (no argument, or a bad or unknown
 // option), with the message in *err when one argument is at fault: an argument of more than two
 // characters that begins as an option and is none of those (also as the last, when it begins with
-// "-": "-check"), or a long option that is not one of kHeadreaderLongOptions.
+// "-": "-check"), a long option that is not one of kHeadreaderLongOptions, a --format other than
+// text, github or json, or --format, --verbose or --ignore without --check.
 bool parseHeadreaderOptions(const std::vector<text>& args, HeadreaderOptions* options,
                             std::string* err);
 
@@ -59,8 +66,8 @@ void printHeadreaderUsage(std::FILE* to = stdout);
 // One report from a start page: the page blocks, depth first, then the closing list.
 class Report {
  public:
-  // With a format other than text, `output` is silent, and the JSON lines or the missing links
-  // go to standard output. `root`: the real path of the site's root, or empty for none.
+  // With --json, `output` is silent, and the JSON lines go to standard output. `root`: the real
+  // path of the site's root, or empty for none.
   Report(Output& output, const HeadreaderOptions& options, const text& root)
       : out_(output),
         metas_(options.metas),
@@ -73,8 +80,6 @@ class Report {
   // or -1, with nothing printed, when the start page lies outside the site.
   // REQUIRES: a file exists under page_argument.
   int32_t run(const text& page_argument);
-  // How many local links led nowhere or out of the site (counted with --json and --check only).
-  int32_t missingLinks() const { return missing_links_; }
 
  private:
   // A page to report: the name that opens its file, as the page argument or a link writes it,
@@ -85,13 +90,15 @@ class Report {
     text shown;
     bool outside = false;
   };
-  // A link of a page, as --json and --check tell it.
+  // A link of a page, as --json tells it.
   struct FoundLink {
-    text value;  // as the page writes it
+    text value;         // as the page writes it
+    size_t offset = 0;  // where it begins in the page's bytes
     bool external = false;
-    text path;  // a local link's file: where it was looked for (for --json)
+    text path;  // a local link's file: where it was looked for
     bool exists = false;
     bool outside = false;  // the file lies outside the site, and was not looked for
+    text found;            // the path under which it exists, when only in other letters
   };
 
   // The block of one page; its local links not yet known are appended to `new_links`. False,
@@ -102,15 +109,15 @@ class Report {
   // bytes, and appends its new local links to `new_links`.
   void listLinks(const text& page_name, std::string_view page, std::vector<PageName>& new_links,
                  std::vector<FoundLink>& found);
-  // The page's JSON line (--json), or its links that lead nowhere (--check), on standard output.
-  void printFound(const text& page_path, const array& metas, const std::vector<FoundLink>& found);
+  // The page's JSON line (--json), given its bytes, on standard output.
+  void printFound(const text& page_path, std::string_view page, const array& metas,
+                  const std::vector<FoundLink>& found);
 
   Output& out_;
   const bool metas_;
   const bool links_;
   const ReportFormat format_;
   const text root_;
-  int32_t missing_links_ = 0;
   LinkResolver resolver_;  // the pages' links, from the start directory
   Site site_;
   VisitedPages known_links_{site_};  // the local links met, by value and by the place they lead to
@@ -118,6 +125,5 @@ class Report {
 };
 
 // The whole run: returns the exit status, kExitFailed when the page is not found or the log file
-// could not be written, kExitChanges for --check when a local link leads nowhere, otherwise
-// kExitDone.
+// could not be written, for --check that of runCheck (check_command.h), otherwise kExitDone.
 ExitStatus runHeadreader(const HeadreaderOptions& options);

@@ -23,12 +23,27 @@ bool sameNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-// Whether an attribute of this name holds a link.
-bool isLinkAttribute(std::string_view name) {
-  static constexpr std::string_view kLinkAttributes[] = {"href", "src"};
-  for (std::string_view attribute : kLinkAttributes)
-    if (sameNoCase(name, attribute)) return true;
-  return false;
+// What each attribute that names a file or a place is, and the tag it must stand in ("" for any):
+// the one answer to what counts as a link, a reference or an anchor.
+struct AttributeRule {
+  std::string_view name;
+  std::string_view tag;
+  AttributeUse use;
+};
+constexpr AttributeRule kPageAttributes[] = {
+    {"href", "", kLink},        {"src", "", kLink},
+    {"srcset", "", kReference}, {"data", "object", kReference},
+    {"poster", "", kReference}, {"id", "", kAnchor},
+    {"name", "a", kAnchor},     {"http-equiv", "meta", kRedirect},
+};
+
+// The rule for an attribute of this name in this tag, among the uses asked for; null for none.
+const AttributeRule* ruleOf(std::string_view name, std::string_view tag, unsigned uses) {
+  for (const AttributeRule& rule : kPageAttributes)
+    if ((rule.use & uses) && sameNoCase(name, rule.name) &&
+        (rule.tag.empty() || sameNoCase(tag, rule.tag)))
+      return &rule;
+  return nullptr;
 }
 
 // Where a value stands: its bytes [begin, end), and where the tag goes on after it.
@@ -69,8 +84,9 @@ ValueSpan valueAfterName(std::string_view page, size_t at) {
 // The scan of one page: markup is read from each "<" on, and the text between is passed over.
 class LinkScan {
  public:
-  LinkScan(std::string_view page, const std::function<void(std::string_view)>& fn)
-      : page_(page), fn_(fn) {}
+  LinkScan(std::string_view page, unsigned uses,
+           const std::function<void(const PageAttribute&)>& fn)
+      : page_(page), uses_(uses), fn_(fn) {}
 
   void run() {
     size_t at = 0;
@@ -83,7 +99,7 @@ class LinkScan {
 
  private:
   // The position after the markup that the "<" at `open` begins: a comment, a declaration or
-  // processing instruction ("<!", "<?"), an end tag, or a start tag, whose links are given, and
+  // processing instruction ("<!", "<?"), an end tag, or a start tag, whose values are given, and
   // for a script or style element its text too. A "<" before anything else is text.
   size_t afterMarkup(size_t open) {
     if (page_.substr(open, 4) == "<!--") return after("-->", open + 4);
@@ -96,7 +112,7 @@ class LinkScan {
     while (at < page_.size() && !isTagSpace(page_[at]) && page_[at] != '/' && page_[at] != '>')
       ++at;
     const std::string_view name = page_.substr(name_start, at - name_start);
-    at = afterAttributes(at, !end_tag);
+    at = afterAttributes(at, name, !end_tag);
     if (end_tag) return at;
     // The text of these elements holds no markup: it runs to their end tag.
     for (std::string_view raw_text : {"script", "style"}) {
@@ -107,9 +123,9 @@ class LinkScan {
     return at;
   }
 
-  // The position after the tag whose attributes begin at `at` (after its ">", or the end of the
-  // page), giving the value of each href and src when `links` is set.
-  size_t afterAttributes(size_t at, bool links) {
+  // The position after the tag `tag` whose attributes begin at `at` (after its ">", or the end of
+  // the page), giving the values asked for when `values` is set.
+  size_t afterAttributes(size_t at, std::string_view tag, bool values) {
     for (;;) {
       while (at < page_.size() && (isTagSpace(page_[at]) || page_[at] == '/')) ++at;
       if (at >= page_.size()) return page_.size();
@@ -120,16 +136,33 @@ class LinkScan {
         ++at;
       const std::string_view name = page_.substr(name_start, at - name_start);
       const ValueSpan value = valueAfterName(page_, at);
-      if (links && value.given && value.closed && isLinkAttribute(name))
-        give(page_.substr(value.begin, value.end - value.begin));
+      const AttributeRule* rule =
+          values && value.given && value.closed ? ruleOf(name, tag, uses_) : nullptr;
+      if (rule) give(*rule, value);
       at = value.next;
     }
   }
 
-  // Gives a value, its lines joined as in the page text and trimmed, unless it is empty or only a
-  // fragment. A NUL byte ends it: no file name holds one.
-  void give(std::string_view written) {
+  // Gives the value of an attribute of `rule`: an anchor or a redirect as it stands, the
+  // candidates of a srcset one by one, any other value whole.
+  void give(const AttributeRule& rule, const ValueSpan& span) {
+    const std::string_view written = page_.substr(span.begin, span.end - span.begin);
+    if (rule.use == kAnchor || rule.use == kRedirect)
+      fn_({rule.use, rule.name, written, span.begin});
+    else if (rule.name == "srcset")
+      giveCandidates(rule, written, span.begin);
+    else
+      giveValue(rule, written, span.begin);
+  }
+
+  // Gives a value, its lines joined as in the page text and trimmed, unless it is empty. A NUL
+  // byte ends it: no file name holds one.
+  void giveValue(const AttributeRule& rule, std::string_view written, size_t offset) {
     std::string_view value = written.substr(0, written.find('\0'));
+    while (!value.empty() && is_trim_space(value.front())) {
+      value.remove_prefix(1);
+      ++offset;
+    }
     if (value.find('\n') != std::string_view::npos) {
       joined_.clear();
       line_reader lines(value);
@@ -141,7 +174,27 @@ class LinkScan {
       value = joined_;
     }
     value = trim_view(value);
-    if (!value.empty() && value[0] != '#') fn_(value);
+    if (!value.empty()) fn_({rule.use, rule.name, value, offset});
+  }
+
+  // Gives each address of a srcset ("a.png 1x, b.png 2x"): after blanks and commas, the text up
+  // to the next blank, without the commas that end it; its descriptors, up to a comma outside
+  // parentheses, are passed over.
+  void giveCandidates(const AttributeRule& rule, std::string_view srcset, size_t offset) {
+    size_t at = 0;
+    for (;;) {
+      while (at < srcset.size() && (isTagSpace(srcset[at]) || srcset[at] == ',')) ++at;
+      if (at >= srcset.size()) return;
+      const size_t start = at;
+      while (at < srcset.size() && !isTagSpace(srcset[at])) ++at;
+      std::string_view address = srcset.substr(start, at - start);
+      const bool descriptors = !address.ends_with(',');
+      while (address.ends_with(',')) address.remove_suffix(1);
+      if (!address.empty()) giveValue(rule, address, offset + start);
+      int depth = 0;
+      for (; descriptors && at < srcset.size() && (depth > 0 || srcset[at] != ','); ++at)
+        depth += srcset[at] == '(' ? 1 : srcset[at] == ')' && depth > 0 ? -1 : 0;
+    }
   }
 
   // The position after the first `end` at or after `from`; the end of the page when none.
@@ -151,7 +204,8 @@ class LinkScan {
   }
 
   std::string_view page_;
-  const std::function<void(std::string_view)>& fn_;
+  const unsigned uses_;
+  const std::function<void(const PageAttribute&)>& fn_;
   std::string joined_;  // a value broken over lines, joined
 };
 
@@ -174,8 +228,15 @@ text readPageText(const text& page_file) {
   return text(std::move(bytes));
 }
 
+void forEachAttribute(std::string_view page, unsigned uses,
+                      const std::function<void(const PageAttribute&)>& fn) {
+  LinkScan(page, uses, fn).run();
+}
+
 void forEachLink(std::string_view page, const std::function<void(std::string_view)>& fn) {
-  LinkScan(page, fn).run();
+  forEachAttribute(page, kLink, [&fn](const PageAttribute& link) {
+    if (link.value[0] != '#') fn(link.value);
+  });
 }
 
 array scanLinks(std::string_view page) {

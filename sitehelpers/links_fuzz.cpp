@@ -1,6 +1,7 @@
 // Fuzzes the link scan on arbitrary page bytes: every link is a trimmed, non-empty value that does
 // not begin with "#"; lowered, the links are those of the lowered page; and no link alone reaches
-// an absolute path.
+// an absolute path. Every value of every use stands where its offset says: an anchor or a
+// redirect byte for byte, a link or reference from its first byte on, in increasing order.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -42,5 +43,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   checkValue(readAttributeValue(page, static_cast<size_t>(start)));
+
+  size_t last = 0;
+  forEachAttribute(page, kLink | kReference | kAnchor | kRedirect, [&](const PageAttribute& a) {
+    FUZZ_CHECK(a.offset >= last && a.offset <= page.size());
+    last = a.offset;
+    if (a.use == kAnchor || a.use == kRedirect) {
+      FUZZ_CHECK(page.compare(a.offset, a.value.size(), a.value) == 0);
+    } else {
+      FUZZ_CHECK(!a.value.empty() && a.offset < page.size() && page[a.offset] == a.value[0]);
+      checkValue(a.value);
+    }
+  });
   return 0;
 }

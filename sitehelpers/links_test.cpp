@@ -77,6 +77,59 @@ TEST(Links, EveryHrefAndSrcOfEveryTagInPageOrder) {
   }
 }
 
+// Each value as "use name value@offset", use being L, R, A or D.
+std::vector<std::string> attributesOf(std::string_view page, unsigned uses) {
+  std::vector<std::string> found;
+  forEachAttribute(page, uses, [&](const PageAttribute& a) {
+    const char* use = a.use == kLink        ? "L"
+                      : a.use == kReference ? "R"
+                      : a.use == kAnchor    ? "A"
+                                            : "D";
+    found.push_back(std::string(use) + " " + std::string(a.name) + " " + std::string(a.value) +
+                    "@" + std::to_string(a.offset));
+  });
+  return found;
+}
+
+TEST(Links, ReferencesAndAnchorsBesideTheLinks) {
+  struct Case {
+    const char* name;
+    const char* page;
+    std::vector<std::string> found;
+  };
+  const std::vector<Case> cases = {
+      {"srcset candidates, descriptors passed over",
+       "<img srcset=\"a.png 1x, b.png (x, y) 2x,c.png,, d,e.png\">",
+       {"R srcset a.png@13", "R srcset b.png@23", "R srcset c.png@39", "R srcset d,e.png@47"}},
+      {"a srcset over lines, and one of one address",
+       "<source SrcSet='\n  a.png,\n  b.png 2x'><img srcset=x.png>",
+       {"R srcset a.png@19", "R srcset b.png@28", "R srcset x.png@50"}},
+      {"data of an object only, poster of any tag",
+       "<object data='o.svg'></object><div data='d.txt'><video poster=p.jpg src=v.mp4>",
+       {"R data o.svg@14", "R poster p.jpg@62", "L src v.mp4@72"}},
+      {"a form's target is no reference", "<form action='send.php'>", {}},
+      {"fragments are given, empty values are not",
+       "<a href='#top'><a href=''><img srcset=''>",
+       {"L href #top@9"}},
+      {"anchors as written: id of any tag, name of <a> only",
+       "<h2 ID=' Intro'><A name=x&amp;y><input name=q><p id>",
+       {"A id  Intro@8", "A name x&amp;y@24"}},
+      {"an empty id is an anchor too", "<p id=''>", {"A id @7"}},
+      {"a redirect: http-equiv of <meta> only",
+       "<META HTTP-EQUIV=Refresh content='0;URL=b.html'><p http-equiv=x>",
+       {"D http-equiv Refresh@17"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(attributesOf(c.page, kLink | kReference | kAnchor | kRedirect), c.found);
+  }
+  // Only the uses asked for; a crawl asks for links alone.
+  const char* page = "<a id=t href='a.html'><img srcset='b.png'>";
+  EXPECT_EQ(attributesOf(page, kLink), std::vector<std::string>{"L href a.html@14"});
+  EXPECT_EQ(attributesOf(page, kAnchor), std::vector<std::string>{"A id t@6"});
+  EXPECT_EQ(values(scanLinks(page)), Links{"a.html"});
+}
+
 TEST(Links, ANulByteEndsAValue) {
   using namespace std::string_literals;
   const std::string page = "<a href='a.html\0x'><a href='\0b.html'><a href=c.html>"s;

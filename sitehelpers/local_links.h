@@ -15,7 +15,8 @@ struct PageLink {
   // A local link's file, relative to the start folder, letters as written (resolveLink, its "."
   // and ".." parts resolved); empty for a fragment or a query alone, which names no file.
   text name;
-  text compared;  // the name lowered: the name the crawls compare
+  text compared;      // the name lowered: the name the crawls compare
+  size_t offset = 0;  // where the value begins in the page's bytes
 };
 
 class LinkResolver {
@@ -30,12 +31,19 @@ class LinkResolver {
   // value once (a value met again, in other letters too, is the same link).
   void forEachLink(const text& page_name, std::string_view page,
                    const std::function<void(const PageLink&)>& fn) const;
+  // The file that `value`, a local link of the page `page_name`, names: relative to the start
+  // folder, letters as written (resolveLink, its "." and ".." parts resolved); empty for a
+  // fragment or a query alone.
+  text nameOf(const text& page_name, std::string_view value) const;
   // The link of a name as the command line gives it, such as the start page's.
   PageLink linkOfName(const text& name) const;
   // The path of the file that a link's name leads to, under the start folder.
   text pathOf(const text& name) const;
 
  private:
+  // nameOf, for a page in the folder `page_directory`.
+  text nameIn(const text& page_directory, const text& value) const;
+
   text start_directory_;
   text root_directory_;
 };

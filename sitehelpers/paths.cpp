@@ -25,24 +25,6 @@ int hexDigit(char c) {
   return lowered >= 'a' && lowered <= 'f' ? lowered - 'a' + 10 : -1;
 }
 
-// The name with each "%" and two hex digits read as the byte they stand for, but for "%00": a
-// name holds no NUL byte.
-std::string percentDecoded(std::string_view name) {
-  std::string decoded;
-  decoded.reserve(name.size());
-  for (size_t i = 0; i < name.size(); ++i) {
-    const int high = name[i] == '%' && i + 2 < name.size() ? hexDigit(name[i + 1]) : -1;
-    const int low = high >= 0 ? hexDigit(name[i + 2]) : -1;
-    if (low < 0 || high + low == 0) {
-      decoded += name[i];
-      continue;
-    }
-    decoded += static_cast<char>(high * 16 + low);
-    i += 2;
-  }
-  return decoded;
-}
-
 // The UTF-8 bytes of a code point; those of U+FFFD for one that is no character, or for NUL.
 std::string utf8Of(uint32_t code) {
   if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) code = 0xFFFD;
@@ -93,7 +75,24 @@ std::string characterReference(std::string_view value, size_t at, size_t& length
   return utf8Of(code);
 }
 
-// The value with its character references read as the characters they stand for.
+}  // namespace
+
+std::string percentDecoded(std::string_view name) {
+  std::string decoded;
+  decoded.reserve(name.size());
+  for (size_t i = 0; i < name.size(); ++i) {
+    const int high = name[i] == '%' && i + 2 < name.size() ? hexDigit(name[i + 1]) : -1;
+    const int low = high >= 0 ? hexDigit(name[i + 2]) : -1;
+    if (low < 0 || high + low == 0) {
+      decoded += name[i];
+      continue;
+    }
+    decoded += static_cast<char>(high * 16 + low);
+    i += 2;
+  }
+  return decoded;
+}
+
 std::string referencesDecoded(std::string_view value) {
   if (value.find('&') == std::string_view::npos) return std::string(value);
   std::string decoded;
@@ -109,8 +108,6 @@ std::string referencesDecoded(std::string_view value) {
   }
   return decoded;
 }
-
-}  // namespace
 
 text changeExtension(const text& path, const text& extension) {
   if (path.is_empty()) return extension;

@@ -3,6 +3,9 @@
 // split; only "/" is ever inserted.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "runtime/array.h"
 #include "runtime/text.h"
 
@@ -29,6 +32,14 @@ text normalizePath(const text& name);
 // of two or more characters and ":" (https:, mailto:, tel:, javascript:, data:, file:...) or with
 // "//", or it holds "http://" or "ftp://" anywhere.
 bool isRemote(const text& value);
+
+// The value with its character references read as the characters they stand for, as a browser
+// reads an attribute: numeric ones ("&#45;", "&#x2D;", the ";" optional) in UTF-8; of the named
+// ones, the five of XML ("&amp;", "&lt;", "&gt;", "&quot;", "&apos;").
+std::string referencesDecoded(std::string_view value);
+// The value with each "%" and two hex digits read as the byte they stand for, but for "%00": a
+// name holds no NUL byte.
+std::string percentDecoded(std::string_view value);
 
 // The extensions that each tool treats as pages.
 const array& generatorPageTypes();  // the eleven of headwriter, compared in lower case

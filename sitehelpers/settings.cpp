@@ -112,6 +112,10 @@ array readSettingsFile(const text& file, Output& output, SettingsSeparator separ
                          " ignored, only the settings file beside the program sets it");
     } else if (known && key == "logfile") {
       output.setLogFile(log_file_path(programName(file).view(), text(value)));
+    } else if (std::find(keys.repeated.begin(), keys.repeated.end(), key) != keys.repeated.end()) {
+      dyn& values = settings.at(text(key));
+      if (!values.is(kind::array)) values = array();
+      values.as_array().push(text(value));
     } else {
       settings.set(text(key), text(value));
     }

@@ -19,11 +19,15 @@
 struct SettingsKeys {
   std::vector<std::string_view> known;
   std::function<text(std::string_view key, std::string_view value)> problem = nullptr;
+  // Known keys that a file may give on several lines, each adding one value: their values come
+  // as an array of texts, in file order (of any other key, the last line counts).
+  std::vector<std::string_view> repeated = {};
 };
 
-// The keys of the generator's settings file.
-inline const std::vector<std::string_view> kGeneratorKeys = {"logfile", "root",     "author",
-                                                             "robots",  "language", "revisit"};
+// The keys of the generator's settings file, which is also the site's own: `ignore` holds a
+// pattern of targets that headreader --check leaves out.
+inline const std::vector<std::string_view> kGeneratorKeys = {
+    "logfile", "root", "author", "robots", "language", "revisit", "ignore"};
 
 // Reads the settings file of `program_name` into an array keyed by key (values are texts). A
 // `logfile` line, when `keys` knows that key, sets the log file name of `output` instead, as

@@ -49,6 +49,21 @@ Read read(const ScratchDir& dir, const std::string& program, SettingsSeparator s
   return result;
 }
 
+// A repeated key gives every value of its lines, in order; of any other key the last line counts.
+TEST(Settings, ARepeatedKeyGivesEveryValue) {
+  ScratchDir dir;
+  dir.write("tool.ini", "ignore=*.pdf\nauthor=Ann\nignore = old/*\nauthor=Bea\n");
+  Output output(text("default.log"));
+  const array settings = readSettings(text(dir / "tool"), output, SettingsSeparator::equalsOnly,
+                                      {kGeneratorKeys, nullptr, {"ignore"}});
+  EXPECT_EQ(settings.get("author").to_text().str(), "Bea");
+  const dyn& ignore = settings.get("ignore");
+  ASSERT_TRUE(ignore.is(kind::array));
+  ASSERT_EQ(ignore.as_array().size(), 2);
+  EXPECT_EQ(ignore.as_array().value_at(0).to_text().str(), "*.pdf");
+  EXPECT_EQ(ignore.as_array().value_at(1).to_text().str(), "old/*");
+}
+
 TEST(Settings, LinesOfKeyAndValue) {
   struct Case {
     const char* name;

@@ -33,6 +33,11 @@ std::string parentOf(const std::string& path) {
   return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
+// The last part of a path.
+std::string_view fileOf(std::string_view path) {
+  return path.substr(path.find_last_of("/\\") + 1);
+}
+
 std::string joined(const std::string& folder, std::string_view part) {
   return (folder.ends_with('/') ? folder : folder + "/") + std::string(part);
 }
@@ -94,13 +99,14 @@ Site::Place Site::placeOf(const text& name) {
       walk = folder;
       step(walk, file);
     } else {
-      walk.real = joined(folder.real,
-                         std::string_view(entry.path).substr(entry.path.find_last_of("/\\") + 1));
+      const std::string_view found = fileOf(entry.path);
+      walk.real = joined(folder.real, found);
       walk.exists = entry.present;
+      walk.other_case = folder.other_case || (entry.present && found != file);
     }
   }
   const bool outside = walk.outside || (hasRoot() && !within(walk.real, root_));
-  return {walk.real, outside, !outside && walk.exists};
+  return {walk.real, outside, !outside && walk.exists, !outside && walk.exists && walk.other_case};
 }
 
 const Site::Walk& Site::walkToFolder(std::string_view folder) {
@@ -152,6 +158,7 @@ void Site::step(Walk& walk, std::string_view part) const {
         find_entry((walk.disk.empty() ? next : joined(walk.disk, part)).c_str());
     if (!entry.link_target.empty() && walk.links < kMostLinks) {
       ++walk.links;
+      walk.other_case = walk.other_case || fileOf(entry.path) != part;
       walk.disk.clear();
       if (is_rooted(text(entry.link_target))) walk.real = "/";
       walkThrough(walk, entry.link_target);
@@ -159,8 +166,9 @@ void Site::step(Walk& walk, std::string_view part) const {
       return;
     }
     if (entry.present && entry.link_target.empty()) {
-      const std::string_view found = entry.path;
-      walk.real = joined(walk.real, found.substr(found.find_last_of("/\\") + 1));
+      const std::string_view found = fileOf(entry.path);
+      walk.real = joined(walk.real, found);
+      walk.other_case = walk.other_case || found != part;
       if (!walk.disk.empty()) walk.disk = entry.path;
       return;
     }

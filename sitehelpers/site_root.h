@@ -50,6 +50,9 @@ class Site {
     std::string real;
     bool outside = false;
     bool exists = false;
+    // Some part of the name exists only in other letters (on a system whose names tell letter
+    // case apart), which a web server would not find.
+    bool other_case = false;
   };
   // The place of the file that `name` names from the start folder (letters as written; a part
   // that does not exist so is found without regard to letter case, as the tools open it).
@@ -67,9 +70,10 @@ class Site {
     // which the system looks up faster than a long real path; empty while the walk follows the
     // path that a symbolic link holds.
     std::string disk;
-    bool exists = true;    // every part so far names an entry
-    bool outside = false;  // the walk has left the root
-    int links = 0;         // symbolic links followed so far
+    bool exists = true;       // every part so far names an entry
+    bool outside = false;     // the walk has left the root
+    bool other_case = false;  // a part was found only in other letters
+    int links = 0;            // symbolic links followed so far
   };
   struct StringHash {
     using is_transparent = void;

@@ -110,10 +110,12 @@ TEST_F(SiteRootTest, NothingOutsideTheRootIsFollowedReadOrWritten) {
 TEST_F(SiteRootTest, CheckAndJsonNeverTellWhetherAnOutsidePathExists) {
   const Result check = run(headreader_, {"--check", "blog/index.html"});
   EXPECT_EQ(check.status, 1);
-  EXPECT_EQ(check.out,
-            "blog/index.html: ../../secret.html\nblog/index.html: ../out.html\n"
-            "blog/index.html: ../up/secret.html\nblog/index.html: ../up/secret.html#again\n"
-            "blog/index.html: ../../gone.html\n");
+  EXPECT_EQ(
+      check.out,
+      "../gone.html: outside the site, linked from 1 page (first: blog/index.html:3:172)\n"
+      "../secret.html: outside the site, linked from 1 page (first: blog/index.html:3:40)\n"
+      "out.html: outside the site, linked from 1 page (first: blog/index.html:3:73)\n"
+      "up/secret.html: outside the site, linked from 1 page (first: blog/index.html:3:100)\n");
   const Result json = run(headreader_, {"--json", "blog/index.html"});
   EXPECT_EQ(json.out.find("\"exists\":true,\"outside\""), std::string::npos);
   for (const char* path : {"blog/../../secret.html", "blog/../../gone.html"}) {

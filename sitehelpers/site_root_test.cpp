@@ -98,6 +98,20 @@ TEST_F(SiteWithLinks, ANameIsOutsideWhenItsPathLeavesTheRoot) {
   }
 }
 
+// A name found only in other letters, in any of its parts or through a link, is told so.
+TEST_F(SiteWithLinks, ANameFoundInOtherLettersIsTold) {
+  Site site(text(dir_ / "outer/site/blog/"), text(site_));
+  const std::vector<std::pair<const char*, bool>> cases = {
+      {"post.html", false},         {"../index.html", false},    {"../inner/post.html", false},
+      {"../INDEX.HTML", true},      {"../Blog/post.html", true}, {"../INNER/post.html", true},
+      {"../inner/Post.html", true}, {"../abs/POST.html", true},  {"Gone.html", false},
+  };
+  for (const auto& [name, other_case] : cases) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(site.placeOf(name).other_case, other_case);
+  }
+}
+
 TEST_F(SiteWithLinks, WithoutARootNothingIsOutside) {
   Site site(text(dir_ / "outer/site/blog/"), text());
   EXPECT_EQ(site.rootDirectory().str(), "");

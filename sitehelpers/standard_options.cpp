@@ -92,7 +92,13 @@ bool splitLongOptions(const std::vector<text>& args, std::initializer_list<LongO
       }
       value = args[++i];
     }
-    options.set(text(name), value);
+    if (option->repeated) {
+      dyn& values = options.at(text(name));
+      if (!values.is(kind::array)) values = array();
+      values.as_array().push(value);
+    } else {
+      options.set(text(name), value);
+    }
   }
   return true;
 }

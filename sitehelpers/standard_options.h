@@ -34,10 +34,12 @@ StandardOption findStandardOption(const std::vector<text>& args);
 struct LongOption {
   const char* name;
   bool takes_value = false;
+  bool repeated = false;  // each value kept: they come as an array of texts, in order
 };
 
 // Splits `args` (the program name first) into the long options of `accepted`, in `options` by name
-// with their values ("" for an option without one; of an option given twice, the last value),
+// with their values ("" for an option without one; of an option given twice, the last value, but
+// for a repeated one),
 // and the other arguments, in their order and the program name first, in `rest`; --help and
 // --version are left out of both. False, with the message in *err, when an argument begins with
 // "--" and is none of them, is given a value it takes none of, or lacks its value: the end of the

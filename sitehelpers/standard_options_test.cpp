@@ -59,6 +59,21 @@ TEST(StandardOptions, LongOptionsAndTheirValues) {
   EXPECT_EQ(rest, (std::vector<text>{"program", "-q", "page.html"}));
 }
 
+TEST(StandardOptions, EveryValueOfARepeatedOption) {
+  array options;
+  std::vector<text> rest;
+  std::string err;
+  ASSERT_TRUE(
+      splitLongOptions(commandLine({"--ignore", "*.pdf", "--check", "--ignore=old/*", "page.html"}),
+                       {{"--check"}, {"--ignore", true, true}}, options, rest, &err))
+      << err;
+  const dyn& values = options.get("--ignore");
+  ASSERT_TRUE(values.is(kind::array));
+  ASSERT_EQ(values.as_array().size(), 2);
+  EXPECT_EQ(values.as_array().value_at(0).to_text().str(), "*.pdf");
+  EXPECT_EQ(values.as_array().value_at(1).to_text().str(), "old/*");
+}
+
 TEST(StandardOptions, RefusedLongOptionsAreNamed) {
   struct Case {
     std::vector<const char*> arguments;
