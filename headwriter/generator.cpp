@@ -131,7 +131,10 @@ void printHeadwriterUsage(std::FILE* to) {
 
 ExitStatus Generator::run() {
   const bool writes = settings_.mode == RunMode::write;
-  if (!writes) current_folder_ = current_dir();
+  page_step_.mode = settings_.mode;
+  page_step_.view_only = settings_.view;
+  // A patch names the pages from where the run started.
+  if (!writes) page_step_.patch_folder = current_dir();
   // --check and --diff print only what they are asked for, and write nothing: no page, no log.
   output_.setSilent(!writes);
   const text program = program_path(options_.program);
