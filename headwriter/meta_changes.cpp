@@ -1,7 +1,5 @@
 #include "headwriter/meta_changes.h"
 
-#include <string_view>
-
 #include "runtime/text.h"
 
 namespace {

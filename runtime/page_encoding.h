@@ -6,7 +6,6 @@
 // into it as raw bytes.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 

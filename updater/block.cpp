@@ -7,7 +7,6 @@
 #include "runtime/files.h"
 #include "runtime/platform.h"
 #include "sitehelpers/page_rewrite.h"
-#include "sitehelpers/paths.h"
 #include "sitehelpers/standard_options.h"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "sitehelpers/output.h"
 #include "sitehelpers/project.h"
+#include "updater/block.h"
 
 void printUpdaterUsage(std::FILE* to) {
   const text title = text(kUpdaterTitle) + " - " + kWebAddress;

@@ -15,8 +15,8 @@
 
 #include "runtime/text.h"
 #include "sitehelpers/exit_status.h"
+#include "sitehelpers/page_rewrite.h"
 #include "sitehelpers/standard_options.h"
-#include "updater/block.h"
 #include "updater/targets.h"
 
 // The options of updater that begin with "--", besides --help and --version.
