@@ -343,7 +343,7 @@ size_t utf8_length(std::string_view s, size_t at) {
   const unsigned char high = first == 0xED ? 0x9F : first == 0xF4 ? 0x8F : 0xBF;
   if (byte(at + 1) < low || byte(at + 1) > high) return 0;
   for (size_t i = 2; i < length; ++i)
-    if ((byte(at + i) & 0xC0) != 0x80) return 0;
+    if (!is_utf8_continuation(s[at + i])) return 0;
   return length;
 }
 

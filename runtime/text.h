@@ -100,6 +100,11 @@ bool operator==(const text& t, bool b);
 
 std::ostream& operator<<(std::ostream& out, const text& t);
 
+// Whether `byte` continues a UTF-8 character rather than starting one.
+inline bool is_utf8_continuation(char byte) {
+  return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
 // The length of the well-formed UTF-8 character that starts at `at` in `s` (1 for an ASCII byte),
 // or 0 when the bytes there are none: a continuation byte, an overlong form, a surrogate, a code
 // point above U+10FFFF or a character cut short. REQUIRES: at < s.size().
