@@ -95,7 +95,7 @@ PageRewrite rewritePage(const text& path, const text& shown, const RewriteOption
   }
   result.outcome = PageOutcome::checked;
   if (result.change.changed) {
-    result.change.patch_name = patchName(disk_path, options.patch_folder);
+    result.change.patch_name = patchName(disk_path, options.patch_directory);
     if (options.mode == RunMode::diff)
       result.change.diff =
           unifiedDiff(result.change.patch_name.view(), result.bytes, result.new_bytes);

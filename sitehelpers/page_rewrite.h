@@ -63,7 +63,7 @@ struct RewriteOptions {
   // (headwriter -v, which shows what it would write).
   bool view_only = false;
   // --check and --diff: the folder that a patch's names are relative to (the current one).
-  text patch_folder;
+  text patch_directory;
 };
 
 // What happened to a page.

@@ -203,7 +203,7 @@ TEST(PageRewrite, CheckDiffAndViewWriteNothing) {
     RewriteOptions options;
     options.mode = c.mode;
     options.view_only = c.view_only;
-    options.patch_folder = "/work";
+    options.patch_directory = "/work";
     const StepRun changing = stepOn(files, PageEdit::rewrite(kNew), options);
     EXPECT_EQ(changing.result.outcome, c.outcome);
     EXPECT_FALSE(changing.result.failed());

@@ -238,9 +238,9 @@ text resolveLink(const text& page_directory, const text& value, const text& root
   return (root_relative ? root_directory : page_directory) + text(name.substr(start));
 }
 
-text patchName(const text& path, const text& current_folder) {
+text patchName(const text& path, const text& current_directory) {
   namespace fs = std::filesystem;
-  const fs::path current(current_folder.str());
+  const fs::path current(current_directory.str());
   fs::path name(path.str());
   // On Windows a path may name its drive, or only a root on the current drive ("\\site\\a.html");
   // a drive is the same drive whatever the case of its letter.

@@ -281,7 +281,7 @@ TEST(Paths, ResolveLinkDecodesEscapesAndLeadsFromTheRoot) {
 TEST(Paths, PatchNameIsRelativeToTheCurrentFolderWhereItCanBe) {
   const struct {
     const char* path;
-    const char* current_folder;
+    const char* current_directory;
     const char* name;
   } cases[] = {
       {"site/./sub/../a.html", "/work", "site/a.html"},
@@ -299,8 +299,8 @@ TEST(Paths, PatchNameIsRelativeToTheCurrentFolderWhereItCanBe) {
 #endif
   };
   for (const auto& c : cases)
-    EXPECT_EQ(patchName(c.path, c.current_folder).str(), c.name)
-        << c.path << " " << c.current_folder;
+    EXPECT_EQ(patchName(c.path, c.current_directory).str(), c.name)
+        << c.path << " " << c.current_directory;
 }
 
 }  // namespace

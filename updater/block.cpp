@@ -111,7 +111,7 @@ void reportTarget(const PageRewrite& target, Left left, const text& name, const 
       // A target that is there and could not be read is a failure, not an empty page, but for a
       // folder named like a page met while listing a folder.
       if (left == Left::empty_refused &&
-          !(options.listed_from_folder &&
+          !(options.listed_from_directory &&
             file_kind(existing_name(name.chars()).chars()).str() == "dir"))
         result.write_failed = true;
       return;
@@ -140,7 +140,7 @@ UpdateResult updateTargets(const array& targets, const BlockTags& tags, std::str
   RewriteOptions step;
   step.mode = options.mode;
   // A patch names the targets from the current folder.
-  if (options.mode != RunMode::write) step.patch_folder = current_dir();
+  if (options.mode != RunMode::write) step.patch_directory = current_dir();
   // After an interrupt, or once standard output is lost, no target is begun (the one under way has
   // ended).
   for (int32_t i = 0; i < targets.size() && !runMustStop(); ++i) {

@@ -47,7 +47,7 @@ struct UpdateResult {
 struct UpdateOptions {
   // The targets are the pages of a folder, where a sub-folder may just have a page's name: one
   // is reported "target empty" but is no failure (a named one is).
-  bool listed_from_folder = false;
+  bool listed_from_directory = false;
   RunMode mode = RunMode::write;  // --check and --diff tell on standard output, writing nothing
 };
 

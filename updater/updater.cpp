@@ -60,7 +60,7 @@ ExitStatus runUpdater(const UpdaterOptions& options) {
   if (!readSourceBlock(command.source, tags, output, block)) return kExitFailed;
   UpdateOptions update;
   update.mode = options.mode;
-  update.listed_from_folder = !command.from_list;
+  update.listed_from_directory = !command.from_list;
   const UpdateResult result = updateTargets(targets, tags, block, output, update);
   if (result.write_failed) return kExitFailed;
   return options.mode != RunMode::write && result.updated > 0 ? kExitChanges : kExitDone;
