@@ -269,6 +269,10 @@ TEST(Paths, ResolveLinkDecodesEscapesAndLeadsFromTheRoot) {
       // "&#;" is no reference, so its "#" begins the fragment.
       {"x&#45y&nbsp;&#0;&#;.html", "news/x-y&nbsp;\xEF\xBF\xBD&"},
       {"top&#35;part", "news/top"},
+      // As a browser reads them: 128 to 159 name the windows-1252 characters, digits run on.
+      {"a&#150;b&#x00000041;.html",
+       "news/a\xE2\x80\x93"
+       "bA.html"},
       {"/index.html", "../../index.html"},
       {"\\a%20b.html?x", "../../a b.html"},
   };
