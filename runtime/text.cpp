@@ -347,6 +347,25 @@ size_t utf8_length(std::string_view s, size_t at) {
   return length;
 }
 
+void utf8_append(char32_t c, std::string& out) {
+  assert(c <= 0x10FFFF);
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
 std::pair<uint32_t, size_t> utf8_decode(std::string_view s, size_t at) {
   const size_t length = utf8_length(s, at);
   if (length <= 1) return {static_cast<unsigned char>(s[at]), length};

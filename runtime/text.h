@@ -114,6 +114,9 @@ size_t utf8_length(std::string_view s, size_t at);
 // utf8_length gives it; for length 0 the point is the value of the byte at `at`.
 // REQUIRES: at < s.size().
 std::pair<uint32_t, size_t> utf8_decode(std::string_view s, size_t at);
+// Appends the UTF-8 bytes of the code point `c` to `out`. REQUIRES: c <= 0x10FFFF.
+void utf8_append(char32_t c, std::string& out);
+
 // `path` with `separator` between its parts: each "/" and "\" becomes it, and the joint of a
 // folder written with one and a name with the other ("\/" or "/\", as joining "c:\site\" and
 // "/index.html" gives) becomes one.

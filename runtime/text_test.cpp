@@ -331,7 +331,7 @@ TEST(Text, StreamWritesTheCharactersOnly) {
   EXPECT_EQ(out.str(), "a bc");
 }
 
-TEST(Text, Utf8CharactersAndTheirContinuationBytes) {
+TEST(Text, Utf8CharactersTheirBytesAndContinuationBytes) {
   const struct {
     std::string bytes;
     size_t length;
@@ -346,7 +346,14 @@ TEST(Text, Utf8CharactersAndTheirContinuationBytes) {
       {"\xF4\x90\x80\x80", 0},  // above U+10FFFF
       {"\xE2\x82", 0},          // cut short
   };
-  for (const auto& c : cases) EXPECT_EQ(utf8_length(c.bytes, 0), c.length) << c.bytes;
+  for (const auto& c : cases) {
+    EXPECT_EQ(utf8_length(c.bytes, 0), c.length) << c.bytes;
+    if (c.length == 0) continue;
+    // A well-formed character decodes to its code point, which encodes to its bytes again.
+    std::string again;
+    utf8_append(utf8_decode(c.bytes, 0).first, again);
+    EXPECT_EQ(again, c.bytes);
+  }
   for (const char byte : {'\x80', '\xA9', '\xBF'}) EXPECT_TRUE(is_utf8_continuation(byte));
   for (const char byte : {'a', '\x7F', '\xC0', '\xC3', '\xFF'})
     EXPECT_FALSE(is_utf8_continuation(byte));
