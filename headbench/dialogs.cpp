@@ -6,8 +6,8 @@
 
 namespace {
 
-QStringList askForFiles(QWidget* parent, QFileDialog::FileMode mode, const QString& folder) {
-  QFileDialog dialog(parent, {}, folder);
+QStringList askForFiles(QWidget* parent, QFileDialog::FileMode mode, const QString& directory) {
+  QFileDialog dialog(parent, {}, directory);
   dialog.setFileMode(mode);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   if (dialog.exec() != QDialog::Accepted) return {};
@@ -16,23 +16,23 @@ QStringList askForFiles(QWidget* parent, QFileDialog::FileMode mode, const QStri
 
 }  // namespace
 
-QString folderOf(const QString& path) {
+QString directoryOf(const QString& path) {
   if (path.isEmpty()) return {};
   const QFileInfo file(path);
   return file.dir().exists() ? file.absolutePath() : QString();
 }
 
-QString StandardDialogs::openPage(QWidget* parent, const QString& folder) {
-  const QStringList files = askForFiles(parent, QFileDialog::AnyFile, folder);
+QString StandardDialogs::openPage(QWidget* parent, const QString& directory) {
+  const QStringList files = askForFiles(parent, QFileDialog::AnyFile, directory);
   return files.isEmpty() ? QString() : files.first();
 }
 
-QStringList StandardDialogs::openPages(QWidget* parent, const QString& folder) {
-  return askForFiles(parent, QFileDialog::ExistingFiles, folder);
+QStringList StandardDialogs::openPages(QWidget* parent, const QString& directory) {
+  return askForFiles(parent, QFileDialog::ExistingFiles, directory);
 }
 
-QString StandardDialogs::saveFile(QWidget* parent, const QString& folder) {
-  return QFileDialog::getSaveFileName(parent, {}, folder, {}, nullptr,
+QString StandardDialogs::saveFile(QWidget* parent, const QString& directory) {
+  return QFileDialog::getSaveFileName(parent, {}, directory, {}, nullptr,
                                       QFileDialog::DontConfirmOverwrite);
 }
 

@@ -66,5 +66,5 @@ bool Ini::save() const {
     text.append(written.constData(), static_cast<size_t>(written.size()));
     text += '\n';
   }
-  return replaceFile(fileName, bytesOf(settingsBytes(text, encoding)));
+  return saveBytes(fileName, bytesOf(settingsBytes(text, encoding)));
 }

@@ -40,7 +40,7 @@ bool answerStandardOption(int argc, char* argv[]) {
 int main(int argc, char* argv[]) {
   if (answerStandardOption(argc, argv)) return 0;
   // Before Qt starts its threads; the files that headbench writes are replaced as the tools
-  // replace theirs (see replaceFile).
+  // replace theirs (see saveBytes).
   platform::init(platform::process_kind::window);
   QApplication app(argc, argv);
   try {

@@ -47,7 +47,7 @@ std::optional<QList<QByteArray>> readLogLines(const QString& path) {
   return lines;
 }
 
-bool replaceFile(const QString& path, const QByteArray& bytes) {
+bool saveBytes(const QString& path, const QByteArray& bytes) {
   return save_bytes(QFile::encodeName(path).constData(),
                     std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
@@ -55,5 +55,5 @@ bool replaceFile(const QString& path, const QByteArray& bytes) {
 bool writeLines(const QString& path, const QList<QByteArray>& lines) {
   QByteArray bytes;
   for (const QByteArray& line : lines) bytes += line + '\n';
-  return replaceFile(path, bytes);
+  return saveBytes(path, bytes);
 }

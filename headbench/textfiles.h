@@ -37,7 +37,7 @@ std::optional<QList<QByteArray>> readLogLines(const QString& path);
 // new file, the file is written in place, its new length reserved first. Yields false when the
 // file cannot be written; the old content then stays. A file that its permission bits or access
 // list make read-only is never replaced (for the superuser: one whose owner has no write bit).
-bool replaceFile(const QString& path, const QByteArray& bytes);
+bool saveBytes(const QString& path, const QByteArray& bytes);
 
-// Replaces the file with the lines, each followed by a line feed, as replaceFile does.
+// Replaces the file with the lines, each followed by a line feed, as saveBytes does.
 bool writeLines(const QString& path, const QList<QByteArray>& lines);

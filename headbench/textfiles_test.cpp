@@ -73,17 +73,17 @@ TEST_F(TextFilesTest, WriteLinesEndsEveryLineKeepingBytes) {
   EXPECT_EQ(readBytes(path), "");  // an empty list gives an empty file
 }
 
-TEST_F(TextFilesTest, ReplaceFileReplacesAndCreatesWithoutLeftovers) {
-  ASSERT_TRUE(replaceFile(path, "new\n"));
+TEST_F(TextFilesTest, SaveBytesReplacesAndCreatesWithoutLeftovers) {
+  ASSERT_TRUE(saveBytes(path, "new\n"));
   EXPECT_EQ(readBytes(path), "new\n");
-  ASSERT_TRUE(replaceFile(path, "newer\n"));
+  ASSERT_TRUE(saveBytes(path, "newer\n"));
   EXPECT_EQ(readBytes(path), "newer\n");
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"log.txt"});
 }
 
 // headbench writes its files as the tools write pages: one that holds the bytes already keeps its
 // date.
-TEST_F(TextFilesTest, ReplaceFileLeavesAFileThatHoldsTheBytesAlone) {
+TEST_F(TextFilesTest, SaveBytesLeavesAFileThatHoldsTheBytesAlone) {
   writeBytes(path, "same\n");
   const QDateTime old = QDateTime::fromSecsSinceEpoch(1000000000);
   {
@@ -91,29 +91,29 @@ TEST_F(TextFilesTest, ReplaceFileLeavesAFileThatHoldsTheBytesAlone) {
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
   }
-  ASSERT_TRUE(replaceFile(path, "same\n"));
+  ASSERT_TRUE(saveBytes(path, "same\n"));
   EXPECT_EQ(QFileInfo(path).lastModified(), old);
-  ASSERT_TRUE(replaceFile(path, "other\n"));
+  ASSERT_TRUE(saveBytes(path, "other\n"));
   EXPECT_NE(QFileInfo(path).lastModified(), old);
 }
 
-TEST_F(TextFilesTest, ReplaceFileKeepsPermissionBits) {
+TEST_F(TextFilesTest, SaveBytesKeepsPermissionBits) {
   writeBytes(path, "old");
   const auto permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                            QFileDevice::ReadGroup | QFileDevice::ExeOwner;
   ASSERT_TRUE(QFile::setPermissions(path, permissions));
-  ASSERT_TRUE(replaceFile(path, "new"));
+  ASSERT_TRUE(saveBytes(path, "new"));
   EXPECT_EQ(QFile::permissions(path) &
                 ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
             permissions);
 }
 
-TEST_F(TextFilesTest, ReplaceFileFollowsASymbolicLink) {
+TEST_F(TextFilesTest, SaveBytesFollowsASymbolicLink) {
   const QString target = dir.filePath("target.txt");
   const QString link = dir.filePath("link.txt");
   writeBytes(target, "old");
   ASSERT_TRUE(QFile::link(target, link));
-  ASSERT_TRUE(replaceFile(link, "new"));
+  ASSERT_TRUE(saveBytes(link, "new"));
   EXPECT_TRUE(QFileInfo(link).isSymLink());
   EXPECT_EQ(readBytes(target), "new");
 }
@@ -126,14 +126,14 @@ TEST_F(TextFilesTest, ReadOnlyFileStaysAsItIs) {
   for (const auto permissions : readOnlyForTheOwner) {
     writeBytes(path, "old");
     ASSERT_TRUE(QFile::setPermissions(path, permissions));
-    EXPECT_FALSE(replaceFile(path, "new"));
+    EXPECT_FALSE(saveBytes(path, "new"));
     EXPECT_FALSE(writeLines(path, {"new"}));
     EXPECT_EQ(readBytes(path), "old");
     ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
   }
 }
 
-TEST_F(TextFilesTest, ReplaceFileWritesInPlaceWhereTheFolderRefusesNewFiles) {
+TEST_F(TextFilesTest, SaveBytesWritesInPlaceWhereTheFolderRefusesNewFiles) {
   writeBytes(path, "old");
   ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
   if (QFileInfo(dir.path()).isWritable()) {
@@ -141,7 +141,7 @@ TEST_F(TextFilesTest, ReplaceFileWritesInPlaceWhereTheFolderRefusesNewFiles) {
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     GTEST_SKIP() << "this user (the superuser) may write into any folder";
   }
-  EXPECT_TRUE(replaceFile(path, "new"));
+  EXPECT_TRUE(saveBytes(path, "new"));
   QFile::setPermissions(dir.path(),
                         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   EXPECT_EQ(readBytes(path), "new");

@@ -263,8 +263,8 @@ void TForm1::showStoredLanguage() {
 }
 
 // The folder of the page typed in the edit box, where the file dialogs open.
-QString TForm1::pageFolder() const {
-  return folderOf(Edit->text());
+QString TForm1::pageDirectory() const {
+  return directoryOf(Edit->text());
 }
 
 // The language to store: the bytes that the settings file holds already when the box shows them
@@ -277,7 +277,7 @@ QByteArray TForm1::languageSetting() const {
 }
 
 void TForm1::Button2Click() {
-  const QString page = dialogs.openPage(this, pageFolder());
+  const QString page = dialogs.openPage(this, pageDirectory());
   if (page.isEmpty()) return;
   currentPage = page;
   Edit->setText(page);
@@ -313,7 +313,7 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Save1Click() {
-  const QString fileName = dialogs.saveFile(this, pageFolder());
+  const QString fileName = dialogs.saveFile(this, pageDirectory());
   if (!fileName.isEmpty()) saveResults(fileName);
 }
 

@@ -80,7 +80,7 @@ class TForm1 : public QMainWindow {
                           QWidget* parent, const QSize& designed, void (TForm1::*handler)());
   QCheckBox* makeCheckBox(const char* name, const QString& caption, bool ticked, bool& flag);
 
-  QString pageFolder() const;
+  QString pageDirectory() const;
   QByteArray languageSetting() const;
   void runTool(const QString& program, const QString& logFile, const QString& options);
   void finishRun(RunEnd end, int status);

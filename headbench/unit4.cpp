@@ -160,8 +160,8 @@ void TFileList::createListPanel() {
 }
 
 // The folder of the list last loaded or saved, where the file dialogs open.
-QString TFileList::listFolder() const {
-  return folderOf(TutorProject.name());
+QString TFileList::listDirectory() const {
+  return directoryOf(TutorProject.name());
 }
 
 int TFileList::selectedRow() const {
@@ -179,7 +179,7 @@ void TFileList::moveSelected(int step) {
 }
 
 void TFileList::addPageButtonClick() {
-  for (const QString& file : dialogs.openPages(this, listFolder())) {
+  for (const QString& file : dialogs.openPages(this, listDirectory())) {
     // The name, as UTF-8, written as linkpager writes it, so that no name breaks the line.
     const std::string name = QFileInfo(file).fileName().toStdString();
     const std::string line = "<a href=\"" + hrefValue(name) + "\">" + linkText(name) + "</a>";
@@ -206,7 +206,7 @@ void TFileList::newListButtonClick() {
 }
 
 void TFileList::loadListButtonClick() {
-  const QStringList files = dialogs.openPages(this, listFolder());
+  const QStringList files = dialogs.openPages(this, listDirectory());
   if (files.isEmpty()) return;
   const QString& name = files.first();
   listField->setText(name);
@@ -220,7 +220,7 @@ void TFileList::loadListButtonClick() {
 }
 
 void TFileList::saveListButtonClick() {
-  const QString name = dialogs.saveFile(this, listFolder());
+  const QString name = dialogs.saveFile(this, listDirectory());
   if (name.isEmpty()) return;
   TutorProject.setName(name);
   listField->setText(name);

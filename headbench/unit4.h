@@ -35,7 +35,7 @@ class TFileList : public QDialog {
   void createListPanel();
   QPushButton* makeButton(const char* name, const QString& caption, QWidget* parent,
                           const QSize& designed, void (TFileList::*handler)());
-  QString listFolder() const;
+  QString listDirectory() const;
   int selectedRow() const;
   void moveSelected(int step);
 

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "runtime/disk.h"
 #include "testsupport/command_line.h"
+#include "testsupport/failing_disk.h"
+#include "testsupport/memory_disk.h"
 
 namespace {
 
@@ -75,6 +78,44 @@ TEST(ReadOptions, UsageErrors) {
     EXPECT_FALSE(parseHeadreaderOptions(commandLine(c.words), &options, &err)) << c.words.size();
     EXPECT_EQ(err, c.message);
   }
+}
+
+}  // namespace
+
+namespace {
+
+using testsupport::failing_disk;
+using testsupport::memory_disk;
+
+// The report run in-process on a site in memory (testsupport/memory_disk.h): the pages it reads,
+// in crawl order, each once, the links that lead nowhere, and a page that cannot be read.
+TEST(Report, ReadsThePagesOfTheSiteInMemoryEachOnce) {
+  memory_disk files;
+  files.put("site/index.html",
+            "<head><meta name=\"author\" content=\"Ann\"></head>\n<a href=\"a.html\">a</a> "
+            "<a href=\"sub/b.html\">b</a> <a href=\"http://example.org/\">x</a> "
+            "<a href=\"bad.html\">u</a>\n");
+  files.put("site/a.html", "<head></head><a href=\"INDEX.html\">i</a>\n");
+  files.put("site/sub/b.html",
+            "<head></head><a href=\"../a.html\">a</a><a href=\"gone.html\">g</a>\n");
+  files.put("site/bad.html", "<head><meta name=\"robots\" content=\"none\"></head>\n");
+  failing_disk disk(files);
+  disk.fail_reads("bad.html", "Input/output error");
+  const use_disk in_use(disk);
+  HeadreaderOptions options;
+  std::string err;
+  ASSERT_TRUE(parseHeadreaderOptions(commandLine({"-m", "site/index.html"}), &options, &err));
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(runHeadreader(options), kExitDone);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Headreader. A Talvane program.\n"
+            "\nsite/index.html\n---------------\nAUTHOR : Ann\n"
+            "\nsite/a.html\n-----------\n*** No any meta tag ***\n"
+            "\nsite/sub/b.html\n---------------\n*** No any meta tag ***\n"
+            "sub/gone.html no found\n"
+            // A page that cannot be read is a page without metas and links.
+            "\nsite/bad.html\n-------------\n*** No any meta tag ***\n"
+            "\nList of parsed files:\na.html\nbad.html\nindex.html\nsub/b.html\n4 pages\n");
 }
 
 }  // namespace

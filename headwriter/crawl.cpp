@@ -16,9 +16,9 @@
 //   changes neither the order nor the set of pages that the crawl meets.
 #include <algorithm>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <utility>
 
 #include "headwriter/generator.h"
@@ -30,12 +30,10 @@
 #include "sitehelpers/links.h"
 #include "sitehelpers/local_links.h"
 #include "sitehelpers/ordered_work.h"
-#include "sitehelpers/page_file.h"
 #include "sitehelpers/page_header.h"
 #include "sitehelpers/paths.h"
 #include "sitehelpers/progress_line.h"
 #include "sitehelpers/standard_options.h"
-#include "sitehelpers/unified_diff.h"
 
 void Generator::crawl() {
   const unsigned workers = OrderedWork<ProcessedPage>::workersForThisMachine();
@@ -102,27 +100,16 @@ void Generator::finishPage(const ProcessedPage& page) {
   }
   if (page.processed) parsed_pages_.push(page.name.lower().trim());
   page_count_ += page.processed;
-  if (page.not_written) failures_ = true;
+  if (!page.problem.is_empty()) failures_ = true;
   if (settings_.mode != RunMode::write) reportChange(page);
   followLinks(page.links, page.links_depth);
 }
 
 void Generator::reportChange(const ProcessedPage& page) {
-  if (page.not_written) {
-    // The lines that say why, which a run would print.
-    const array& lines = page.output.logLines();
-    for (int32_t i = 0; i < lines.size(); ++i)
-      if (lines.value_at(i).as_text().view().starts_with("Take note: "))
-        writeShown(stderr, lines.value_at(i).as_text().view());
-  }
-  if (!page.would_change) return;
-  changes_ = true;
-  if (settings_.mode == RunMode::check) {
-    writeShown(stdout, quotedName(page.patch_name.view()) + "\n");
-    for (const std::string& line : page.meta_changes) writeShown(stdout, "  " + line + "\n");
-  } else {
-    writeShown(stdout, page.diff, true);
-  }
+  // The line that says why, which a run would print.
+  if (!page.problem.is_empty()) writeShown(stderr, ("Take note: " + page.problem + "\n").view());
+  changes_ = changes_ || page.change.changed;
+  printPageChange(page.change, settings_.mode);
 }
 
 void Generator::processPage(const text& page_name, int32_t depth, bool outside,
@@ -135,55 +122,39 @@ void Generator::processPage(const text& page_name, int32_t depth, bool outside,
     output.print(outsideLine(page_name.lower()));
     return;
   }
-  // The name as the page or the user wrote it opens the file; a page found without regard to
-  // letter case is rewritten under the name it has. Reports show the name in lower case.
+  // The name as the page or the user wrote it opens the file (see rewritePage); reports show the
+  // name in lower case. The page is read once; its bytes serve the head reader, the merge and the
+  // link scan. Its date comes with its bytes, without a message of its own: a page that cannot
+  // be read is already named once, by the line that says it is not rewritten.
   const text full_path = resolver_.pathOf(page_name);
-  const text disk_path = existing_name(full_path.chars());
   const text shown = shown_path(full_path.lower());
-  // The page is read once; its bytes serve the head reader, the merge and the link scan.
-  // The page's date comes with its bytes, without a message of its own: a page that cannot be
-  // read is already named once, by the line that says it is not rewritten.
-  std::string bytes;
-  int64_t page_time = 0;
-  text refusal;
-  // A run that writes holds the page's lock until the page is replaced (below), so that another
-  // run of the suite does not replace it in between; one that only shows (-v) takes none, and
-  // changes nothing beside the page either.
-  page_lock lock;
-  const bool writes = settings_.mode == RunMode::write && !settings_.view;
-  if (readPageForRewrite(disk_path, bytes, &refusal, &page_time, writes ? &lock : nullptr) ==
-      PageRead::missing) {
+  std::optional<head_reading> head;
+  const auto build = [&](const PageText& read) {
+    head = read_head(read.bytes, page_encoding_of(read.bytes));
+    printPageHeader(output, shown, settings_.display ? &head->metas : nullptr, "Before:");
+    result.processed = 1;
+    MetaPage meta_page(read.bytes, *head, read.modified, settings_, output);
+    return meta_page.buildMetas(settings_.display, read.why_not);
+  };
+  PageRewrite page = rewritePage(full_path, shown, page_step_, build);
+  if (page.outcome == PageOutcome::missing) {
     output.print("Take note: " + page_name.lower() + " not found");
     return;
   }
-  const head_reading head = read_head(bytes, page_encoding_of(bytes));
-  printPageHeader(output, shown, settings_.display ? &head.metas : nullptr, "Before:");
-  result.processed = 1;
-
-  // The links are those of the page as the file now holds it: the bytes written, or the bytes
-  // read when the page was not written. Only one of the two is kept for the link scan.
-  std::string on_disk;
-  bool written = false;
-  {
-    MetaPage page(disk_path, shown, bytes, head, page_time, settings_, output);
-    page.buildMetas(settings_.display, refusal, &lock);
-    result.not_written = page.notWritten();
-    written = page.written();
-    if (settings_.mode != RunMode::write && page.wouldChange()) {
-      result.would_change = true;
-      result.patch_name = patchName(disk_path, current_folder_);
-      if (settings_.mode == RunMode::diff)
-        result.diff = unifiedDiff(result.patch_name.view(), bytes, page.newBytes());
-      if (options_.verbose)
-        result.meta_changes = metaChangeLines(head.metas, head_metas_of_bytes(page.newBytes()));
-    }
-    if (depth > 0 && written) on_disk = page.takeWrittenBytes();
+  if (page.failed()) {
+    output.print("Take note: " + page.problem);
+    result.problem = page.problem;
+  }
+  if (page.change.changed && settings_.mode != RunMode::write) {
+    result.change = std::move(page.change);
+    if (options_.verbose)
+      result.change.details = metaChangeLines(head->metas, head_metas_of_bytes(page.new_bytes));
   }
   if (depth <= 0) return;
-  if (written)
-    bytes = std::string();
-  else
-    on_disk = std::move(bytes);
+  // The links are those of the page as the file now holds it: the bytes written, or the bytes
+  // read when the page was not written. Only one of the two is kept for the link scan.
+  const std::string on_disk = std::move(page.onDisk());
+  page = PageRewrite();
   result.links = localLinks(page_name, on_disk);
   result.links_depth = depth - 1;
 }

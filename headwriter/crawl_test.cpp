@@ -23,24 +23,27 @@ std::string pageLinking(const std::vector<std::string>& links) {
   return page + "</body></html>\n";
 }
 
-// What a run of headwriter with `options` from site/index.html prints, on the disk `on`, and its
-// status.
+// What a run of headwriter with `options` from `page` prints, on the disk `on`, and its status.
 struct CrawlRun {
   std::string out;
   ExitStatus status;
+  std::string err;
 };
 
-CrawlRun headwriterOn(disk& on, const std::vector<std::string>& options) {
+CrawlRun headwriterOn(disk& on, const std::vector<std::string>& options,
+                      const char* page = "site/index.html") {
   const use_disk in_use(on);
   std::vector<text> args{"/bin/headwriter"};
   for (const std::string& option : options) args.push_back(text(option));
-  args.push_back(text("site/index.html"));
+  args.push_back(text(page));
   HeadwriterOptions parsed;
   std::string err;
   EXPECT_TRUE(parseHeadwriterOptions(args, &parsed, &err)) << err;
   testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   const ExitStatus status = runHeadwriter(parsed);
-  return {testing::internal::GetCapturedStdout(), status};
+  const std::string messages = testing::internal::GetCapturedStderr();
+  return {testing::internal::GetCapturedStdout(), status, messages};
 }
 
 bool rewritten(const std::optional<std::string>& bytes) {
@@ -103,6 +106,27 @@ TEST(Crawl, GoesOnPastEveryPageThatCannotBeWritten) {
   // Left with the first half of its new bytes.
   EXPECT_FALSE(files.bytes_of("site/damaged.html")->ends_with("</html>\n"));
   EXPECT_TRUE(files.bytes_of("site/damaged.html")->starts_with("<html><head>\n"));
+}
+
+// --check names each page that a run would change, and says on standard error why a page could
+// not be worked out; it takes no lock, so a page that another run holds is checked as it stands.
+TEST(Crawl, CheckNamesThePagesThatWouldChangeAndWhatCannotBeWorkedOut) {
+  memory_disk files;
+  files.put("site/index.html", pageLinking({"nul.html", "locked.html", "settled.html"}));
+  files.put("site/nul.html", std::string("<head></head>\0\n", 15));
+  files.put("site/locked.html", pageLinking({}));
+  files.lock_by_another_run("site/locked.html");
+  files.put("site/settled.html", pageLinking({}));
+  ASSERT_EQ(headwriterOn(files, {"-q", "-r"}, "site/settled.html").status, kExitDone);
+  const std::string settled = *files.bytes_of("site/settled.html");
+
+  const CrawlRun run = headwriterOn(files, {"--check"});
+  EXPECT_EQ(run.status, kExitFailed);
+  EXPECT_EQ(run.out, "site/index.html\nsite/locked.html\n");
+  EXPECT_EQ(run.err, "Take note: site/nul.html not rewritten, it holds a NUL byte\n");
+  EXPECT_EQ(files.bytes_of("site/index.html"),
+            pageLinking({"nul.html", "locked.html", "settled.html"}));
+  EXPECT_EQ(files.bytes_of("site/settled.html"), settled);
 }
 
 }  // namespace

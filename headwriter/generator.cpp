@@ -131,7 +131,10 @@ void printHeadwriterUsage(std::FILE* to) {
 
 ExitStatus Generator::run() {
   const bool writes = settings_.mode == RunMode::write;
-  if (!writes) current_folder_ = current_dir();
+  page_step_.mode = settings_.mode;
+  page_step_.view_only = settings_.view;
+  // A patch names the pages from where the run started.
+  if (!writes) page_step_.patch_directory = current_dir();
   // --check and --diff print only what they are asked for, and write nothing: no page, no log.
   output_.setSilent(!writes);
   const text program = program_path(options_.program);
@@ -191,20 +194,20 @@ void Generator::startRefused(const char* why) {
 
 bool Generator::findRoot(const array& settings) {
   const text named = !options_.root.is_empty() ? options_.root : settings.get("root").to_text();
-  const text start_folder = splitPath(options_.page).get(0).to_text();
-  if (findSiteRoot(named, start_folder, root_) == RootSearch::missing) {
+  const text start_directory = splitPath(options_.page).get(0).to_text();
+  if (findSiteRoot(named, start_directory, root_) == RootSearch::missing) {
     writeShown(stderr, ("Root folder " + named + " not found\n").view());
     return false;
   }
-  site_ = Site(start_folder, root_);
+  site_ = Site(start_directory, root_);
   return true;
 }
 
 bool Generator::readSiteSettings(const text& program, array& settings) {
-  const text folder = splitPath(options_.page).get(0).to_text();
+  const text directory = splitPath(options_.page).get(0).to_text();
   const bool named = !options_.settings_file.is_empty();
   const text file = named ? options_.settings_file
-                          : siteSettingsFile(folder, current_dir(), "headwriter.ini", root_);
+                          : siteSettingsFile(directory, current_dir(), "headwriter.ini", root_);
   if (file.is_empty()) return true;
   if (!file_exists(file.chars())) return false;
   // The file beside the program is the default one, read already.

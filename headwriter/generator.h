@@ -9,11 +9,11 @@
 
 #include "headwriter/meta_page.h"
 #include "runtime/array.h"
-#include "runtime/files.h"
 #include "runtime/text.h"
 #include "sitehelpers/exit_status.h"
 #include "sitehelpers/local_links.h"
 #include "sitehelpers/output.h"
+#include "sitehelpers/page_rewrite.h"
 #include "sitehelpers/site_root.h"
 #include "sitehelpers/standard_options.h"
 #include "sitehelpers/visited_pages.h"
@@ -67,20 +67,18 @@ class Generator {
   };
   // What processing one queued page gives: its lines and what the crawl goes on with.
   struct ProcessedPage {
-    text name;                 // the page's name as queued
-    Output output{text()};     // its lines, kept (the log switch is on) until they are printed
-    int32_t processed = 0;     // 1 when the page was processed, 0 when it was skipped
-    bool not_written = false;  // it should have been written and could not be
+    text name;              // the page's name as queued
+    Output output{text()};  // its lines, kept (the log switch is on) until they are printed
+    int32_t processed = 0;  // 1 when the page was processed, 0 when it was skipped
+    // A page that should have been written and could not be: the line that says why, after
+    // "Take note: ", which a run prints among the page's lines and --check and --diff on
+    // standard error.
+    text problem;
     // When its links are followed: each distinct local link, worked out on the page's own
     // thread, so that the crawl's thread only looks it up among the pages met and queues it.
     std::vector<FoundLink> links;
     int32_t links_depth = 0;  // the depth of the pages it links to
-    // What --check and --diff report: whether a run would change the page, its name for a
-    // patch (relative to the current folder) and, for --diff, how.
-    bool would_change = false;
-    text patch_name;
-    std::string diff;
-    std::vector<std::string> meta_changes;  // --check --verbose: "name: old -> new"
+    PageChange change;        // what --check and --diff report of it
   };
 
   // Processes one queued page into `page`; a page outside the site only gets its line. It reads
@@ -111,8 +109,8 @@ class Generator {
   bool findRoot(const array& settings);
   // Prints that the start page is not worked on, and why ("not found"), and fails the run.
   void startRefused(const char* why);
-  // What --check or --diff prints of a processed page, on standard output, and the lines that
-  // say why a page could not be worked out, on standard error.
+  // What --check or --diff prints of a processed page, on standard output, and the line that
+  // says why a page could not be worked out, on standard error.
   void reportChange(const ProcessedPage& page);
 
   const HeadwriterOptions options_;
@@ -135,7 +133,7 @@ class Generator {
   int64_t queued_pages_ = 0;  // names of a page type among page_queue_
   bool failures_ = false;
   bool changes_ = false;           // --check and --diff: some page would change
-  text current_folder_;            // where the run started, for the names of a patch
+  RewriteOptions page_step_;       // how each page is read and written (or checked)
   text site_settings_used_;        // the site's settings file that was read, if any
   bool settings_refused_ = false;  // the site's settings file was not read for its owner or rights
 };

@@ -1,7 +1,5 @@
 #include "headwriter/meta_changes.h"
 
-#include <string_view>
-
 #include "runtime/text.h"
 
 namespace {
@@ -23,8 +21,7 @@ std::string shown(const text* value) {
   std::string line;
   size_t characters = 0;
   for (char c : trim_view(value->view())) {
-    const bool continues = (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-    if (!continues && ++characters > kShownCharacters) return line + "...";
+    if (!is_utf8_continuation(c) && ++characters > kShownCharacters) return line + "...";
     line += c == '\n' || c == '\r' || c == '\t' ? ' ' : c;
   }
   return line;

@@ -5,18 +5,10 @@
 #include "headwriter/meta_tags.h"
 #include "runtime/files.h"
 #include "runtime/page_encoding.h"
-#include "sitehelpers/page_file.h"
 
-MetaPage::MetaPage(const text& path, const text& shown_path, std::string_view bytes,
-                   const head_reading& head, int64_t page_time, const GeneratorSettings& settings,
-                   Output& output)
-    : bytes_(bytes),
-      head_(head),
-      path_(path),
-      shown_path_(shown_path),
-      page_time_(page_time),
-      settings_(settings),
-      output_(output) {}
+MetaPage::MetaPage(std::string_view bytes, const head_reading& head, int64_t page_time,
+                   const GeneratorSettings& settings, Output& output)
+    : bytes_(bytes), head_(head), page_time_(page_time), settings_(settings), output_(output) {}
 
 array MetaPage::newMetas() const {
   const page_encoding& encoding = head_.encoding;
@@ -36,31 +28,13 @@ array MetaPage::newMetas() const {
   return settleMetas(bytes_, head_, merged);
 }
 
-void MetaPage::buildMetas(bool display, const text& refusal, page_lock* lock) {
+PageEdit MetaPage::buildMetas(bool display, const text& refusal) {
   const array new_metas = newMetas();
   if (display || settings_.view) printNow(new_metas);
-  if (settings_.view && settings_.mode == RunMode::write) return;
-  const text why_not = !refusal.is_empty()        ? refusal
-                       : head_.head_end_swallowed ? text("a meta tag in its head runs past </head>")
-                                                  : text();
-  if (!why_not.is_empty()) {
-    output_.print("Take note: " + shown_path_ + " not rewritten, " + why_not);
-    not_written_ = true;
-    return;
-  }
-  output_bytes_ = rewriteMetas(bytes_, head_, new_metas);
-  would_change_ = output_bytes_ != bytes_;
-  if (settings_.mode == RunMode::write) writePage(lock);
-}
-
-void MetaPage::writePage(page_lock* lock) {
-  write_failure failure;
-  written_ = lock && lock->held() ? save_locked_bytes(*lock, output_bytes_, &failure)
-                                  : save_bytes(path_.chars(), output_bytes_, &failure);
-  if (!written_) {
-    output_.print("Take note: " + notWrittenLine(shown_path_, failure));
-    not_written_ = true;
-  }
+  if (settings_.view && settings_.mode == RunMode::write) return PageEdit::leave();
+  if (!refusal.is_empty()) return PageEdit::refuse(refusal);
+  if (head_.head_end_swallowed) return PageEdit::refuse("a meta tag in its head runs past </head>");
+  return PageEdit::rewrite(rewriteMetas(bytes_, head_, new_metas));
 }
 
 void MetaPage::printNow(const array& new_metas) {

@@ -1,26 +1,19 @@
 // MetaPage: the work on one processed page, step by step. It works out the page's description
 // and keywords (description.h, keywords.h), merges them with the page's meta tags and the
-// configured defaults and settles them (meta_tags.h), prints the result, and rewrites the page
-// (rewriteMetas), which it then writes: the page file is replaced atomically.
+// configured defaults and settles them (meta_tags.h), prints the result, and rewrites the page's
+// bytes (rewriteMetas), which the page step (sitehelpers/page_rewrite.h) then writes.
 #pragma once
 
-#include <cassert>
-#include <string>
+#include <cstdint>
 #include <string_view>
-#include <utility>
 
 #include "headwriter/stop_words.h"
 #include "runtime/array.h"
 #include "runtime/head_metas.h"
 #include "runtime/text.h"
 #include "sitehelpers/output.h"
+#include "sitehelpers/page_rewrite.h"
 #include "sitehelpers/settings.h"
-
-class page_lock;  // a page held from its reading to its replacing (files.h)
-
-// What a run does with the pages it works out: rewrite them, or only tell which it would change
-// (--check) or how (--diff), writing nothing.
-enum class RunMode { write, check, diff };
 
 // The run-wide values that the page processing reads.
 struct GeneratorSettings {
@@ -34,37 +27,18 @@ struct GeneratorSettings {
 
 class MetaPage {
  public:
-  // `path` is the page file's name on the disk, `shown_path` the name its messages print.
   // `bytes` are the page file's bytes, `head` their head as read_head reads it; `page_time` is
   // the file's modification time as it was read (0 when it could not be read).
   // REQUIRES: `bytes` and `head` outlive the page object (it keeps a view of them).
-  MetaPage(const text& path, const text& shown_path, std::string_view bytes,
-           const head_reading& head, int64_t page_time, const GeneratorSettings& settings,
-           Output& output);
+  MetaPage(std::string_view bytes, const head_reading& head, int64_t page_time,
+           const GeneratorSettings& settings, Output& output);
 
   // Merges the page's metas, prints the "Now:" block when `display` or the view switch is on,
-  // and rewrites the page unless the view switch is on. `refusal` is empty when the bytes are the
-  // file as it was and hold no NUL byte; otherwise, and when a quote left open in the head runs
-  // past its end, the page is left untouched and a line saying so, with the reason, is printed.
-  // With a held `lock` (readPageForRewrite), the page is replaced through it, only while it is
-  // still the file that was read; else by its path.
-  void buildMetas(bool display, const text& refusal, page_lock* lock = nullptr);
-
-  // Whether the page should have been written and could not be.
-  bool notWritten() const { return not_written_; }
-  // Whether buildMetas wrote the page.
-  bool written() const { return written_; }
-  // Whether a run that writes would change the page (known after buildMetas in every mode but a
-  // view that writes).
-  bool wouldChange() const { return would_change_; }
-  // The bytes that a run would write (or wrote), when they differ from the page's.
-  const std::string& newBytes() const { return output_bytes_; }
-  // The bytes that buildMetas wrote, handed over: what the file now holds.
-  // REQUIRES: written().
-  std::string takeWrittenBytes() {
-    assert(written());
-    return std::move(output_bytes_);
-  }
+  // and gives the page rewritten: left as it is when the view switch is on (in a run that
+  // writes); refused for `refusal` when one is given (the bytes are not the file as it was, or
+  // hold a NUL byte: see PageText::why_not), and when a quote left open in the head runs past
+  // its end.
+  PageEdit buildMetas(bool display, const text& refusal = text());
 
  private:
   // The merged and settled metas of the page.
@@ -72,18 +46,10 @@ class MetaPage {
   // The "Now:" block: an empty line, "Now:", and "NAME : value" for each merged meta whose name
   // and value are neither empty nor "false".
   void printNow(const array& new_metas);
-  // Replaces the page file with output_bytes_, or says why it could not.
-  void writePage(page_lock* lock);
 
   std::string_view bytes_;    // the page as read
   const head_reading& head_;  // its head
-  std::string output_bytes_;  // the page as rewritten
-  text path_;
-  text shown_path_;
   int64_t page_time_;
   const GeneratorSettings& settings_;
   Output& output_;
-  bool written_ = false;
-  bool not_written_ = false;
-  bool would_change_ = false;
 };

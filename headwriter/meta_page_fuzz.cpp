@@ -1,5 +1,5 @@
 // Fuzzes the meta merge and page rewrite on arbitrary page bytes (the page's existing metas as the
-// head meta reader gives them, the rewrite with the default settings, the page file written back)
+// head meta reader gives them, the rewrite with the default settings)
 // and checks what the rewrite must keep:
 // - with every meta tag taken out of both (the tags that markup_scan finds, so that comments and
 //   scripts are text), the result is the page with only line ends added, all at one place: at
@@ -19,10 +19,8 @@
 #include "fuzz/fuzz_check.h"
 #include "headwriter/meta_page.h"
 #include "headwriter/meta_tags.h"
-#include "runtime/files.h"
 #include "runtime/head_metas.h"
 #include "runtime/page_encoding.h"
-#include "runtime/platform.h"
 #include "sitehelpers/output.h"
 
 namespace {
@@ -55,32 +53,27 @@ WithoutTags withoutTags(std::string_view bytes) {
   return result;
 }
 
-// The page file at `path` holding `bytes`, rewritten as the crawl rewrites a page; its bytes
-// afterwards. A page whose head end a quote left open swallows is not rewritten.
-std::string rewritten(const std::string& path, const std::string& bytes) {
-  FUZZ_CHECK(platform::write_file(path, bytes));
+// `bytes` rewritten as the crawl rewrites a page. A page whose head end a quote left open
+// swallows is not rewritten.
+std::string rewritten(const std::string& bytes) {
   GeneratorSettings settings;
   Output output{text()};
   output.setLogSwitch(true);
-  const text page_path(path);
   const head_reading head = read_head(bytes, page_encoding_of(bytes));
-  MetaPage page(page_path, page_path, bytes, head, 0, settings, output);
-  page.buildMetas(true, text());
-  FUZZ_CHECK(page.notWritten() == head.head_end_swallowed);
-  std::string result;
-  FUZZ_CHECK(platform::read_file(path, result) == platform::read_result::read);
-  return result;
+  MetaPage page(bytes, head, 0, settings, output);
+  const PageEdit edit = page.buildMetas(true);
+  FUZZ_CHECK((edit.kind == PageEdit::Kind::refuse) == head.head_end_swallowed);
+  return edit.kind == PageEdit::Kind::rewrite ? edit.bytes : bytes;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = scratchPath("page.html");
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   // A page with a NUL byte is never rewritten; beyond 60,000 bytes the head reader could read a
   // line in pieces.
   if (bytes.find('\0') != std::string::npos || size > 60000) return 0;
-  const std::string result = rewritten(path, bytes);
+  const std::string result = rewritten(bytes);
   // A page with a quote left open in a meta tag (a broken tag) is rewritten as well as it can be,
   // but what it holds is not checked: the tags written after it may close that quote, so that it
   // reads otherwise afterwards.
@@ -105,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(after_a_tag || before_head_end);
   }
 
-  const WithoutTags again = withoutTags(rewritten(path, result));
+  const WithoutTags again = withoutTags(rewritten(result));
   FUZZ_CHECK(again.cuts.size() >= now.cuts.size());
   for (const auto& [name, count] : again.names) {
     const auto before = now.names.find(name);

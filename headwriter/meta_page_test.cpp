@@ -1,24 +1,15 @@
-// The merge of meta tags, the "Now:" block and the line-by-line rewrite of a page file.
+// The merge of meta tags, the "Now:" block and the rewrite of a page's bytes.
 #include "headwriter/meta_page.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <utime.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "runtime/files.h"
 #include "runtime/head_metas.h"
 #include "runtime/page_encoding.h"
-#include "testsupport/blackbox.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // 5 March 2021 at noon UTC: the same day in every time zone.
 constexpr time_t kPageTime = 1614945600;
@@ -43,41 +34,33 @@ std::string defaultsEndingWith(const std::string& end, const std::string& author
 }
 const std::string kDefaults = defaultsEndingWith("\n");
 
-// One page file in a fresh folder, processed the way the crawl processes a page.
+// One page worked out as the crawl works a page out, dated kPageTime.
 class PageFile {
  public:
-  PageFile() : path_(folder_ / "page.html") {}
-
-  const std::string& path() const { return path_; }
-
-  // Writes `bytes` as the page (dated kPageTime), runs the merge and rewrite over it, and
-  // returns the file's bytes afterwards.
+  // Runs the merge and rewrite over `bytes`, and returns what the page would then hold: the
+  // rewritten bytes, or `bytes` when the page is left as it is or refused.
   std::string build(const std::string& bytes, const GeneratorSettings& settings,
                     bool display = true, const text& refusal = text()) {
-    std::ofstream(path_, std::ios::binary) << bytes;
-    utimbuf times{kPageTime, kPageTime};
-    ::utime(path_.c_str(), &times);
     Output output("unused.log");
     output.setLogSwitch(true);
-    const text path(path_);
     const head_reading head = read_head(bytes, page_encoding_of(bytes));
-    MetaPage page(path, path, bytes, head, kPageTime, settings, output);
-    page.buildMetas(display, refusal);
-    not_written_ = page.notWritten();
+    MetaPage page(bytes, head, kPageTime, settings, output);
+    edit_ = page.buildMetas(display, refusal);
     log_ = output.logLines().join("");
-    return read();
+    result_ = edit_.kind == PageEdit::Kind::rewrite ? edit_.bytes : bytes;
+    return result_;
   }
 
-  std::string read() const { return blackbox::readBytes(path_); }
+  // What the last build gave.
+  const std::string& read() const { return result_; }
   // What the page printed, every line with its line feed.
   const std::string& log() const { return log_.str(); }
-  bool notWritten() const { return not_written_; }
+  const PageEdit& edit() const { return edit_; }
 
  private:
-  blackbox::ScratchDir folder_;
-  std::string path_;
+  std::string result_;
   text log_;
-  bool not_written_ = false;
+  PageEdit edit_ = PageEdit::leave();
 };
 
 GeneratorSettings forced() {
@@ -102,7 +85,7 @@ TEST_P(RewriteTest, WritesTheExpectedBytes) {
   PageFile file;
   EXPECT_EQ(file.build(GetParam().page, GeneratorSettings()), GetParam().rewritten)
       << GetParam().what;
-  EXPECT_FALSE(file.notWritten());
+  EXPECT_EQ(file.edit().kind, PageEdit::Kind::rewrite);
 }
 
 // Pages without a body, so that no description or keywords are generated.
@@ -407,53 +390,42 @@ TEST(BuildMetasTest, QuietPrintsNothingAndStillWrites) {
   EXPECT_EQ(file.log(), "");
 }
 
-TEST(BuildMetasTest, ViewPrintsAndDoesNotWrite) {
+TEST(BuildMetasTest, ViewPrintsAndLeavesThePage) {
   GeneratorSettings settings;
   settings.view = true;
   PageFile file;
-  const std::string page = "<head>\n</head>\n";
-  EXPECT_EQ(file.build(page, settings, false), page);
-  struct stat status;
-  ASSERT_EQ(::stat(file.path().c_str(), &status), 0);
-  EXPECT_EQ(status.st_mtime, kPageTime);
+  file.build("<head>\n</head>\n", settings, false);
+  EXPECT_EQ(file.edit().kind, PageEdit::Kind::leave);
   EXPECT_EQ(file.log().substr(0, 16), "\nNow:\nAUTHOR : w");
-  EXPECT_FALSE(file.notWritten());
+  // --check and --diff work the page out all the same.
+  settings.mode = RunMode::check;
+  file.build("<head>\n</head>\n", settings, false);
+  EXPECT_EQ(file.edit().kind, PageEdit::Kind::rewrite);
 }
 
-TEST(BuildMetasTest, RefusedPageIsLeftAsItWas) {
-  PageFile file;
-  const std::string page = "<head>\n</head>\n";
-  EXPECT_EQ(file.build(page, GeneratorSettings(), false, "it holds a NUL byte"), page);
-  EXPECT_EQ(file.log(), "Take note: " + file.path() + " not rewritten, it holds a NUL byte\n");
-  EXPECT_TRUE(file.notWritten());
-}
-
-TEST(BuildMetasTest, PageThatCannotBeWrittenIsReported) {
-  Output output("unused.log");
-  output.setLogSwitch(true);
-  GeneratorSettings settings;
-  const text path = (fs::temp_directory_path() / "no-such-folder-for-metapage" / "p.html").string();
-  const std::string bytes = "<head>\n</head>\n";
-  const head_reading head = read_head(bytes, page_encoding());
-  MetaPage page(path, path, bytes, head, 0, settings, output);
-  page.buildMetas(false, text());
-  EXPECT_TRUE(page.notWritten());
-  EXPECT_EQ(output.logLines().join("").str(),
-            "Take note: " + path.str() + " not written: " +
-                blackbox::systemReason(blackbox::SystemReason::no_such_folder) + "\n");
-}
-
-// A quote left open that would swallow "</head>": the head is not what it seems, so the page is
-// left as it is and a line says why.
-TEST(BuildMetasTest, AHeadWhoseEndAQuoteSwallowsIsLeftAlone) {
-  const std::string page =
+// A page that the page step may not rewrite (its bytes are not the file as it was), and a page
+// whose head end a quote left open swallows (the head is not what it seems), are refused, with
+// the reason, after their "Now:" block.
+TEST(BuildMetasTest, RefusedPagesAreLeftAsTheyWereWithTheirReason) {
+  const std::string swallowed =
       "<html><head>\n<meta name=\"description\" content=\"Walks>\n<title>T</title>\n</head>\n"
       "<body>\n<p class=\"intro\">Hello there</p>\n</body></html>\n";
-  PageFile file;
-  EXPECT_EQ(file.build(page, GeneratorSettings(), false), page);
-  EXPECT_EQ(file.log(), "Take note: " + file.path() +
-                            " not rewritten, a meta tag in its head runs past </head>\n");
-  EXPECT_TRUE(file.notWritten());
+  const struct {
+    std::string page;
+    const char* refusal;
+    const char* reason;
+  } cases[] = {
+      {"<head>\n</head>\n", "it holds a NUL byte", "it holds a NUL byte"},
+      {swallowed, "", "a meta tag in its head runs past </head>"},
+      {swallowed, "it is locked by another run", "it is locked by another run"},
+  };
+  for (const auto& c : cases) {
+    PageFile file;
+    EXPECT_EQ(file.build(c.page, GeneratorSettings(), true, c.refusal), c.page);
+    EXPECT_EQ(file.edit().kind, PageEdit::Kind::refuse);
+    EXPECT_EQ(file.edit().reason.str(), c.reason);
+    EXPECT_EQ(file.log().substr(0, 6), "\nNow:\n");
+  }
 }
 
 // javadoc writes a keywords tag for each member: the keywords are worked out from all of them.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <utility>
 
 std::string_view WordTable::wordAt(int32_t position) const {
   const Entry& entry = entries_[static_cast<size_t>(position)];

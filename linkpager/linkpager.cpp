@@ -6,7 +6,7 @@
 #include "linkpager/dirlist.h"
 #include "runtime/files.h"
 #include "sitehelpers/href.h"
-#include "sitehelpers/page_file.h"
+#include "sitehelpers/page_rewrite.h"
 #include "sitehelpers/paths.h"
 #include "sitehelpers/project.h"
 #include "sitehelpers/site_root.h"

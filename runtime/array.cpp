@@ -182,11 +182,6 @@ bool array::has_key(const text& key) const {
   return position_of(key.view()) >= 0;
 }
 
-const dyn* array::find_value(std::string_view key) const {
-  int32_t position = position_of(key);
-  return position < 0 ? nullptr : &values_[static_cast<size_t>(position)];
-}
-
 array array::keys() const {
   array result;
   for (int32_t i = 0; i < size(); ++i) result.push(key_at(i));

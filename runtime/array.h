@@ -61,8 +61,6 @@ class array {
   bool contains(const dyn& value) const { return find(value) != -1; }
   // Whether an entry has exactly this key.
   bool has_key(const text& key) const;
-  // The value under the key, or null when there is none (one lookup, nothing appended).
-  const dyn* find_value(std::string_view key) const;
   // The keys as text values of a new list.
   array keys() const;
 

@@ -84,16 +84,6 @@ TEST(Array, GetAndAtOfMissingKeys) {
   EXPECT_EQ(entries(c), "0:a -1:neg");
   EXPECT_EQ(next_key(c), "1");
   EXPECT_EQ(c.get(-1).printed().str(), "neg");
-
-  // find_value answers as get does, with null for a missing key, and appends nothing.
-  const array d = c;
-  for (const char* key : {"0", "-1", "1", "00", "a", ""}) {
-    const dyn* found = d.find_value(key);
-    EXPECT_EQ(found ? found->printed().str() : "none",
-              d.has_key(key) ? d.get(text(key)).printed().str() : "none")
-        << key;
-  }
-  EXPECT_EQ(d.size(), 2);
 }
 
 TEST(Array, CountingWithAt) {

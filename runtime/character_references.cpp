@@ -70,43 +70,44 @@ int reference_characters(std::string_view name, char32_t out[2]) {
   return entry ? charactersOf(*entry, out) : 0;
 }
 
+size_t attribute_reference_at(std::string_view value, size_t at, char32_t out[2], int& count) {
+  count = 0;
+  if (value.compare(at + 1, 1, "#") == 0) {
+    const size_t length = readNumber(value.substr(at + 2), out[0]);
+    if (length == 0) return 0;
+    count = 1;
+    const size_t end = at + 2 + length;
+    return end - at + (end < value.size() && value[end] == ';');
+  }
+  size_t name_end = at + 1;
+  while (name_end < value.size() && isAlnum(value[name_end])) ++name_end;
+  const named_character* entry = namedCharacter(value.substr(at + 1, name_end - at - 1));
+  if (!entry) return 0;
+  if (name_end < value.size() && value[name_end] == ';') {
+    count = charactersOf(*entry, out);
+    return name_end + 1 - at;
+  }
+  if (entry->legacy && (name_end == value.size() || value[name_end] != '=')) {
+    count = charactersOf(*entry, out);
+    return name_end - at;
+  }
+  return 0;
+}
+
 std::string decode_attribute_value(std::string_view value, const page_encoding& encoding) {
   if (value.find('&') == std::string_view::npos) return std::string(value);
   std::string out;
   out.reserve(value.size());
   for (size_t i = 0; i < value.size();) {
-    if (value[i] != '&') {
-      out += value[i++];
-      continue;
-    }
     char32_t characters[2];
     int count = 0;
-    size_t end = i + 1;
-    if (value.compare(i + 1, 1, "#") == 0) {
-      const size_t length = readNumber(value.substr(i + 2), characters[0]);
-      if (length != 0) {
-        count = 1;
-        end = i + 2 + length;
-        if (end < value.size() && value[end] == ';') ++end;
-      }
-    } else {
-      size_t name_end = i + 1;
-      while (name_end < value.size() && isAlnum(value[name_end])) ++name_end;
-      const named_character* entry = namedCharacter(value.substr(i + 1, name_end - i - 1));
-      if (entry && name_end < value.size() && value[name_end] == ';') {
-        count = charactersOf(*entry, characters);
-        end = name_end + 1;
-      } else if (entry && entry->legacy && (name_end == value.size() || value[name_end] != '=')) {
-        count = charactersOf(*entry, characters);
-        end = name_end;
-      }
-    }
-    if (count == 0) {
+    const size_t length = value[i] == '&' ? attribute_reference_at(value, i, characters, count) : 0;
+    if (length == 0) {
       out += value[i++];
       continue;
     }
     for (int k = 0; k < count; ++k) encoding.append(characters[k], out);
-    i = end;
+    i += length;
   }
   return out;
 }

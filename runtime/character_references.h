@@ -3,6 +3,7 @@
 // what a browser reads in it.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,11 @@
 // reference. A numeric reference to 0, to a surrogate or above U+10FFFF stands for U+FFFD, and
 // one from 128 to 159 for the windows-1252 character of that byte, as in a browser.
 int reference_characters(std::string_view name, char32_t out[2]);
+
+// The character reference that begins at `at` (a "&") of an attribute value, as
+// decode_attribute_value reads it: its length, with its characters in `out` and their number in
+// `count`; 0 when none begins there.
+size_t attribute_reference_at(std::string_view value, size_t at, char32_t out[2], int& count);
 
 // An attribute value as a browser reads it, written in `encoding` (see page_encoding::append):
 // each character reference decoded, a numeric one also without its ";", a named one without its

@@ -138,7 +138,7 @@ text file_identity(const char* path, int64_t* size) {
   return current_disk().identity(path ? path : "", identity, size) ? text(identity) : text();
 }
 
-text real_folder(const char* path) {
+text real_dir(const char* path) {
   return text(current_disk().real_directory(path ? path : ""));
 }
 

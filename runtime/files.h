@@ -148,7 +148,7 @@ text file_identity(const char* path, int64_t* size = nullptr);
 using file_keepers = platform::file_keepers;
 bool keepers_of_file(const char* path, file_keepers& keepers);
 // The real path of a folder (symbolic links, "." and ".." resolved); empty when it does not exist.
-text real_folder(const char* path);
+text real_dir(const char* path);
 // What stands at `path` itself, a symbolic link there not followed (see platform::find_entry).
 using entry_found = platform::entry_found;
 entry_found find_entry(const char* path);

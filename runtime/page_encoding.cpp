@@ -28,33 +28,6 @@ std::string labelOf(std::string_view charset) {
   return label;
 }
 
-// The code point of the well-formed UTF-8 character of `length` bytes at `at`.
-char32_t utf8CodePoint(std::string_view s, size_t at, size_t length) {
-  const auto byte = [&](size_t i) { return static_cast<unsigned char>(s[at + i]); };
-  if (length == 1) return byte(0);
-  char32_t c = byte(0) & (0x7F >> length);
-  for (size_t i = 1; i < length; ++i) c = (c << 6) | (byte(i) & 0x3F);
-  return c;
-}
-
-void appendUtf8(char32_t c, std::string& out) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 // The value of the charset named after `at` (the position just after the word "charset" or
 // "encoding"): after blanks, "=", then blanks and quotes, the run of letters, digits, "-", "_",
 // ":" and "."; "" when no "=" follows.
@@ -158,7 +131,7 @@ char page_encoding::byte_of(char32_t c) const {
 }
 
 void page_encoding::append(char32_t c, std::string& out) const {
-  if (utf8_) return appendUtf8(c, out);
+  if (utf8_) return utf8_append(c, out);
   if (c < 0x80) {
     out += static_cast<char>(c);
     return;
@@ -196,8 +169,8 @@ std::string in_page_encoding(std::string_view bytes, const page_encoding& encodi
     }
     char32_t c;
     if (utf8) {
-      const size_t length = utf8_length(bytes, i);
-      c = utf8CodePoint(bytes, i, length);
+      const auto [point, length] = utf8_decode(bytes, i);
+      c = point;
       i += length;
     } else {
       c = source.character_of(byte);

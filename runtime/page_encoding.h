@@ -6,7 +6,6 @@
 // into it as raw bytes.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -60,8 +59,3 @@ std::string in_page_encoding(std::string_view bytes, const page_encoding& encodi
 // that `encoding` cannot hold, at `at`: how such a character stands in a text of that encoding
 // (see page_encoding::append). Its length, or 0 when none begins there.
 size_t unheld_reference_at(std::string_view s, size_t at, const page_encoding& encoding);
-
-// Whether `byte` continues a UTF-8 character rather than starting one.
-inline bool is_utf8_continuation(char byte) {
-  return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}

@@ -110,13 +110,4 @@ TEST(PageEncodingTest, ReferencesOfCharactersTheEncodingCannotHold) {
   EXPECT_EQ(unheld_reference_at("&amp;", 0, latin1), 0u);
 }
 
-TEST(PageEncodingTest, Utf8ContinuationBytes) {
-  EXPECT_FALSE(is_utf8_continuation('a'));
-  EXPECT_FALSE(is_utf8_continuation('\xC3'));
-  EXPECT_TRUE(is_utf8_continuation('\xA9'));
-  EXPECT_TRUE(is_utf8_continuation('\x80'));
-  EXPECT_TRUE(is_utf8_continuation('\xBF'));
-  EXPECT_FALSE(is_utf8_continuation('\xC0'));
-}
-
 }  // namespace

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/text.h"
+
 namespace platform {
 
 // One slot for each thread that writes a temporary file under a name: the folder that holds it
@@ -62,7 +64,7 @@ inline std::string_view temporary_name_part(std::string_view name) {
   constexpr size_t kMost = 255 - 8;
   if (name.size() <= kMost) return name;
   size_t cut = kMost;
-  while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+  while (cut > 0 && is_utf8_continuation(name[cut])) --cut;
   return name.substr(0, cut);
 }
 

@@ -154,7 +154,6 @@ class folder {
   folder(const folder&) = delete;
   folder& operator=(const folder&) = delete;
 
-  bool is_open() const { return handle_ != -1; }
   intptr_t handle() const { return handle_; }
   // The path it was opened by: "" for the current folder, else ending with a separator.
   const std::string& path() const { return path_; }

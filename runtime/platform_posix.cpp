@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cassert>
 #include <cerrno>
 #include <climits>
 #include <csignal>

@@ -100,6 +100,11 @@ bool operator==(const text& t, bool b);
 
 std::ostream& operator<<(std::ostream& out, const text& t);
 
+// Whether `byte` continues a UTF-8 character rather than starting one.
+inline bool is_utf8_continuation(char byte) {
+  return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
 // The length of the well-formed UTF-8 character that starts at `at` in `s` (1 for an ASCII byte),
 // or 0 when the bytes there are none: a continuation byte, an overlong form, a surrogate, a code
 // point above U+10FFFF or a character cut short. REQUIRES: at < s.size().
@@ -109,6 +114,9 @@ size_t utf8_length(std::string_view s, size_t at);
 // utf8_length gives it; for length 0 the point is the value of the byte at `at`.
 // REQUIRES: at < s.size().
 std::pair<uint32_t, size_t> utf8_decode(std::string_view s, size_t at);
+// Appends the UTF-8 bytes of the code point `c` to `out`. REQUIRES: c <= 0x10FFFF.
+void utf8_append(char32_t c, std::string& out);
+
 // `path` with `separator` between its parts: each "/" and "\" becomes it, and the joint of a
 // folder written with one and a name with the other ("\/" or "/\", as joining "c:\site\" and
 // "/index.html" gives) becomes one.

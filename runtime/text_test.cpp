@@ -331,6 +331,34 @@ TEST(Text, StreamWritesTheCharactersOnly) {
   EXPECT_EQ(out.str(), "a bc");
 }
 
+TEST(Text, Utf8CharactersTheirBytesAndContinuationBytes) {
+  const struct {
+    std::string bytes;
+    size_t length;
+  } cases[] = {
+      {"a", 1},
+      {"\xC3\xA9", 2},
+      {"\xE2\x82\xAC", 3},
+      {"\xF0\x9F\x98\x80", 4},
+      {"\xA9", 0},              // a continuation byte
+      {"\xC0\xAF", 0},          // an overlong form
+      {"\xED\xA0\x80", 0},      // a surrogate
+      {"\xF4\x90\x80\x80", 0},  // above U+10FFFF
+      {"\xE2\x82", 0},          // cut short
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(utf8_length(c.bytes, 0), c.length) << c.bytes;
+    if (c.length == 0) continue;
+    // A well-formed character decodes to its code point, which encodes to its bytes again.
+    std::string again;
+    utf8_append(utf8_decode(c.bytes, 0).first, again);
+    EXPECT_EQ(again, c.bytes);
+  }
+  for (const char byte : {'\x80', '\xA9', '\xBF'}) EXPECT_TRUE(is_utf8_continuation(byte));
+  for (const char byte : {'a', '\x7F', '\xC0', '\xC3', '\xFF'})
+    EXPECT_FALSE(is_utf8_continuation(byte));
+}
+
 TEST(WithSeparators, OneSeparatorBetweenAllPartsAndTheJointOfTwoKindsAsOne) {
   const struct {
     const char* path;

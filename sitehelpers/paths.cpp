@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "runtime/character_references.h"
 #include "runtime/files.h"
+#include "runtime/page_encoding.h"
 
 namespace {
 
@@ -23,56 +26,6 @@ int hexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   const char lowered = lower_ascii(c);
   return lowered >= 'a' && lowered <= 'f' ? lowered - 'a' + 10 : -1;
-}
-
-// The UTF-8 bytes of a code point; those of U+FFFD for one that is no character, or for NUL.
-std::string utf8Of(uint32_t code) {
-  if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) code = 0xFFFD;
-  std::string bytes;
-  if (code < 0x80) {
-    bytes += static_cast<char>(code);
-  } else if (code < 0x800) {
-    bytes += static_cast<char>(0xC0 | (code >> 6));
-    bytes += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    bytes += static_cast<char>(0xE0 | (code >> 12));
-    bytes += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    bytes += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    bytes += static_cast<char>(0xF0 | (code >> 18));
-    bytes += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    bytes += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    bytes += static_cast<char>(0x80 | (code & 0x3F));
-  }
-  return bytes;
-}
-
-// The character reference that begins at `at` (a "&"): the bytes it stands for, and its length
-// in `length`; the empty text when none begins there. Numeric references ("&#45;", "&#x2D;", the
-// ";" optional) give UTF-8, as a browser puts them into an address; of the named ones, the five of
-// XML.
-std::string characterReference(std::string_view value, size_t at, size_t& length) {
-  static constexpr std::string_view kNamed[][2] = {
-      {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}};
-  for (const auto& named : kNamed) {
-    if (value.substr(at, named[0].size()) != named[0]) continue;
-    length = named[0].size();
-    return std::string(named[1]);
-  }
-  if (value.substr(at, 2) != "&#") return std::string();
-  const bool hex = at + 2 < value.size() && lower_ascii(value[at + 2]) == 'x';
-  size_t i = at + 2 + hex;
-  uint32_t code = 0;
-  const size_t digits_start = i;
-  for (; i < value.size() && i - digits_start < 8; ++i) {
-    const int digit =
-        hex ? hexDigit(value[i]) : (value[i] >= '0' && value[i] <= '9' ? value[i] - '0' : -1);
-    if (digit < 0) break;
-    code = code * (hex ? 16 : 10) + static_cast<uint32_t>(digit);
-  }
-  if (i == digits_start) return std::string();
-  length = i - at + (i < value.size() && value[i] == ';');
-  return utf8Of(code);
 }
 
 }  // namespace
@@ -95,16 +48,21 @@ std::string percentDecoded(std::string_view name) {
 
 std::string referencesDecoded(std::string_view value) {
   if (value.find('&') == std::string_view::npos) return std::string(value);
+  static constexpr std::string_view kXmlNames[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"};
+  const page_encoding utf8;
   std::string decoded;
-  for (size_t i = 0; i < value.size(); ++i) {
-    size_t length = 0;
-    const std::string character = value[i] == '&' ? characterReference(value, i, length) : "";
-    if (length == 0) {
-      decoded += value[i];
+  for (size_t i = 0; i < value.size();) {
+    char32_t characters[2];
+    int count = 0;
+    const size_t length = value[i] == '&' ? attribute_reference_at(value, i, characters, count) : 0;
+    const std::string_view reference = value.substr(i, length);
+    if (length == 0 || (reference[1] != '#' && std::find(std::begin(kXmlNames), std::end(kXmlNames),
+                                                         reference) == std::end(kXmlNames))) {
+      decoded += value[i++];
       continue;
     }
-    decoded += character;
-    i += length - 1;
+    for (int k = 0; k < count; ++k) utf8.append(characters[k], decoded);
+    i += length;
   }
   return decoded;
 }
@@ -235,9 +193,9 @@ text resolveLink(const text& page_directory, const text& value, const text& root
   return (root_relative ? root_directory : page_directory) + text(name.substr(start));
 }
 
-text patchName(const text& path, const text& current_folder) {
+text patchName(const text& path, const text& current_directory) {
   namespace fs = std::filesystem;
-  const fs::path current(current_folder.str());
+  const fs::path current(current_directory.str());
   fs::path name(path.str());
   // On Windows a path may name its drive, or only a root on the current drive ("\\site\\a.html");
   // a drive is the same drive whatever the case of its letter.

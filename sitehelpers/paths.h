@@ -59,10 +59,10 @@ bool isPageType(const text& name, const array& page_types, bool lower_case);
 // is only a fragment or a query.
 text resolveLink(const text& page_directory, const text& value,
                  const text& root_directory = text());
-// The name of the file at `path` for a patch applied in `current_folder` (as `patch -p1` or
+// The name of the file at `path` for a patch applied in `current_directory` (as `patch -p1` or
 // `git apply` take it after "a/" or "b/"): relative to that folder, with "/" between its parts and
 // its "." and ".." parts resolved.
-text patchName(const text& path, const text& current_folder);
+text patchName(const text& path, const text& current_directory);
 // The path of a page name under the start directory. With an empty start directory, a name that
 // begins with "/" or "\" (or, on Windows, with a drive such as "c:") is taken from the current
 // directory, so that a link alone never reaches an absolute path.

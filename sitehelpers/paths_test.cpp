@@ -269,6 +269,10 @@ TEST(Paths, ResolveLinkDecodesEscapesAndLeadsFromTheRoot) {
       // "&#;" is no reference, so its "#" begins the fragment.
       {"x&#45y&nbsp;&#0;&#;.html", "news/x-y&nbsp;\xEF\xBF\xBD&"},
       {"top&#35;part", "news/top"},
+      // As a browser reads them: 128 to 159 name the windows-1252 characters, digits run on.
+      {"a&#150;b&#x00000041;.html",
+       "news/a\xE2\x80\x93"
+       "bA.html"},
       {"/index.html", "../../index.html"},
       {"\\a%20b.html?x", "../../a b.html"},
   };
@@ -281,7 +285,7 @@ TEST(Paths, ResolveLinkDecodesEscapesAndLeadsFromTheRoot) {
 TEST(Paths, PatchNameIsRelativeToTheCurrentFolderWhereItCanBe) {
   const struct {
     const char* path;
-    const char* current_folder;
+    const char* current_directory;
     const char* name;
   } cases[] = {
       {"site/./sub/../a.html", "/work", "site/a.html"},
@@ -299,8 +303,8 @@ TEST(Paths, PatchNameIsRelativeToTheCurrentFolderWhereItCanBe) {
 #endif
   };
   for (const auto& c : cases)
-    EXPECT_EQ(patchName(c.path, c.current_folder).str(), c.name)
-        << c.path << " " << c.current_folder;
+    EXPECT_EQ(patchName(c.path, c.current_directory).str(), c.name)
+        << c.path << " " << c.current_directory;
 }
 
 }  // namespace

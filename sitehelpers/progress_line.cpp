@@ -1,8 +1,6 @@
 #include "sitehelpers/progress_line.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <utility>
 
 #include "runtime/platform.h"
 #include "sitehelpers/output.h"

@@ -40,9 +40,10 @@ text refusalOf(const text& file) {
   return text();
 }
 
-// Whether `folder` is `top` or lies below it.
-bool within(const std::filesystem::path& folder, const std::filesystem::path& top) {
-  return std::mismatch(top.begin(), top.end(), folder.begin(), folder.end()).first == top.end();
+// Whether `directory` is `top` or lies below it.
+bool within(const std::filesystem::path& directory, const std::filesystem::path& top) {
+  return std::mismatch(top.begin(), top.end(), directory.begin(), directory.end()).first ==
+         top.end();
 }
 
 }  // namespace
@@ -53,14 +54,14 @@ array readSettings(const text& program_name, Output& output, SettingsSeparator s
                           SettingsSource::program, keys);
 }
 
-text siteSettingsFile(const text& folder, const text& current_folder, const text& name,
+text siteSettingsFile(const text& directory, const text& current_directory, const text& name,
                       const text& root) {
-  std::filesystem::path at(folder.is_empty() ? "." : folder.str());
-  if (at.is_relative()) at = std::filesystem::path(current_folder.str()) / at;
+  std::filesystem::path at(directory.is_empty() ? "." : directory.str());
+  if (at.is_relative()) at = std::filesystem::path(current_directory.str()) / at;
   at = at.lexically_normal();
   const std::filesystem::path top(root.str());
   if (!root.is_empty()) {
-    at = std::filesystem::path(real_folder(at.string().c_str()).str());
+    at = std::filesystem::path(real_dir(at.string().c_str()).str());
     if (at.empty() || !within(at, top)) return text();
   }
   for (;;) {

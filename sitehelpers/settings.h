@@ -59,11 +59,11 @@ enum class SettingsSource { program, site, named };
 array readSettingsFile(const text& file, Output& output, SettingsSeparator separator,
                        SettingsSource source, const SettingsKeys& keys, bool* refused = nullptr);
 
-// The site's own settings file: `name` in `folder` or in the nearest folder above it that has one
-// (as .editorconfig is found), but no folder above `root`, the real path of the site's root, when
-// it is not empty (the search then climbs the real folders); the empty text when none has one.
-// `folder` is taken from `current_folder` when it is relative.
-text siteSettingsFile(const text& folder, const text& current_folder, const text& name,
+// The site's own settings file: `name` in `directory` or in the nearest folder above it that has
+// one (as .editorconfig is found), but no folder above `root`, the real path of the site's root,
+// when it is not empty (the search then climbs the real folders); the empty text when none has one.
+// `directory` is taken from `current_directory` when it is relative.
+text siteSettingsFile(const text& directory, const text& current_directory, const text& name,
                       const text& root = text());
 
 // The meta tag defaults of the generator.

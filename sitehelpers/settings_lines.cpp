@@ -10,24 +10,6 @@ constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
 constexpr char32_t kReplacement = 0xFFFD;
 
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 std::string fromUtf16(std::string_view bytes, bool big_endian) {
   const auto unit = [&](size_t at) -> char32_t {
     const auto first = static_cast<unsigned char>(bytes[at]);
@@ -45,9 +27,9 @@ std::string fromUtf16(std::string_view bytes, bool big_endian) {
     } else if (c >= 0xD800 && c < 0xE000) {  // a surrogate out of its pair
       c = kReplacement;
     }
-    appendUtf8(text, c);
+    utf8_append(c, text);
   }
-  if (at < bytes.size()) appendUtf8(text, kReplacement);  // half a unit at the end
+  if (at < bytes.size()) utf8_append(kReplacement, text);  // half a unit at the end
   return text;
 }
 

@@ -19,12 +19,12 @@ std::string withSlashes(std::string_view path) {
   return result;
 }
 
-// Whether `path` is `folder` or lies below it.
+// Whether `path` is `directory` or lies below it.
 // REQUIRES: both are paths from the root, without a trailing "/" (but "/" itself).
-bool within(std::string_view path, std::string_view folder) {
-  if (folder == "/") return !path.empty() && path.front() == '/';
-  return path == folder ||
-         (path.starts_with(folder) && path.size() > folder.size() && path[folder.size()] == '/');
+bool within(std::string_view path, std::string_view directory) {
+  if (directory == "/") return !path.empty() && path.front() == '/';
+  return path == directory || (path.starts_with(directory) && path.size() > directory.size() &&
+                               path[directory.size()] == '/');
 }
 
 std::string parentOf(const std::string& path) {
@@ -38,27 +38,27 @@ std::string_view fileOf(std::string_view path) {
   return path.substr(path.find_last_of("/\\") + 1);
 }
 
-std::string joined(const std::string& folder, std::string_view part) {
-  return (folder.ends_with('/') ? folder : folder + "/") + std::string(part);
+std::string joined(const std::string& directory, std::string_view part) {
+  return (directory.ends_with('/') ? directory : directory + "/") + std::string(part);
 }
 
 }  // namespace
 
 RootSearch findSiteRoot(const text& named, const text& start_directory, text& root) {
   if (!named.is_empty()) {
-    root = real_folder(from_home(named).chars());
+    root = real_dir(from_home(named).chars());
     return root.is_empty() ? RootSearch::missing : RootSearch::found;
   }
-  std::string folder =
-      withSlashes(real_folder(start_directory.is_empty() ? "." : start_directory.chars()).view());
-  while (!folder.empty()) {
-    if (file_exists(joined(folder, ".git").c_str())) {
-      root = text(folder);
+  std::string directory =
+      withSlashes(real_dir(start_directory.is_empty() ? "." : start_directory.chars()).view());
+  while (!directory.empty()) {
+    if (file_exists(joined(directory, ".git").c_str())) {
+      root = text(directory);
       return RootSearch::found;
     }
-    const std::string parent = parentOf(folder);
-    if (parent == folder) break;
-    folder = parent;
+    const std::string parent = parentOf(directory);
+    if (parent == directory) break;
+    directory = parent;
   }
   return RootSearch::none;
 }
@@ -68,8 +68,8 @@ text outsideLine(const text& shown_name) {
 }
 
 Site::Site(const text& start_directory, const text& root)
-    : start_(withSlashes(
-          real_folder(start_directory.is_empty() ? "." : start_directory.chars()).view())),
+    : start_(
+          withSlashes(real_dir(start_directory.is_empty() ? "." : start_directory.chars()).view())),
       start_disk_(start_directory.is_empty() ? "." : withSlashes(start_directory.view())),
       root_(withSlashes(root.view())) {
   if (start_.empty() || !hasRoot() || !within(start_, root_)) return;
@@ -84,39 +84,39 @@ Site::Place Site::placeOf(const text& name) {
   const std::string_view path = name.view();
   const size_t slash = path.find_last_of("/\\");
   const size_t file_start = slash == std::string_view::npos ? 0 : slash + 1;
-  const Walk& folder = walkToFolder(path.substr(0, file_start));
+  const Walk& directory = walkToDirectory(path.substr(0, file_start));
   const std::string_view file = path.substr(file_start);
   Walk walk;
-  if (folder.outside || !folder.exists || file.empty() || file == "." || file == "..") {
-    walk = folder;
+  if (directory.outside || !directory.exists || file.empty() || file == "." || file == "..") {
+    walk = directory;
     step(walk, file);
   } else {
     // Most names end in a file of a folder walked already: looked at once, the walk not copied.
-    const bool inside = !hasRoot() || within(folder.real, root_);
-    if (!inside && !mayLookAt(joined(folder.real, file))) return {std::string(), true, false};
-    const entry_found entry = find_entry(joined(folder.disk, file).c_str());
+    const bool inside = !hasRoot() || within(directory.real, root_);
+    if (!inside && !mayLookAt(joined(directory.real, file))) return {std::string(), true, false};
+    const entry_found entry = find_entry(joined(directory.disk, file).c_str());
     if (!entry.link_target.empty()) {
-      walk = folder;
+      walk = directory;
       step(walk, file);
     } else {
       const std::string_view found = fileOf(entry.path);
-      walk.real = joined(folder.real, found);
+      walk.real = joined(directory.real, found);
       walk.exists = entry.present;
-      walk.other_case = folder.other_case || (entry.present && found != file);
+      walk.other_case = directory.other_case || (entry.present && found != file);
     }
   }
   const bool outside = walk.outside || (hasRoot() && !within(walk.real, root_));
   return {walk.real, outside, !outside && walk.exists, !outside && walk.exists && walk.other_case};
 }
 
-const Site::Walk& Site::walkToFolder(std::string_view folder) {
-  const auto known = folders_.find(folder);
-  if (known != folders_.end()) return known->second;
+const Site::Walk& Site::walkToDirectory(std::string_view directory) {
+  const auto known = directories_.find(directory);
+  if (known != directories_.end()) return known->second;
   Walk walk;
   walk.real = start_;
   walk.disk = start_disk_;
-  walkThrough(walk, folder);
-  return folders_.emplace(std::string(folder), std::move(walk)).first->second;
+  walkThrough(walk, directory);
+  return directories_.emplace(std::string(directory), std::move(walk)).first->second;
 }
 
 bool Site::leadsOutside(const text& path) const {

@@ -85,12 +85,13 @@ class Site {
   void step(Walk& walk, std::string_view part) const;
   // Whether the walk may go to `path` inside a root: a folder inside it or on the way to it.
   bool mayLookAt(std::string_view path) const;
-  // The walk to the folder `folder` of the start folder; each folder is walked once.
-  const Walk& walkToFolder(std::string_view folder);
+  // The walk to the folder `directory` of the start folder; each folder is walked once.
+  const Walk& walkToDirectory(std::string_view directory);
 
   std::string start_;       // the real path of the start folder
   std::string start_disk_;  // the start folder as the tools name it
   std::string root_;        // the real path of the root; empty for none
   text root_directory_;
-  std::unordered_map<std::string, Walk, StringHash, std::equal_to<>> folders_;  // by folder name
+  std::unordered_map<std::string, Walk, StringHash, std::equal_to<>>
+      directories_;  // by folder name
 };

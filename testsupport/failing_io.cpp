@@ -272,13 +272,13 @@ int rename(const char* from, const char* to) {
   return next<int (*)(const char*, const char*)>("rename")(from, to);
 }
 
-int renameat(int from_folder, const char* from, int to_folder, const char* to) {
+int renameat(int from_directory, const char* from, int to_directory, const char* to) {
   if (!mayRename(to)) return -1;
-  return next<int (*)(int, const char*, int, const char*)>("renameat")(from_folder, from, to_folder,
-                                                                       to);
+  return next<int (*)(int, const char*, int, const char*)>("renameat")(from_directory, from,
+                                                                       to_directory, to);
 }
 
-int renameat2(int from_folder, const char* from, int to_folder, const char* to,
+int renameat2(int from_directory, const char* from, int to_directory, const char* to,
               unsigned int flags) {
 #ifdef RENAME_EXCHANGE
   if ((flags & RENAME_EXCHANGE) && failing("no-swap")) {
@@ -288,7 +288,7 @@ int renameat2(int from_folder, const char* from, int to_folder, const char* to,
 #endif
   if (!mayRename(to)) return -1;
   return next<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2")(
-      from_folder, from, to_folder, to, flags);
+      from_directory, from, to_directory, to, flags);
 }
 
 int open(const char* path, int flags, ...) {

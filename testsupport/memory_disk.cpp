@@ -39,7 +39,7 @@ std::string plain(std::string_view path) {
 }
 
 // The folder that holds the entry at `path` (plain), "" for the current one.
-std::string folder_of(const std::string& path) {
+std::string directory_of(const std::string& path) {
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos) return "";
   return slash == 0 ? "/" : path.substr(0, slash);
@@ -79,11 +79,11 @@ void memory_disk::put(std::string_view path, std::string_view bytes) {
   store(plain(path), bytes);
 }
 
-void memory_disk::make_folder(std::string_view path) {
+void memory_disk::make_directory(std::string_view path) {
   std::lock_guard<std::mutex> guard(mutex_);
-  for (std::string folder = plain(path); !folder.empty() && folder != "/";
-       folder = folder_of(folder))
-    folders_.insert(folder);
+  for (std::string directory = plain(path); !directory.empty() && directory != "/";
+       directory = directory_of(directory))
+    directories_.insert(directory);
 }
 
 std::optional<std::string> memory_disk::bytes_of(std::string_view path) const {
@@ -115,8 +115,8 @@ void memory_disk::before_replacing(std::string_view path, std::function<void()> 
   before_replacing_[plain(path)] = std::move(act);
 }
 
-bool memory_disk::is_folder(const std::string& path) const {
-  if (path.empty() || path == "/" || folders_.count(path)) return true;
+bool memory_disk::holds_directory(const std::string& path) const {
+  if (path.empty() || path == "/" || directories_.count(path)) return true;
   const std::string inside = path + "/";
   const auto after = files_.lower_bound(inside);
   return after != files_.end() && after->first.compare(0, inside.size(), inside) == 0;
@@ -136,12 +136,12 @@ std::string memory_disk::resolve(std::string_view path) {
 bool memory_disk::exists(std::string_view path) {
   std::lock_guard<std::mutex> guard(mutex_);
   const std::string name = plain(path);
-  return files_.count(name) || is_folder(name);
+  return files_.count(name) || holds_directory(name);
 }
 
 bool memory_disk::is_directory(std::string_view path) {
   std::lock_guard<std::mutex> guard(mutex_);
-  return is_folder(plain(path));
+  return holds_directory(plain(path));
 }
 
 bool memory_disk::can_read(std::string_view path) {
@@ -158,7 +158,7 @@ bool memory_disk::identity(std::string_view path, std::string& identity, int64_t
     if (size) *size = static_cast<int64_t>(found->second.bytes.size());
     return true;
   }
-  if (!is_folder(name)) return false;
+  if (!holds_directory(name)) return false;
   identity = "folder " + name;
   if (size) *size = 0;
   return true;
@@ -175,7 +175,7 @@ bool memory_disk::modification_time(std::string_view path, int64_t& seconds) {
 std::string memory_disk::real_directory(std::string_view path) {
   std::lock_guard<std::mutex> guard(mutex_);
   const std::string name = plain(path);
-  if (!is_folder(name)) return std::string();
+  if (!holds_directory(name)) return std::string();
   if (name.starts_with("/")) return name;
   return plain(platform::current_directory() + "/" + name);
 }
@@ -186,7 +186,7 @@ platform::read_result memory_disk::read(std::string_view path, std::string& byte
   const std::string name = plain(path);
   const auto found = files_.find(name);
   if (found == files_.end()) {
-    if (is_folder(name)) {
+    if (holds_directory(name)) {
       fail(why_not, "Is a directory");
       return platform::read_result::unreadable;
     }
@@ -204,8 +204,8 @@ bool memory_disk::write(std::string_view path, std::string_view bytes,
   if (failure) *failure = platform::write_failure();
   std::string* const why_not = failure ? &failure->reason : nullptr;
   const std::string name = plain(path);
-  if (is_folder(name)) return fail(why_not, "Is a directory");
-  if (!is_folder(folder_of(name))) return fail(why_not, "No such file or directory");
+  if (holds_directory(name)) return fail(why_not, "Is a directory");
+  if (!holds_directory(directory_of(name))) return fail(why_not, "No such file or directory");
   if (read_only_.count(name)) return fail(why_not, "Permission denied");
   const auto found = files_.find(name);
   if (found != files_.end() && found->second.bytes == bytes) return true;
@@ -259,17 +259,17 @@ bool memory_disk::write_locked(disk_lock& lock, std::string_view bytes,
 std::unique_ptr<disk_listing> memory_disk::list(std::string_view path) {
   std::lock_guard<std::mutex> guard(mutex_);
   const std::string name = plain(path);
-  if (!is_folder(name)) return nullptr;
+  if (!holds_directory(name)) return nullptr;
   const std::string inside = name.empty() ? "" : name == "/" ? "/" : name + "/";
   std::set<std::string> entries;
   for (const auto& [file_path, file] : files_)
     if (file_path.compare(0, inside.size(), inside) == 0 && file_path.size() > inside.size())
       entries.insert(
           file_path.substr(inside.size(), file_path.find('/', inside.size()) - inside.size()));
-  for (const std::string& folder : folders_)
-    if (folder.compare(0, inside.size(), inside) == 0 && folder.size() > inside.size() &&
-        folder.find('/', inside.size()) == std::string::npos)
-      entries.insert(folder.substr(inside.size()));
+  for (const std::string& directory : directories_)
+    if (directory.compare(0, inside.size(), inside) == 0 && directory.size() > inside.size() &&
+        directory.find('/', inside.size()) == std::string::npos)
+      entries.insert(directory.substr(inside.size()));
   std::vector<std::string> names = {".", ".."};
   names.insert(names.end(), entries.begin(), entries.end());
   return std::make_unique<memory_listing>(std::move(names));

@@ -34,7 +34,7 @@ class memory_disk : public disk {
   // Makes or replaces the file at `path` (a new file, as another program's save makes one), and
   // the folders above it.
   void put(std::string_view path, std::string_view bytes);
-  void make_folder(std::string_view path);
+  void make_directory(std::string_view path);
   // The bytes of the file at `path`; none when there is no file there.
   std::optional<std::string> bytes_of(std::string_view path) const;
   // Every file's path, in byte order.
@@ -74,12 +74,12 @@ class memory_disk : public disk {
   };
 
   // REQUIRES: mutex_ is held.
-  bool is_folder(const std::string& path) const;
+  bool holds_directory(const std::string& path) const;
   void store(const std::string& path, std::string_view bytes);
 
   mutable std::mutex mutex_;
   std::map<std::string, file> files_;
-  std::set<std::string> folders_;
+  std::set<std::string> directories_;
   std::set<std::string> read_only_;
   std::set<std::string> locked_by_another_;
   std::map<std::string, std::function<void()>> before_replacing_;

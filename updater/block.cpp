@@ -6,10 +6,8 @@
 
 #include "runtime/files.h"
 #include "runtime/platform.h"
-#include "sitehelpers/page_file.h"
-#include "sitehelpers/paths.h"
+#include "sitehelpers/page_rewrite.h"
 #include "sitehelpers/standard_options.h"
-#include "sitehelpers/unified_diff.h"
 
 namespace {
 
@@ -77,19 +75,60 @@ bool readSourceBlock(const text& source, const BlockTags& tags, Output& output,
 
 namespace {
 
-// What --check or --diff prints of a target whose block was replaced in memory: its name, or
-// the diff from `before` to `after`, when they differ. Whether they do.
-bool reportChange(const text& name, std::string_view before, const std::string& after,
-                  UpdateMode mode) {
-  if (before == after) return false;
-  const text patch_name = patchName(name, current_dir());
-  if (mode == UpdateMode::check) {
-    writeShown(stdout, quotedName(patch_name.view()) + "\n");
-  } else {
-    const std::string diff = unifiedDiff(patch_name.view(), before, after);
-    writeShown(stdout, diff, true);
+// Why a target was left as it is: no tags to replace between, no bytes, or no bytes and a read
+// that may not rewrite it.
+enum class Left { no_tags, empty, empty_refused };
+
+// A target with `block` in place of its own.
+PageEdit withBlock(const PageText& page, const BlockTags& tags, std::string_view block,
+                   Left& left) {
+  if (page.bytes.empty()) {
+    left = page.read == PageRead::read ? Left::empty : Left::empty_refused;
+    return PageEdit::leave();
   }
-  return true;
+  if (page.read != PageRead::read) return PageEdit::refuse(page.why_not);
+  std::string edited(page.bytes);
+  if (!replaceBlock(edited, tags, block)) {
+    left = Left::no_tags;
+    return PageEdit::leave();
+  }
+  return PageEdit::rewrite(std::move(edited));
+}
+
+// Prints what became of the target `name`, shown as `shown`, and counts it in `result`.
+void reportTarget(const PageRewrite& target, Left left, const text& name, const text& shown,
+                  const UpdateOptions& options, Output& output, UpdateResult& result) {
+  switch (target.outcome) {
+    case PageOutcome::missing:
+      output.print(shown + " no found");
+      return;
+    case PageOutcome::left:
+      if (left == Left::no_tags) {
+        output.print("nothing to replace in " + shown + ", skipped");
+        return;
+      }
+      output.print(shown + " target empty");
+      // A target that is there and could not be read is a failure, not an empty page, but for a
+      // folder named like a page met while listing a folder.
+      if (left == Left::empty_refused &&
+          !(options.listed_from_directory &&
+            file_kind(existing_name(name.chars()).chars()).str() == "dir"))
+        result.write_failed = true;
+      return;
+    case PageOutcome::refused:
+    case PageOutcome::not_written:
+      output.print(target.problem);
+      result.write_failed = true;
+      return;
+    case PageOutcome::written:
+      output.print(shown + " updated");
+      result.updated += 1;
+      return;
+    case PageOutcome::checked:
+      printPageChange(target.change, options.mode);
+      result.updated += target.change.changed;
+      return;
+  }
 }
 
 }  // namespace
@@ -98,57 +137,22 @@ UpdateResult updateTargets(const array& targets, const BlockTags& tags, std::str
                            Output& output, const UpdateOptions& options) {
   assert(block.size() > 0);
   UpdateResult result;
+  RewriteOptions step;
+  step.mode = options.mode;
+  // A patch names the targets from the current folder.
+  if (options.mode != RunMode::write) step.patch_directory = current_dir();
   // After an interrupt, or once standard output is lost, no target is begun (the one under way has
   // ended).
   for (int32_t i = 0; i < targets.size() && !runMustStop(); ++i) {
     const text name = targets.value_at(i).to_text().trim();
     if (name.is_empty()) continue;
     const text shown = shown_path(name);
-    // A target found without regard to letter case is rewritten under the name it has.
-    const text disk_name = existing_name(name.chars());
-    std::string bytes;
-    text refusal;
-    // The target's lock is held until it is replaced, at the end of this turn of the loop.
-    page_lock lock;
-    const PageRead read = readPageForRewrite(disk_name, bytes, &refusal, nullptr,
-                                             options.mode == UpdateMode::write ? &lock : nullptr);
-    if (read == PageRead::missing) {
-      output.print(shown + " no found");
-      continue;
-    }
-    const bool rewritable = read == PageRead::read;
-    if (bytes.empty()) {
-      output.print(shown + " target empty");
-      // A target that is there and could not be read is a failure, not an empty page, but for a
-      // folder named like a page met while listing a folder.
-      if (!rewritable &&
-          !(options.listed_from_folder && file_kind(disk_name.chars()).str() == "dir"))
-        result.write_failed = true;
-      continue;
-    }
-    if (!rewritable) {
-      output.print(shown + " not rewritten, " + refusal);
-      result.write_failed = true;
-      continue;
-    }
-    std::string page = bytes;
-    if (!replaceBlock(page, tags, block)) {
-      output.print("nothing to replace in " + shown + ", skipped");
-      continue;
-    }
-    if (options.mode != UpdateMode::write) {
-      if (reportChange(disk_name, bytes, page, options.mode)) result.updated += 1;
-      continue;
-    }
-    write_failure failure;
-    if (!save_locked_bytes(lock, page, &failure)) {
-      output.print(notWrittenLine(shown, failure));
-      result.write_failed = true;
-      continue;
-    }
-    output.print(shown + " updated");
-    result.updated += 1;
+    Left left = Left::no_tags;
+    const PageRewrite target = rewritePage(name, shown, step, [&](const PageText& page) {
+      return withBlock(page, tags, block, left);
+    });
+    reportTarget(target, left, name, shown, options, output, result);
   }
-  if (options.mode == UpdateMode::write) output.print(text(result.updated) + " files updated");
+  if (options.mode == RunMode::write) output.print(text(result.updated) + " files updated");
   return result;
 }

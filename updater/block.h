@@ -13,6 +13,7 @@
 #include "runtime/array.h"
 #include "runtime/text.h"
 #include "sitehelpers/output.h"
+#include "sitehelpers/page_rewrite.h"
 #include "updater/targets.h"
 
 // The lines of a page as the updater takes them are the pieces that lines_from_bytes cuts: each
@@ -28,7 +29,7 @@ std::optional<std::string_view> tagLine(std::string_view bytes, const text& tag)
 // the block's last line has no line end, it takes the one that the end-tag line had, so the line
 // after the block is never glued onto it. False, with `page` unchanged, when a tag is missing or
 // the end-tag line comes before the start-tag line. REQUIRES: `block` is not empty, and `page`
-// holds no NUL byte (readPageForRewrite refuses such a page).
+// holds no NUL byte (the page step refuses such a page).
 bool replaceBlock(std::string& page, const BlockTags& tags, std::string_view block);
 
 // The block of the model page `source`: its lines from the start-tag line to the end-tag line,
@@ -42,16 +43,12 @@ struct UpdateResult {
   bool write_failed = false;  // some target could not be read or written
 };
 
-// What a run does with the targets: write them, or only tell which it would change (--check) or
-// how (--diff), on standard output, writing nothing.
-enum class UpdateMode { write, check, diff };
-
 // How updateTargets goes about the targets.
 struct UpdateOptions {
   // The targets are the pages of a folder, where a sub-folder may just have a page's name: one
   // is reported "target empty" but is no failure (a named one is).
-  bool listed_from_folder = false;
-  UpdateMode mode = UpdateMode::write;
+  bool listed_from_directory = false;
+  RunMode mode = RunMode::write;  // --check and --diff tell on standard output, writing nothing
 };
 
 // Puts `block` into every target, printing one line per target (an empty name is skipped

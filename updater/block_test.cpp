@@ -161,7 +161,7 @@ TEST(UpdaterBlock, TargetsThatAreNoPagesToUpdateAreNamed) {
   memory_disk files;
   files.put("/s/empty.html", "");
   files.put("/s/untagged.html", "<body></body>\n");
-  files.make_folder("/s/folder.html");
+  files.make_directory("/s/folder.html");
   const UpdateRun run =
       updateOn(files, {"/s/missing.html", "/s/empty.html", "/s/untagged.html", "/s/folder.html"});
   EXPECT_EQ(run.lines,

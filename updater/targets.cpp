@@ -91,9 +91,9 @@ array directoryTargets(const text& directory, const text& source) {
 text missingTargetPlace(const UpdaterCommand& command) {
   if (command.from_list)
     return file_exists(command.list_name.chars()) ? text() : "target list " + command.list_name;
-  const text& folder = command.target_directory;
-  const bool there = file_exists(folder.chars()) && file_kind(folder.chars()).str() == "dir";
-  return there ? text() : "target folder " + folder;
+  const text& directory = command.target_directory;
+  const bool there = file_exists(directory.chars()) && file_kind(directory.chars()).str() == "dir";
+  return there ? text() : "target folder " + directory;
 }
 
 array gatherTargets(const UpdaterCommand& command) {

@@ -4,6 +4,7 @@
 
 #include "sitehelpers/output.h"
 #include "sitehelpers/project.h"
+#include "updater/block.h"
 
 void printUpdaterUsage(std::FILE* to) {
   const text title = text(kUpdaterTitle) + " - " + kWebAddress;
@@ -26,8 +27,8 @@ bool parseUpdaterOptions(const std::vector<text>& args, UpdaterOptions* options,
       !refuseOptionArguments(rest, kUpdaterLongOptions, err))
     return false;
   *options = UpdaterOptions();
-  if (long_options.has_key("--check")) options->mode = UpdateMode::check;
-  if (long_options.has_key("--diff")) options->mode = UpdateMode::diff;
+  if (long_options.has_key("--check")) options->mode = RunMode::check;
+  if (long_options.has_key("--diff")) options->mode = RunMode::diff;
   options->usage = !readCommand(std::vector<text>(rest.begin() + 1, rest.end()), options->command);
   return true;
 }
@@ -40,7 +41,7 @@ ExitStatus runUpdater(const UpdaterOptions& options) {
   const UpdaterCommand& command = options.command;
   Output output{text()};
   // Checking, standard output holds the names or the diff; the report's lines are messages.
-  output.setToStandardError(options.mode != UpdateMode::write);
+  output.setToStandardError(options.mode != RunMode::write);
   const BlockTags tags = readTags(command.letter, output);
   // A folder or a list that is not there is named, before the source is looked at.
   const text missing = missingTargetPlace(command);
@@ -59,8 +60,8 @@ ExitStatus runUpdater(const UpdaterOptions& options) {
   if (!readSourceBlock(command.source, tags, output, block)) return kExitFailed;
   UpdateOptions update;
   update.mode = options.mode;
-  update.listed_from_folder = !command.from_list;
+  update.listed_from_directory = !command.from_list;
   const UpdateResult result = updateTargets(targets, tags, block, output, update);
   if (result.write_failed) return kExitFailed;
-  return options.mode != UpdateMode::write && result.updated > 0 ? kExitChanges : kExitDone;
+  return options.mode != RunMode::write && result.updated > 0 ? kExitChanges : kExitDone;
 }

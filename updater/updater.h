@@ -15,8 +15,8 @@
 
 #include "runtime/text.h"
 #include "sitehelpers/exit_status.h"
+#include "sitehelpers/page_rewrite.h"
 #include "sitehelpers/standard_options.h"
-#include "updater/block.h"
 #include "updater/targets.h"
 
 // The options of updater that begin with "--", besides --help and --version.
@@ -24,8 +24,8 @@ inline constexpr std::initializer_list<LongOption> kUpdaterLongOptions = {{"--ch
 
 // What updater's command line asks for.
 struct UpdaterOptions {
-  UpdaterCommand command;               // the source, the letter and the targets
-  UpdateMode mode = UpdateMode::write;  // --check, --diff
+  UpdaterCommand command;         // the source, the letter and the targets
+  RunMode mode = RunMode::write;  // --check, --diff
   bool usage = false;  // the arguments fit none of the command forms: the usage text, status 0
 };
 

@@ -11,9 +11,7 @@
 #include <csignal>
 #endif
 
-#include <algorithm>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
