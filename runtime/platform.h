@@ -247,7 +247,8 @@ std::string home_directory();
 std::string fixed_log_path(std::string_view program_name);
 
 // The real path of a directory (symbolic links, "." and ".." resolved, found as the reading
-// functions find it); empty when it does not exist.
+// functions find it), with no separator at its end but the root's ("/", on Windows "c:\");
+// empty when it does not exist.
 std::string real_directory(std::string_view path);
 
 // The path of the running program, for finding the files it keeps beside itself: argument zero

@@ -44,11 +44,11 @@ RootSearch findSiteRoot(const text& named, const text& start_directory, text& ro
     root = real_folder(from_home(named).chars());
     return root.is_empty() ? RootSearch::missing : RootSearch::found;
   }
-  std::string folder =
-      withSlashes(real_folder(start_directory.is_empty() ? "." : start_directory.chars()).view());
+  const text start = real_folder(start_directory.is_empty() ? "." : start_directory.chars());
+  std::string folder = withSlashes(start.view());
   while (!folder.empty()) {
     if (file_exists(joined(folder, ".git").c_str())) {
-      root = text(folder);
+      root = text(start.view().substr(0, folder.size()));  // with the system's separators
       return RootSearch::found;
     }
     const std::string parent = parentOf(folder);

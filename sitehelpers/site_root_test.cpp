@@ -28,8 +28,9 @@ TEST(SiteRoot, TheRootIsTheFolderNamedOrTheNearestThatHoldsGit) {
   const std::vector<Case> cases = {
       {"", dir / "site/blog/", RootSearch::found, site},
       {"", dir / "site/", RootSearch::found, site},
-      {"", dir / "site/sub/", RootSearch::found, site + "/sub"},
+      {"", dir / "site/sub/", RootSearch::found, (fs::path(site) / "sub").string()},
       {dir / "site/blog/..", dir / "plain/", RootSearch::found, site},
+      {dir / "SITE/Blog/..", dir / "plain/", RootSearch::found, site},  // in the letters on disk
       {dir / "missing", dir / "site/blog/", RootSearch::missing, ""},
   };
   for (const Case& c : cases) {
