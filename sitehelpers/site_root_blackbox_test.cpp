@@ -201,6 +201,17 @@ TEST_F(SiteRootTest, SettingsAreTheSitesOwnAndTheirUsers) {
   EXPECT_NE(dir_.read("outer/site/index.html").find("content=\"Named\""), std::string::npos);
 }
 
+// A log or a list named inside the site is written there.
+TEST_F(SiteRootTest, ALogOrAListNamedInsideTheSiteIsWrittenThere) {
+  dir_.write("bin/headreader.ini", "logfile=run.log\n");
+  const Result logged = run(headreader_, {"-g", "index.html"});
+  EXPECT_EQ(logged.status, 0) << logged.err;
+  EXPECT_TRUE(dir_.exists("outer/site/run.log"));
+  const Result listed = run(dir_.install("linkpager", "bin"), {".", "list.htm"});
+  EXPECT_EQ(listed.status, 0) << listed.out;
+  EXPECT_TRUE(dir_.exists("outer/site/list.htm"));
+}
+
 #ifndef _WIN32
 // A log or a list named inside the site is never written through a link that leads out of it.
 TEST_F(SiteRootTest, NoLogOrListLandsOutsideThroughALink) {

@@ -41,6 +41,32 @@ TEST(SiteRoot, TheRootIsTheFolderNamedOrTheNearestThatHoldsGit) {
   }
 }
 
+// The root of a file system ("/", a drive's "c:\\") may be a site's root too.
+TEST(SiteRoot, TheRootOfTheDiskMayBeTheSitesRoot) {
+  blackbox::ScratchDir dir;
+  dir.write("site/post.html", "");
+  const fs::path site = fs::canonical(dir.path() / "site");
+  Site in_site(text(site.string() + "/"), text(site.root_path().string()));
+  std::string up;
+  for (const fs::path& part : site.relative_path()) up += part.empty() ? "" : "../";
+  EXPECT_EQ(in_site.rootDirectory().str(), up);
+  EXPECT_FALSE(in_site.placeOf("post.html").outside);
+  EXPECT_TRUE(in_site.placeOf("post.html").exists);
+  EXPECT_FALSE(in_site.leadsOutside(text((site / "new.log").string())));
+}
+
+// Without a symbolic link on the way, a file named inside the site stays inside it.
+TEST(SiteRoot, AFileNamedInsideTheSiteIsInIt) {
+  blackbox::ScratchDir dir;
+  dir.write("site/blog/post.html", "");
+  const std::string root = fs::canonical(dir.path() / "site").string();
+  const Site site(text(dir / "site/"), text(root));
+  for (const char* name : {"new.log", "blog/new.log", "blog/../new.log", "gone/new.log"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(site.leadsOutside(text(dir / ("site/" + std::string(name)))));
+  }
+}
+
 #ifndef _WIN32
 class SiteWithLinks : public ::testing::Test {
  protected:
