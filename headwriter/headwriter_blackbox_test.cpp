@@ -964,6 +964,19 @@ TEST_F(HeadwriterProgress, ReportLinesOnTheSameTerminalFirstEraseTheLine) {
   EXPECT_EQ(result.screen, expected);
 }
 
+// What --check says of its settings file on standard error reaches a terminal as every message
+// does: with each control character as "?".
+TEST_F(HeadwriterTest, ATerminalShowsNoControlCharacterOfASettingsFileName) {
+  page("index.html", "<head></head>\n");
+  dir_.write("a\033[2Jb.ini", "root=/\n");
+  const blackbox::TerminalResult result =
+      blackbox::runOnTerminal(program_, {"--check", "--settings", "a\033[2Jb.ini", "index.html"},
+                              dir_.path().string(), dir_ / "home", {});
+  EXPECT_NE(result.screen.find("Settings file a?[2Jb.ini: root ignored"), std::string::npos)
+      << result.screen;
+  EXPECT_EQ(result.screen.find('\033'), std::string::npos) << result.screen;
+}
+
 TEST_F(HeadwriterProgress, NothingWhenStandardErrorIsNoTerminal) {
   const Result plain = headwriter({"-v", "index.html"});
   const blackbox::TerminalResult result =

@@ -1,7 +1,6 @@
 #include "sitehelpers/settings.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -25,7 +24,7 @@ void reportSettingsProblem(const text& line) {
 // or on standard error when `output` prints nothing.
 void tell(Output& output, const text& line) {
   if (output.silent())
-    std::fprintf(stderr, "%s\n", line.chars());
+    reportSettingsProblem(line);
   else
     output.print(line);
 }
