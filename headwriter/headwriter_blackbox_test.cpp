@@ -528,8 +528,7 @@ TEST_F(HeadwriterTest, UnknownKeysAndLanguagesOfTheSettingsAreReported) {
   page("site/index.html", "<head></head>\n<body>\n<p>le le le the the</p>\n</body>\n");
   dir_.write("bin/headwriter.ini", "autor=Ann\nlanguage=frnech\n");
   dir_.write("site/headwriter.ini", "robots=noindex\nrobot=none\n");
-  std::string site_settings = dir_ / "site/headwriter.ini";
-  std::replace(site_settings.begin(), site_settings.end(), '\\', '/');  // as Windows names it too
+  const std::string site_settings = shownPath(dir_ / "site/headwriter.ini");
   const std::string reports = settingsFile() + ":1: unknown key \"autor\"\n" + settingsFile() +
                               ":2: no stop-word list for language frnech\n" + site_settings +
                               ":2: unknown key \"robot\"\n";

@@ -76,20 +76,21 @@ array readSettingsFile(const text& file, Output& output, SettingsSeparator separ
                        SettingsSource source, const SettingsKeys& keys, bool* refused) {
   array settings;
   if (!file_exists(file.chars())) return settings;
+  const text shown = shown_path(file);
   const text refusal = refusalOf(file);
   if (!refusal.is_empty()) {
-    tell(output, "Settings file " + file + " not read: " + refusal);
+    tell(output, "Settings file " + shown + " not read: " + refusal);
     if (refused) *refused = true;
     return settings;
   }
   std::string bytes;
   if (readSettingsBytes(file.chars(), bytes) == SettingsRead::too_big) {
-    reportSettingsProblem(file + ": not read, it is larger than 1 MB");
+    reportSettingsProblem(shown + ": not read, it is larger than 1 MB");
     return settings;
   }
   const std::string content = settingsText(bytes);
   if (content.empty()) {
-    output.print(file + " file not loaded");
+    output.print(shown + " file not loaded");
     return settings;
   }
   line_reader lines(content);
@@ -103,11 +104,12 @@ array readSettingsFile(const text& file, Output& output, SettingsSeparator separ
       problem = "unknown key \"" + text(key) + "\"";
     else if (known && keys.problem)
       problem = keys.problem(key, value);
-    if (!problem.is_empty()) reportSettingsProblem(file + ":" + text(line_number) + ": " + problem);
+    if (!problem.is_empty())
+      reportSettingsProblem(shown + ":" + text(line_number) + ": " + problem);
     const bool reaching = known && (key == "logfile" || key == "root");
     if (reaching && source != SettingsSource::program) {
       if (source == SettingsSource::named)
-        tell(output, "Settings file " + file + ": " + text(key) +
+        tell(output, "Settings file " + shown + ": " + text(key) +
                          " ignored, only the settings file beside the program sets it");
     } else if (known && key == "logfile") {
       output.setLogFile(log_file_path(programName(file).view(), text(value)));

@@ -128,7 +128,8 @@ TEST(Settings, AFileLargerThanAMegabyteIsNotRead) {
   const Read big = read(dir, "big/headwriter", SettingsSeparator::colonOrEquals);
   EXPECT_EQ(big.settings, "");
   EXPECT_EQ(big.console, "");
-  EXPECT_EQ(big.errors, (dir / "big/headwriter.ini") + ": not read, it is larger than 1 MB\n");
+  EXPECT_EQ(big.errors, blackbox::shownPath(dir / "big/headwriter.ini") +
+                            ": not read, it is larger than 1 MB\n");
 }
 
 // `latin1` (bytes that are their own code points) in UTF-16, after its byte order mark.
@@ -235,11 +236,13 @@ TEST(Settings, MissingEmptyAndUnreadableFiles) {
 
   const Read empty = read(dir, "empty/headwriter", SettingsSeparator::colonOrEquals);
   EXPECT_EQ(empty.settings, "");
-  EXPECT_EQ(empty.console, (dir / "empty/headwriter.ini") + " file not loaded\n");
+  EXPECT_EQ(empty.console,
+            blackbox::shownPath(dir / "empty/headwriter.ini") + " file not loaded\n");
 
   const Read folder = read(dir, "folder/headwriter", SettingsSeparator::colonOrEquals);
   EXPECT_EQ(folder.settings, "");
-  EXPECT_EQ(folder.console, (dir / "folder/headwriter.ini") + " file not loaded\n");
+  EXPECT_EQ(folder.console,
+            blackbox::shownPath(dir / "folder/headwriter.ini") + " file not loaded\n");
 
   const Read binary = read(dir, "binary/headwriter", SettingsSeparator::colonOrEquals);
   EXPECT_EQ(binary.console, "");

@@ -139,12 +139,14 @@ TEST_F(SiteRootTest, TheRootIsTheFolderThatRootOrTheSettingNames) {
     EXPECT_EQ(result.status, 2);
     EXPECT_NE(result.out.find("index.html is outside the site\n"), std::string::npos);
     EXPECT_EQ(dir_.read("outer/site/index.html"), kPage);
-    result = run(program, {"--root", "missing", "index.html"});
+    result = run(program, {"--root", "gone/missing", "index.html"});
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, "Root folder missing not found\n");
+    EXPECT_EQ(result.err, "Root folder " + blackbox::shownPath("gone/missing") + " not found\n");
     // So does the setting `root` beside the program, which --root overrides.
-    dir_.write("bin/" + fs::path(program).filename().string() + ".ini",
-               "root=" + (dir_ / "outer/site/blog") + "\n");
+    // headwriter.ini splits a line at its first ":", which a path on a Windows drive holds.
+    const std::string separator = program == headwriter_ ? ": " : "=";
+    dir_.write("bin/" + fs::path(program).stem().string() + ".ini",
+               "root" + separator + (dir_ / "outer/site/blog") + "\n");
     EXPECT_EQ(run(program, {"index.html"}).status, 2);
     EXPECT_EQ(run(program, {"--root", ".", "index.html"}).status, 0);
   }
@@ -182,7 +184,7 @@ TEST_F(SiteRootTest, SettingsAreTheSitesOwnAndTheirUsers) {
               std::string::npos);
   }
 #endif
-  dir_.write("named.ini", "author=Named\nlogfile=" + (dir_ / "stolen.txt") + "\nroot=/\n");
+  dir_.write("named.ini", "author=Named\nlogfile: " + (dir_ / "stolen.txt") + "\nroot=/\n");
   dir_.write("outer/site/index.html", kPage);
   const Result result = run(headwriter_, {"-q", "--settings", dir_ / "named.ini", "index.html"});
   EXPECT_EQ(result.status, 0);
