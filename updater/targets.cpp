@@ -90,10 +90,11 @@ array directoryTargets(const text& directory, const text& source) {
 
 text missingTargetPlace(const UpdaterCommand& command) {
   if (command.from_list)
-    return file_exists(command.list_name.chars()) ? text() : "target list " + command.list_name;
+    return file_exists(command.list_name.chars()) ? text()
+                                                  : "target list " + shown_path(command.list_name);
   const text& folder = command.target_directory;
   const bool there = file_exists(folder.chars()) && file_kind(folder.chars()).str() == "dir";
-  return there ? text() : "target folder " + folder;
+  return there ? text() : "target folder " + shown_path(folder);
 }
 
 array gatherTargets(const UpdaterCommand& command) {
