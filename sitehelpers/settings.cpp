@@ -5,6 +5,7 @@
 #include <string>
 
 #include "runtime/files.h"
+#include "sitehelpers/library_path.h"
 #include "sitehelpers/paths.h"
 
 namespace {
@@ -54,16 +55,16 @@ array readSettings(const text& program_name, Output& output, SettingsSeparator s
 
 text siteSettingsFile(const text& folder, const text& current_folder, const text& name,
                       const text& root) {
-  std::filesystem::path at(folder.is_empty() ? "." : folder.str());
-  if (at.is_relative()) at = std::filesystem::path(current_folder.str()) / at;
+  std::filesystem::path at = libraryPath(folder.is_empty() ? "." : folder);
+  if (at.is_relative()) at = libraryPath(current_folder) / at;
   at = at.lexically_normal();
-  const std::filesystem::path top(root.str());
+  const std::filesystem::path top = libraryPath(root);
   if (!root.is_empty()) {
-    at = std::filesystem::path(real_folder(at.string().c_str()).str());
+    at = libraryPath(real_folder(genericName(at).chars()));
     if (at.empty() || !within(at, top)) return text();
   }
   for (;;) {
-    const text candidate(joinPath(text(at.generic_string()), name));
+    const text candidate(joinPath(genericName(at), name));
     if (file_exists(candidate.chars()) && file_kind(candidate.chars()).str() == "file")
       return candidate;
     if (!root.is_empty() && at == top) return text();

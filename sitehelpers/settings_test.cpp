@@ -322,6 +322,8 @@ TEST(Settings, TheSitesFileIsTheNearestUpToTheRoot) {
   dir.write("headwriter.ini", "above the root\n");
   dir.write("site/a/b/page.html", "");
   dir.write("site/a/headwriter.ini", "nearest\n");
+  dir.write("caf\xC3\xA9/b/page.html", "");
+  dir.write("caf\xC3\xA9/headwriter.ini", "");
   const std::string real = std::filesystem::canonical(dir.path()).generic_string();
   const text nearest(real + "/site/a/headwriter.ini");
   struct Case {
@@ -336,6 +338,7 @@ TEST(Settings, TheSitesFileIsTheNearestUpToTheRoot) {
       {dir / "site", real + "/site", ""},
       {dir / "site/a/b", real + "/site/a/b", ""},
       {dir / "site", real + "/site/a", ""},  // a start outside the root finds none
+      {dir / "caf\xC3\xA9/b", real, real + "/caf\xC3\xA9/headwriter.ini"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.folder + " up to " + c.root);
