@@ -293,7 +293,7 @@ ExitStatus runHeadreader(const HeadreaderOptions& options) {
   text root;
   if (findSiteRoot(named_root, folder ? options.page : splitPath(options.page).get(0).to_text(),
                    root) == RootSearch::missing) {
-    writeShown(stderr, ("Root folder " + named_root + " not found\n").view());
+    writeShown(stderr, ("Root folder " + shown_path(named_root) + " not found\n").view());
     return kExitFailed;
   }
   if (options.format == ReportFormat::check) return runCheck(options, root);

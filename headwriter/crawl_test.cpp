@@ -4,10 +4,12 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "headwriter/generator.h"
 #include "runtime/disk.h"
+#include "testsupport/blackbox.h"
 #include "testsupport/failing_disk.h"
 #include "testsupport/memory_disk.h"
 
@@ -88,15 +90,19 @@ TEST(Crawl, GoesOnPastEveryPageThatCannotBeWritten) {
 
   const CrawlRun run = headwriterOn(disk, {"-q", "-r9"});
   EXPECT_EQ(run.status, kExitFailed);
-  for (const char* line :
-       {"Take note: site/locked.html not rewritten, it is locked by another run",
-        "Take note: site/saved.html not rewritten, it changed during the run",
-        "Take note: site/read-only.html not written: Permission denied",
-        "Take note: site/full.html not written: No space left on device",
-        "Take note: site/damaged.html damaged by a failed write, restore it from a copy",
-        "Take note: site/unreadable.html not rewritten, it cannot be read: Input/output error",
-        "\n8 pages\n"})
-    EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+  const std::pair<std::string, std::string> told[] = {
+      {"site/locked.html", " not rewritten, it is locked by another run"},
+      {"site/saved.html", " not rewritten, it changed during the run"},
+      {"site/read-only.html", " not written: Permission denied"},
+      {"site/full.html", " not written: No space left on device"},
+      {"site/damaged.html", " damaged by a failed write, restore it from a copy"},
+      {"site/unreadable.html", " not rewritten, it cannot be read: Input/output error"},
+  };
+  for (const auto& [page, why] : told) {
+    const std::string line = "Take note: " + blackbox::shownPath(page) + why + "\n";
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+  }
+  EXPECT_NE(run.out.find("\n8 pages\n"), std::string::npos) << run.out;
   EXPECT_TRUE(rewritten(files.bytes_of("site/index.html")));
   EXPECT_TRUE(rewritten(files.bytes_of("site/behind.html")));
   EXPECT_EQ(files.bytes_of("site/locked.html"), pageLinking({"behind.html"}));

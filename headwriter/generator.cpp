@@ -196,7 +196,7 @@ bool Generator::findRoot(const array& settings) {
   const text named = !options_.root.is_empty() ? options_.root : settings.get("root").to_text();
   const text start_directory = splitPath(options_.page).get(0).to_text();
   if (findSiteRoot(named, start_directory, root_) == RootSearch::missing) {
-    writeShown(stderr, ("Root folder " + named + " not found\n").view());
+    writeShown(stderr, ("Root folder " + shown_path(named) + " not found\n").view());
     return false;
   }
   site_ = Site(start_directory, root_);

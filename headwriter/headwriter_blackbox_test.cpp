@@ -528,8 +528,7 @@ TEST_F(HeadwriterTest, UnknownKeysAndLanguagesOfTheSettingsAreReported) {
   page("site/index.html", "<head></head>\n<body>\n<p>le le le the the</p>\n</body>\n");
   dir_.write("bin/headwriter.ini", "autor=Ann\nlanguage=frnech\n");
   dir_.write("site/headwriter.ini", "robots=noindex\nrobot=none\n");
-  std::string site_settings = dir_ / "site/headwriter.ini";
-  std::replace(site_settings.begin(), site_settings.end(), '\\', '/');  // as Windows names it too
+  const std::string site_settings = shownPath(dir_ / "site/headwriter.ini");
   const std::string reports = settingsFile() + ":1: unknown key \"autor\"\n" + settingsFile() +
                               ":2: no stop-word list for language frnech\n" + site_settings +
                               ":2: unknown key \"robot\"\n";
@@ -962,6 +961,19 @@ TEST_F(HeadwriterProgress, ReportLinesOnTheSameTerminalFirstEraseTheLine) {
     expected.insert(at, drawn(++done, name) + erased(24));
   }
   EXPECT_EQ(result.screen, expected);
+}
+
+// What --check says of its settings file on standard error reaches a terminal as every message
+// does: with each control character as "?".
+TEST_F(HeadwriterTest, ATerminalShowsNoControlCharacterOfASettingsFileName) {
+  page("index.html", "<head></head>\n");
+  dir_.write("a\033[2Jb.ini", "root=/\n");
+  const blackbox::TerminalResult result =
+      blackbox::runOnTerminal(program_, {"--check", "--settings", "a\033[2Jb.ini", "index.html"},
+                              dir_.path().string(), dir_ / "home", {});
+  EXPECT_NE(result.screen.find("Settings file a?[2Jb.ini: root ignored"), std::string::npos)
+      << result.screen;
+  EXPECT_EQ(result.screen.find('\033'), std::string::npos) << result.screen;
 }
 
 TEST_F(HeadwriterProgress, NothingWhenStandardErrorIsNoTerminal) {

@@ -2,8 +2,8 @@
 // these functions. One source file per system implements them (platform_posix.cpp here); the
 // rest of the suite never asks which system it runs on. The tools reach the disk only through
 // files.h; outside the runtime, this layer is called only for what is no file: the console
-// (write_standard, is_terminal, terminal_columns), the clock (milliseconds), the command line
-// (command_line, is_option) and the CPUs (usable_cpus).
+// (write_standard, is_terminal, terminal_columns), how the system reads text (system_text), the
+// clock (milliseconds), the command line (command_line, is_option) and the CPUs (usable_cpus).
 //
 // Every function may be called from several threads at once.
 //
@@ -246,7 +246,8 @@ std::string home_directory();
 std::string fixed_log_path(std::string_view program_name);
 
 // The real path of a directory (symbolic links, "." and ".." resolved, found as the reading
-// functions find it); empty when it does not exist.
+// functions find it), with no separator at its end but the root's ("/", on Windows "c:\");
+// empty when it does not exist.
 std::string real_directory(std::string_view path);
 
 // The path of the running program, for finding the files it keeps beside itself: argument zero
@@ -264,6 +265,11 @@ char** command_line(int& argc, char** argv);
 // parts, since a path made of a folder as Windows writes it and a name as a page links to it
 // holds both ("c:\site\" and "guide/index.html"), and with the joint of the two ("\/") as one.
 std::string shown_path(std::string_view path);
+
+// What `bytes` spell as the system reads them, in a name or in text for a console: the bytes as
+// they are here; on Windows, whose calls take UTF-16, the same characters in UTF-8, with the bytes
+// that are no UTF-8 read in the ANSI code page (a name that a page in Windows-1252 links to).
+std::string system_text(std::string_view bytes);
 
 // Whether a name, used as it stands, is taken from the root of a file system rather than from the
 // current folder: it begins with "/" or "\" (or, on Windows, with a drive such as "c:").

@@ -997,6 +997,10 @@ std::string shown_path(std::string_view path) {
   return std::string(path);
 }
 
+std::string system_text(std::string_view bytes) {
+  return std::string(bytes);
+}
+
 bool is_rooted(std::string_view name) {
   return !name.empty() && (name[0] == '/' || name[0] == '\\');
 }

@@ -91,7 +91,6 @@ placing put_in_place(const folder& dir, const std::string& temporary, const std:
 bool replace_entry(const folder& dir, const std::string& name, const entry_facts& old,
                    intptr_t opened, std::string_view bytes, write_failure* failure) {
   if (failure) *failure = write_failure();
-  const std::string_view content = bytes;
   if (old.present) {
     std::string refusal = refusal_to_replace(dir, name, old);
     if (!refusal.empty()) {
@@ -99,7 +98,7 @@ bool replace_entry(const folder& dir, const std::string& name, const entry_facts
       return false;
     }
     // A file that holds these bytes already keeps its inode, its date and its links.
-    if (static_cast<size_t>(old.size) == content.size() && entry_holds(dir, name, old, content))
+    if (static_cast<size_t>(old.size) == bytes.size() && entry_holds(dir, name, old, bytes))
       return true;
   }
 
@@ -109,14 +108,14 @@ bool replace_entry(const folder& dir, const std::string& name, const entry_facts
     // Only a folder that refuses new files is written around; a full disk, a read-only file
     // system or any other failure leaves the old file as it is.
     if (!old.present || !folder_refuses_new_files(error)) return failed(failure, error);
-    return write_in_place(dir, name, old, content, failure);
+    return write_in_place(dir, name, old, bytes, failure);
   }
   // No sync before the new file takes the old one's place, only the start of its writing out
   // (write_new_file): on the usual file systems (ext4 by default, btrfs) that makes the new data
   // reach the disk before the rename does, and a sync per file would make a crawl several times
   // slower.
   first_error step;
-  if (step(write_new_file(file, content)) &&
+  if (step(write_new_file(file, bytes)) &&
       step(give_rights(file, dir, name, old.present ? &old : nullptr, opened)))
     step(name_new_file(file, dir, name, pending));
   step(close_new_file(file));

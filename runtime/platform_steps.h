@@ -55,7 +55,7 @@ int read_open_entry(intptr_t& handle, const entry_facts& facts, std::string& byt
 // be: only a regular file that this user may write is replaced.
 std::string refusal_to_replace(const folder& dir, const std::string& name,
                                const entry_facts& facts);
-// Whether the entry, still the file of `facts`, holds exactly `content` (in its form on disk).
+// Whether the entry, still the file of `facts`, holds exactly `content`.
 bool entry_holds(const folder& dir, const std::string& name, const entry_facts& facts,
                  std::string_view content);
 

@@ -173,10 +173,13 @@ bool keepers_of(std::string_view path, file_keepers& keepers) {
   return true;
 }
 
+// Found, the entry is named in the letters it has on disk, as a lookup in other letters finds it
+// on POSIX: two names of one file in other letters lead to one place.
 entry_found find_entry(std::string_view path) {
   entry_found entry;
   entry.path = resolve(path);
   entry.present = !entry.path.empty() && attributes_of(entry.path) != INVALID_FILE_ATTRIBUTES;
+  if (entry.present) entry.path = with_name_on_disk(entry.path);
   return entry;
 }
 
@@ -236,6 +239,14 @@ BOOL WINAPI remove_pending(DWORD /*event*/) {
 // When this run began (init), as the file system dates files.
 FILETIME run_began{};
 
+// `path` without the "\\?\" in front that the system gives a long path (a share's "\\?\UNC\" as
+// "\\").
+std::string without_long_prefix(const std::string& path) {
+  if (path.rfind("\\\\?\\UNC\\", 0) == 0) return "\\\\" + path.substr(8);
+  if (path.rfind("\\\\?\\", 0) == 0) return path.substr(4);
+  return path;
+}
+
 // The path under which the system knows an open file, without the "\\?\" in front where a plain
 // path says the same.
 std::string final_path(HANDLE file) {
@@ -245,11 +256,7 @@ std::string final_path(HANDLE file) {
   const DWORD length = ::GetFinalPathNameByHandleW(file, buffer.data(), needed, 0);
   if (length == 0 || length >= needed) return std::string();
   const std::string path = utf8_text(std::wstring_view(buffer.data(), length));
-  std::string plain = path;
-  if (path.rfind("\\\\?\\UNC\\", 0) == 0)
-    plain = "\\\\" + path.substr(8);
-  else if (path.rfind("\\\\?\\", 0) == 0)
-    plain = path.substr(4);
+  const std::string plain = without_long_prefix(path);
   return plain.size() < MAX_PATH ? plain : path;
 }
 
@@ -743,9 +750,22 @@ std::string fixed_log_path(std::string_view program_name) {
   return "c:\\" + std::string(program_name) + ".log";
 }
 
+// As the system names the open folder: links followed, each part in the letters it has on disk,
+// with no separator at its end but a drive's ("c:\\"), and in its plain form however long it is,
+// so that the real path of a folder begins those of the folders inside it.
 std::string real_directory(std::string_view path) {
-  if (!is_directory(path)) return std::string();
-  return full_path(resolve(path));
+  const std::string folder = resolve(path.empty() ? "." : path);
+  if (!is_directory(folder)) return std::string();
+  HANDLE handle = ::CreateFileW(system_path(folder).c_str(), FILE_READ_ATTRIBUTES, kShareAll,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  std::string real;
+  if (handle != INVALID_HANDLE_VALUE) {
+    real = without_long_prefix(final_path(handle));
+    ::CloseHandle(handle);
+  }
+  if (real.empty()) real = full_path(folder);
+  while (real.size() > 3 && (real.back() == '\\' || real.back() == '/')) real.pop_back();
+  return real;
 }
 
 std::string program_path(std::string_view argument_zero) {

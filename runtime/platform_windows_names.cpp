@@ -75,6 +75,10 @@ std::wstring system_path(std::string_view path) {
   return L"\\\\?\\" + absolute;
 }
 
+std::string system_text(std::string_view bytes) {
+  return utf8_text(wide_text(bytes));
+}
+
 std::string shown_path(std::string_view path) {
   return with_separators(path, '\\');
 }

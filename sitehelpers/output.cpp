@@ -46,7 +46,8 @@ bool Output::writeLog(const text& refusal) const {
   return false;
 }
 
-std::string shownOnTerminal(std::string_view bytes, bool lines) {
+std::string shownOnTerminal(std::string_view written, bool lines) {
+  const std::string bytes = platform::system_text(written);
   std::string shown;
   shown.reserve(bytes.size());
   for (size_t i = 0; i < bytes.size();) {

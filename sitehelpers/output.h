@@ -53,9 +53,11 @@ class Output {
   ProgressLine* progress_line_ = nullptr;
 };
 
-// `bytes` as a terminal shows them safely: each control character (C0, DEL and the C1 characters
-// U+0080 to U+009F, which a terminal may take for commands) and each byte that is no UTF-8
-// character as "?". Tabs stay, and line feeds when `lines` is true.
+// `bytes` as a terminal shows them safely, in UTF-8: each control character (C0, DEL and the C1
+// characters U+0080 to U+009F, which a terminal may take for commands) and each byte that is no
+// UTF-8 character as "?" (on Windows, whose console reads such bytes in the ANSI code page, as the
+// character that they are there, see platform::system_text). Tabs stay, and line feeds when
+// `lines` is true.
 std::string shownOnTerminal(std::string_view bytes, bool lines);
 
 // Writes `bytes` to `to` (stdout or stderr) as they are, or, when that stream is a terminal, as

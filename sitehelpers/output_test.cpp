@@ -68,6 +68,13 @@ TEST(Output, WriteLogReportsWhetherTheLogWasWritten) {
   EXPECT_EQ(dir.read("quiet.log"), "");
 }
 
+#ifdef _WIN32
+// "\377" in the ANSI code page (Windows-1252 here) is "ÿ", as the console shows it.
+const std::string kNoUtf8Shown = "?2J\303\277";
+#else
+const std::string kNoUtf8Shown = "?2J?";
+#endif
+
 TEST(Output, ATerminalShowsControlCharactersAsQuestionMarks) {
   struct Case {
     const char* name;
@@ -83,7 +90,10 @@ TEST(Output, ATerminalShowsControlCharactersAsQuestionMarks) {
       {"a line feed inside one line", "x\ny", false, "x?y"},
       {"line feeds of several lines", "x\ny\n", true, "x\ny\n"},
       {"NUL and DEL", std::string("a\0b\x7f", 4), false, "a?b?"},
-      {"a C1 control in UTF-8, and a byte of no UTF-8 character", "\302\2332J\377", false, "?2J?"},
+      {"a C1 control in UTF-8, and a byte of no UTF-8 character", "\302\2332J\377", false,
+       kNoUtf8Shown},
+      {"a byte of no UTF-8 character that the ANSI code page reads as a C1 control", "\235", false,
+       "?"},
   };
   for (const Case& c : cases) EXPECT_EQ(shownOnTerminal(c.bytes, c.lines), c.shown) << c.name;
 }

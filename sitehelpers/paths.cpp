@@ -10,6 +10,7 @@
 #include "runtime/character_references.h"
 #include "runtime/files.h"
 #include "runtime/page_encoding.h"
+#include "sitehelpers/library_path.h"
 
 namespace {
 
@@ -195,8 +196,8 @@ text resolveLink(const text& page_directory, const text& value, const text& root
 
 text patchName(const text& path, const text& current_directory) {
   namespace fs = std::filesystem;
-  const fs::path current(current_directory.str());
-  fs::path name(path.str());
+  const fs::path current = libraryPath(current_directory);
+  fs::path name = libraryPath(path);
   // On Windows a path may name its drive, or only a root on the current drive ("\\site\\a.html");
   // a drive is the same drive whatever the case of its letter.
   const fs::path drive = current.root_name();
@@ -205,7 +206,7 @@ text patchName(const text& path, const text& current_directory) {
     if (path.view().size() > 1 && isSeparator(path.view()[0]) && isSeparator(path.view()[1]))
       return text(with_separators(path.view(), '/'));
     if (name.has_root_directory() && !name.has_root_name()) name = drive / name;
-    if (text(name.root_name().string()).lower() == text(drive.string()).lower())
+    if (genericName(name.root_name()).lower() == genericName(drive).lower())
       name = drive / name.root_directory() / name.relative_path();
   }
   if (name.is_absolute()) {
@@ -214,7 +215,7 @@ text patchName(const text& path, const text& current_directory) {
     const fs::path relative = name.lexically_relative(current);
     if (!relative.empty()) name = relative;
   }
-  return text(name.lexically_normal().generic_string());
+  return genericName(name.lexically_normal());
 }
 
 text pathUnderStart(const text& start_directory, const text& name) {

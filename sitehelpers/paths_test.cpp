@@ -289,6 +289,7 @@ TEST(Paths, PatchNameIsRelativeToTheCurrentFolderWhereItCanBe) {
     const char* name;
   } cases[] = {
       {"site/./sub/../a.html", "/work", "site/a.html"},
+      {"caf\xC3\xA9/a.html", "/work", "caf\xC3\xA9/a.html"},  // letters beyond ASCII as they are
 #ifndef _WIN32
       {"/work/site/a.html", "/work", "site/a.html"},
       {"/other/a.html", "/work", "../other/a.html"},

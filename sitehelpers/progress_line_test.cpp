@@ -26,9 +26,10 @@ TEST(ProgressLine, TextFitsTheTerminalAndShowsNoControlCharacter) {
       {"one column leaves no room", "a.html", 1, ""},
       {"wide characters take two columns", "\xe4\xb8\xad\xe6\x96\x87\xe4\xb8\xad.html", 25,
        "3 done, 12 queued: \xe4\xb8\xad\xe6\x96\x87"},
-      {"a C1 control character and a byte that is no UTF-8 are shown as ?",
+      {"a C1 control character and a byte that is no UTF-8 (nor a letter in Windows-1252) are "
+       "shown as ?",
        "a\xc2\x9b"
-       "2Jb\xff.html",
+       "2Jb\x9d.html",
        80, "3 done, 12 queued: a?2Jb?.html"},
       {"combining marks take no column", "e\xcc\x81.html", 26, "3 done, 12 queued: e\xcc\x81.html"},
   };

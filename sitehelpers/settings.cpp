@@ -1,11 +1,11 @@
 #include "sitehelpers/settings.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "runtime/files.h"
+#include "sitehelpers/library_path.h"
 #include "sitehelpers/paths.h"
 
 namespace {
@@ -25,7 +25,7 @@ void reportSettingsProblem(const text& line) {
 // or on standard error when `output` prints nothing.
 void tell(Output& output, const text& line) {
   if (output.silent())
-    std::fprintf(stderr, "%s\n", line.chars());
+    reportSettingsProblem(line);
   else
     output.print(line);
 }
@@ -56,16 +56,16 @@ array readSettings(const text& program_name, Output& output, SettingsSeparator s
 
 text siteSettingsFile(const text& directory, const text& current_directory, const text& name,
                       const text& root) {
-  std::filesystem::path at(directory.is_empty() ? "." : directory.str());
-  if (at.is_relative()) at = std::filesystem::path(current_directory.str()) / at;
+  std::filesystem::path at = libraryPath(directory.is_empty() ? "." : directory);
+  if (at.is_relative()) at = libraryPath(current_directory) / at;
   at = at.lexically_normal();
-  const std::filesystem::path top(root.str());
+  const std::filesystem::path top = libraryPath(root);
   if (!root.is_empty()) {
-    at = std::filesystem::path(real_dir(at.string().c_str()).str());
+    at = libraryPath(real_dir(genericName(at).chars()));
     if (at.empty() || !within(at, top)) return text();
   }
   for (;;) {
-    const text candidate(joinPath(text(at.generic_string()), name));
+    const text candidate(joinPath(genericName(at), name));
     if (file_exists(candidate.chars()) && file_kind(candidate.chars()).str() == "file")
       return candidate;
     if (!root.is_empty() && at == top) return text();
@@ -78,20 +78,21 @@ array readSettingsFile(const text& file, Output& output, SettingsSeparator separ
                        SettingsSource source, const SettingsKeys& keys, bool* refused) {
   array settings;
   if (!file_exists(file.chars())) return settings;
+  const text shown = shown_path(file);
   const text refusal = refusalOf(file);
   if (!refusal.is_empty()) {
-    tell(output, "Settings file " + file + " not read: " + refusal);
+    tell(output, "Settings file " + shown + " not read: " + refusal);
     if (refused) *refused = true;
     return settings;
   }
   std::string bytes;
   if (readSettingsBytes(file.chars(), bytes) == SettingsRead::too_big) {
-    reportSettingsProblem(file + ": not read, it is larger than 1 MB");
+    reportSettingsProblem(shown + ": not read, it is larger than 1 MB");
     return settings;
   }
   const std::string content = settingsText(bytes);
   if (content.empty()) {
-    output.print(file + " file not loaded");
+    output.print(shown + " file not loaded");
     return settings;
   }
   line_reader lines(content);
@@ -105,11 +106,12 @@ array readSettingsFile(const text& file, Output& output, SettingsSeparator separ
       problem = "unknown key \"" + text(key) + "\"";
     else if (known && keys.problem)
       problem = keys.problem(key, value);
-    if (!problem.is_empty()) reportSettingsProblem(file + ":" + text(line_number) + ": " + problem);
+    if (!problem.is_empty())
+      reportSettingsProblem(shown + ":" + text(line_number) + ": " + problem);
     const bool reaching = known && (key == "logfile" || key == "root");
     if (reaching && source != SettingsSource::program) {
       if (source == SettingsSource::named)
-        tell(output, "Settings file " + file + ": " + text(key) +
+        tell(output, "Settings file " + shown + ": " + text(key) +
                          " ignored, only the settings file beside the program sets it");
     } else if (known && key == "logfile") {
       output.setLogFile(log_file_path(programName(file).view(), text(value)));

@@ -143,7 +143,8 @@ TEST(Settings, AFileLargerThanAMegabyteIsNotRead) {
   const Read big = read(dir, "big/headwriter", SettingsSeparator::colonOrEquals);
   EXPECT_EQ(big.settings, "");
   EXPECT_EQ(big.console, "");
-  EXPECT_EQ(big.errors, (dir / "big/headwriter.ini") + ": not read, it is larger than 1 MB\n");
+  EXPECT_EQ(big.errors, blackbox::shownPath(dir / "big/headwriter.ini") +
+                            ": not read, it is larger than 1 MB\n");
 }
 
 // `latin1` (bytes that are their own code points) in UTF-16, after its byte order mark.
@@ -250,11 +251,13 @@ TEST(Settings, MissingEmptyAndUnreadableFiles) {
 
   const Read empty = read(dir, "empty/headwriter", SettingsSeparator::colonOrEquals);
   EXPECT_EQ(empty.settings, "");
-  EXPECT_EQ(empty.console, (dir / "empty/headwriter.ini") + " file not loaded\n");
+  EXPECT_EQ(empty.console,
+            blackbox::shownPath(dir / "empty/headwriter.ini") + " file not loaded\n");
 
   const Read folder = read(dir, "folder/headwriter", SettingsSeparator::colonOrEquals);
   EXPECT_EQ(folder.settings, "");
-  EXPECT_EQ(folder.console, (dir / "folder/headwriter.ini") + " file not loaded\n");
+  EXPECT_EQ(folder.console,
+            blackbox::shownPath(dir / "folder/headwriter.ini") + " file not loaded\n");
 
   const Read binary = read(dir, "binary/headwriter", SettingsSeparator::colonOrEquals);
   EXPECT_EQ(binary.console, "");
@@ -334,6 +337,8 @@ TEST(Settings, TheSitesFileIsTheNearestUpToTheRoot) {
   dir.write("headwriter.ini", "above the root\n");
   dir.write("site/a/b/page.html", "");
   dir.write("site/a/headwriter.ini", "nearest\n");
+  dir.write("caf\xC3\xA9/b/page.html", "");
+  dir.write("caf\xC3\xA9/headwriter.ini", "");
   const std::string real = std::filesystem::canonical(dir.path()).generic_string();
   const text nearest(real + "/site/a/headwriter.ini");
   struct Case {
@@ -348,6 +353,7 @@ TEST(Settings, TheSitesFileIsTheNearestUpToTheRoot) {
       {dir / "site", real + "/site", ""},
       {dir / "site/a/b", real + "/site/a/b", ""},
       {dir / "site", real + "/site/a", ""},  // a start outside the root finds none
+      {dir / "caf\xC3\xA9/b", real, real + "/caf\xC3\xA9/headwriter.ini"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.folder + " up to " + c.root);

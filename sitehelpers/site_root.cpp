@@ -20,17 +20,19 @@ std::string withSlashes(std::string_view path) {
 }
 
 // Whether `path` is `directory` or lies below it.
-// REQUIRES: both are paths from the root, without a trailing "/" (but "/" itself).
+// REQUIRES: both are paths from the root, without a trailing "/" but a root's ("/", "c:/").
 bool within(std::string_view path, std::string_view directory) {
-  if (directory == "/") return !path.empty() && path.front() == '/';
+  if (directory.ends_with('/')) return path.starts_with(directory);
   return path == directory || (path.starts_with(directory) && path.size() > directory.size() &&
                                path[directory.size()] == '/');
 }
 
+// The folder that holds `path`; a root ("/", a drive's "c:/") keeps its "/" and is its own.
 std::string parentOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   if (slash == std::string::npos) return path;
-  return slash == 0 ? std::string("/") : path.substr(0, slash);
+  const bool root = slash == 0 || (slash == 2 && path[1] == ':');
+  return path.substr(0, root ? slash + 1 : slash);
 }
 
 // The last part of a path.
@@ -49,11 +51,11 @@ RootSearch findSiteRoot(const text& named, const text& start_directory, text& ro
     root = real_dir(from_home(named).chars());
     return root.is_empty() ? RootSearch::missing : RootSearch::found;
   }
-  std::string directory =
-      withSlashes(real_dir(start_directory.is_empty() ? "." : start_directory.chars()).view());
+  const text start = real_dir(start_directory.is_empty() ? "." : start_directory.chars());
+  std::string directory = withSlashes(start.view());
   while (!directory.empty()) {
     if (file_exists(joined(directory, ".git").c_str())) {
-      root = text(directory);
+      root = text(start.view().substr(0, directory.size()));  // with the system's separators
       return RootSearch::found;
     }
     const std::string parent = parentOf(directory);
@@ -73,7 +75,7 @@ Site::Site(const text& start_directory, const text& root)
       start_disk_(start_directory.is_empty() ? "." : withSlashes(start_directory.view())),
       root_(withSlashes(root.view())) {
   if (start_.empty() || !hasRoot() || !within(start_, root_)) return;
-  const std::string below = root_ == "/" ? start_ : start_.substr(root_.size());
+  const std::string below = start_.substr(root_.size() - (root_.ends_with('/') ? 1 : 0));
   for (char c : below) {
     if (c == '/') root_directory_ += "../";
   }
@@ -123,9 +125,11 @@ bool Site::leadsOutside(const text& path) const {
   if (!hasRoot()) return false;
   const std::string absolute = withSlashes(from_root(path).view());
   if (!within(withSlashes(normalizePath(text(absolute)).view()), root_)) return false;
+  // From the root of its file system: "/", or a drive ("c:/").
+  const size_t top = absolute.find('/') + 1;
   Walk walk;
-  walk.real = "/";
-  walkThrough(walk, absolute);
+  walk.real = absolute.substr(0, top);
+  walkThrough(walk, std::string_view(absolute).substr(top));
   return walk.outside || !within(walk.real, root_);
 }
 

@@ -141,12 +141,14 @@ TEST_F(SiteRootTest, TheRootIsTheFolderThatRootOrTheSettingNames) {
     EXPECT_EQ(result.status, 2);
     EXPECT_NE(result.out.find("index.html is outside the site\n"), std::string::npos);
     EXPECT_EQ(dir_.read("outer/site/index.html"), kPage);
-    result = run(program, {"--root", "missing", "index.html"});
+    result = run(program, {"--root", "gone/missing", "index.html"});
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, "Root folder missing not found\n");
+    EXPECT_EQ(result.err, "Root folder " + blackbox::shownPath("gone/missing") + " not found\n");
     // So does the setting `root` beside the program, which --root overrides.
-    dir_.write("bin/" + fs::path(program).filename().string() + ".ini",
-               "root=" + (dir_ / "outer/site/blog") + "\n");
+    // headwriter.ini splits a line at its first ":", which a path on a Windows drive holds.
+    const std::string separator = program == headwriter_ ? ": " : "=";
+    dir_.write("bin/" + fs::path(program).stem().string() + ".ini",
+               "root" + separator + (dir_ / "outer/site/blog") + "\n");
     EXPECT_EQ(run(program, {"index.html"}).status, 2);
     EXPECT_EQ(run(program, {"--root", ".", "index.html"}).status, 0);
   }
@@ -184,7 +186,7 @@ TEST_F(SiteRootTest, SettingsAreTheSitesOwnAndTheirUsers) {
               std::string::npos);
   }
 #endif
-  dir_.write("named.ini", "author=Named\nlogfile=" + (dir_ / "stolen.txt") + "\nroot=/\n");
+  dir_.write("named.ini", "author=Named\nlogfile: " + (dir_ / "stolen.txt") + "\nroot=/\n");
   dir_.write("outer/site/index.html", kPage);
   const Result result = run(headwriter_, {"-q", "--settings", dir_ / "named.ini", "index.html"});
   EXPECT_EQ(result.status, 0);
@@ -201,6 +203,17 @@ TEST_F(SiteRootTest, SettingsAreTheSitesOwnAndTheirUsers) {
   EXPECT_FALSE(dir_.exists("stolen.txt"));
   EXPECT_TRUE(fs::exists(blackbox::fixedLogPath("headwriter", dir_.path() / "home")));
   EXPECT_NE(dir_.read("outer/site/index.html").find("content=\"Named\""), std::string::npos);
+}
+
+// A log or a list named inside the site is written there.
+TEST_F(SiteRootTest, ALogOrAListNamedInsideTheSiteIsWrittenThere) {
+  dir_.write("bin/headreader.ini", "logfile=run.log\n");
+  const Result logged = run(headreader_, {"-g", "index.html"});
+  EXPECT_EQ(logged.status, 0) << logged.err;
+  EXPECT_TRUE(dir_.exists("outer/site/run.log"));
+  const Result listed = run(dir_.install("linkpager", "bin"), {".", "list.htm"});
+  EXPECT_EQ(listed.status, 0) << listed.out;
+  EXPECT_TRUE(dir_.exists("outer/site/list.htm"));
 }
 
 #ifndef _WIN32

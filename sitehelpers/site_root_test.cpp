@@ -28,8 +28,9 @@ TEST(SiteRoot, TheRootIsTheFolderNamedOrTheNearestThatHoldsGit) {
   const std::vector<Case> cases = {
       {"", dir / "site/blog/", RootSearch::found, site},
       {"", dir / "site/", RootSearch::found, site},
-      {"", dir / "site/sub/", RootSearch::found, site + "/sub"},
+      {"", dir / "site/sub/", RootSearch::found, (fs::path(site) / "sub").string()},
       {dir / "site/blog/..", dir / "plain/", RootSearch::found, site},
+      {dir / "SITE/Blog/..", dir / "plain/", RootSearch::found, site},  // in the letters on disk
       {dir / "missing", dir / "site/blog/", RootSearch::missing, ""},
   };
   for (const Case& c : cases) {
@@ -37,6 +38,32 @@ TEST(SiteRoot, TheRootIsTheFolderNamedOrTheNearestThatHoldsGit) {
     text root;
     EXPECT_EQ(findSiteRoot(text(c.named), text(c.start), root), c.search);
     EXPECT_EQ(root.str(), c.root);
+  }
+}
+
+// The root of a file system ("/", a drive's "c:\\") may be a site's root too.
+TEST(SiteRoot, TheRootOfTheDiskMayBeTheSitesRoot) {
+  blackbox::ScratchDir dir;
+  dir.write("site/post.html", "");
+  const fs::path site = fs::canonical(dir.path() / "site");
+  Site in_site(text(site.string() + "/"), text(site.root_path().string()));
+  std::string up;
+  for (const fs::path& part : site.relative_path()) up += part.empty() ? "" : "../";
+  EXPECT_EQ(in_site.rootDirectory().str(), up);
+  EXPECT_FALSE(in_site.placeOf("post.html").outside);
+  EXPECT_TRUE(in_site.placeOf("post.html").exists);
+  EXPECT_FALSE(in_site.leadsOutside(text((site / "new.log").string())));
+}
+
+// Without a symbolic link on the way, a file named inside the site stays inside it.
+TEST(SiteRoot, AFileNamedInsideTheSiteIsInIt) {
+  blackbox::ScratchDir dir;
+  dir.write("site/blog/post.html", "");
+  const std::string root = fs::canonical(dir.path() / "site").string();
+  const Site site(text(dir / "site/"), text(root));
+  for (const char* name : {"new.log", "blog/new.log", "blog/../new.log", "gone/new.log"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(site.leadsOutside(text(dir / ("site/" + std::string(name)))));
   }
 }
 

@@ -25,6 +25,7 @@ TEST(VisitedPages, APageIsMetOnceWhateverNameLeadsToIt) {
       {"a.html", true, Visit::met},  // the same name
       {"../doc/a.html", true, Visit::met},
       {"./A.HTML", true, Visit::met},
+      {"./../DOC/a.html", true, Visit::met},  // a folder in other letters
       {"../other/a.html", true, Visit::new_page},
       {"b.html", true, Visit::new_page},
       {"../doc/a.png", false, Visit::new_page},  // no page: by name only

@@ -36,8 +36,11 @@ class ScratchDir {
   ScratchDir& operator=(const ScratchDir&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
-  // path() / relative, as a string.
-  std::string operator/(const std::string& relative) const { return (path_ / relative).string(); }
+  // path() / relative, as a string in UTF-8.
+  std::string operator/(const std::string& relative) const {
+    const std::u8string path = (path_ / utf8Path(relative)).u8string();
+    return std::string(path.begin(), path.end());
+  }
 
   // Writes `bytes` to path() / relative, creating its folders.
   void write(const std::string& relative, const std::string& bytes) const;

@@ -7,6 +7,7 @@
 
 #include "runtime/disk.h"
 #include "runtime/files.h"
+#include "testsupport/blackbox.h"
 #include "testsupport/failing_disk.h"
 #include "testsupport/memory_disk.h"
 
@@ -98,6 +99,15 @@ using testsupport::memory_disk;
 const std::string kOld = "<body>\n<!--#START#-->\n<p>old</p>\n<!--#END#-->\n</body>\n";
 const std::string kNew = "<body>\n<!--#START#-->\n<p>new</p>\n<!--#END#-->\n</body>\n";
 
+// `lines` as the messages show them, their targets' folder "/s/" as a path is shown ("\\s\\" on
+// Windows).
+std::string shownLines(std::string lines) {
+  const std::string folder = blackbox::shownPath("/s/");
+  for (size_t at = 0; (at = lines.find("/s/", at)) != std::string::npos; at += folder.size())
+    lines.replace(at, 3, folder);
+  return lines;
+}
+
 // What updateTargets run on the disk `on` prints, and what it gives.
 struct UpdateRun {
   std::string lines;
@@ -137,14 +147,14 @@ TEST(UpdaterBlock, EachTargetThatCannotBeWrittenIsNamedAndTheOthersAreWritten) {
       updateOn(disk, {"/s/full.html", "/s/ok.html", "/s/refused.html", "/s/damaged.html",
                       "/s/locked.html", "/s/saved.html", "/s/read-only.html"});
   EXPECT_EQ(run.lines,
-            "/s/full.html not written: No space left on device\n"
-            "/s/ok.html updated\n"
-            "/s/refused.html not written: Input/output error\n"
-            "/s/damaged.html damaged by a failed write, restore it from a copy\n"
-            "/s/locked.html not rewritten, it is locked by another run\n"
-            "/s/saved.html not rewritten, it changed during the run\n"
-            "/s/read-only.html not written: Permission denied\n"
-            "1 files updated\n");
+            shownLines("/s/full.html not written: No space left on device\n"
+                       "/s/ok.html updated\n"
+                       "/s/refused.html not written: Input/output error\n"
+                       "/s/damaged.html damaged by a failed write, restore it from a copy\n"
+                       "/s/locked.html not rewritten, it is locked by another run\n"
+                       "/s/saved.html not rewritten, it changed during the run\n"
+                       "/s/read-only.html not written: Permission denied\n"
+                       "1 files updated\n"));
   EXPECT_TRUE(run.result.write_failed);
   EXPECT_EQ(run.result.updated, 1);
   EXPECT_EQ(files.bytes_of("/s/ok.html"), kNew);
@@ -164,12 +174,11 @@ TEST(UpdaterBlock, TargetsThatAreNoPagesToUpdateAreNamed) {
   files.make_directory("/s/folder.html");
   const UpdateRun run =
       updateOn(files, {"/s/missing.html", "/s/empty.html", "/s/untagged.html", "/s/folder.html"});
-  EXPECT_EQ(run.lines,
-            "/s/missing.html no found\n"
-            "/s/empty.html target empty\n"
-            "nothing to replace in /s/untagged.html, skipped\n"
-            "/s/folder.html target empty\n"
-            "0 files updated\n");
+  EXPECT_EQ(run.lines, shownLines("/s/missing.html no found\n"
+                                  "/s/empty.html target empty\n"
+                                  "nothing to replace in /s/untagged.html, skipped\n"
+                                  "/s/folder.html target empty\n"
+                                  "0 files updated\n"));
   EXPECT_TRUE(run.result.write_failed);
   EXPECT_EQ(files.files(), (std::vector<std::string>{"/s/empty.html", "/s/untagged.html"}));
 }

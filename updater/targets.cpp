@@ -90,10 +90,11 @@ array directoryTargets(const text& directory, const text& source) {
 
 text missingTargetPlace(const UpdaterCommand& command) {
   if (command.from_list)
-    return file_exists(command.list_name.chars()) ? text() : "target list " + command.list_name;
+    return file_exists(command.list_name.chars()) ? text()
+                                                  : "target list " + shown_path(command.list_name);
   const text& directory = command.target_directory;
   const bool there = file_exists(directory.chars()) && file_kind(directory.chars()).str() == "dir";
-  return there ? text() : "target folder " + directory;
+  return there ? text() : "target folder " + shown_path(directory);
 }
 
 array gatherTargets(const UpdaterCommand& command) {

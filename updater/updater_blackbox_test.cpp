@@ -104,6 +104,10 @@ TEST_F(UpdaterRun, AMissingTargetFolderOrListIsNamed) {
       {{"menu.html", "#b", "menu.html"}, "target folder menu.html not found\n"},
       {{"menu.html", "@missing.txt"}, "target list missing.txt not found\n"},
       {{"missing.html", "missing"}, "target folder missing not found\n"},
+      {{"menu.html", "gone/missing"},
+       "target folder " + blackbox::shownPath("gone/missing") + " not found\n"},
+      {{"menu.html", "@gone/missing.txt"},
+       "target list " + blackbox::shownPath("gone/missing.txt") + " not found\n"},
   };
   for (const auto& [args, message] : cases) {
     SCOPED_TRACE(args.back());
