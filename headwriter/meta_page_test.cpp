@@ -468,6 +468,19 @@ TEST(BuildMetasTest, KeywordsOfEveryKeywordsTagAreKept) {
   EXPECT_EQ(page.substr(0, 7 + tags.size()), "<head>\n" + tags) << page;
 }
 
+// The words of the page's description and keywords are those a browser reads, references decoded.
+TEST(BuildMetasTest, WordsOfExistingMetasAreTakenDecoded) {
+  PageFile file;
+  const std::string page = file.build(
+      "<head>\n<meta name=\"description\" content=\"Fish &amp; chips &gt; mash\">\n"
+      "<meta name=\"keywords\" content=\"`&amp;str`\">\n</head>\n<body>\n<p>x</p>\n",
+      GeneratorSettings());
+  EXPECT_NE(file.log().find("KEYWORDS : `&str`, fish, chips, mash\n"), std::string::npos)
+      << file.log();
+  EXPECT_NE(page.find(metaLine("keywords", "`&amp;str`, fish, chips, mash")), std::string::npos)
+      << page;
+}
+
 // A page whose keywords would only change their order, and its date-revision, is left as it is.
 TEST(BuildMetasTest, ASecondRunChangesNeitherTheDateNorTheKeywordOrder) {
   const std::string page =

@@ -88,10 +88,11 @@ bool startsItsLine(std::string_view page, size_t at, char newline_char) {
 // The words of a keywords text, trimmed and lowered, as the keywords are worked out from them.
 std::set<std::string> keywordSet(const text& keywords, const page_encoding& encoding) {
   std::set<std::string> words;
-  splitWords(keywords.view(), kKeywordSeparators, encoding, [&](std::string_view word) {
-    const text w = text(word).trim().lower();
-    if (!w.is_empty()) words.insert(w.str());
-  });
+  splitWords(keywords.view(), kKeywordSeparators, page_characters(encoding),
+             [&](std::string_view word) {
+               const text w = text(word).trim().lower();
+               if (!w.is_empty()) words.insert(w.str());
+             });
   return words;
 }
 
