@@ -9,6 +9,8 @@
 #include <string_view>
 #include <utility>
 
+#include "headwriter/meta_tags.h"
+#include "headwriter/publishing.h"
 #include "headwriter/stop_words.h"
 #include "runtime/array.h"
 #include "runtime/head_metas.h"
@@ -30,6 +32,12 @@ struct GeneratorSettings {
   RunMode mode = RunMode::write;
   MetaDefaults defaults;
   StopWords stop_words;
+  PublishingSettings publishing;
+  StopWordsByLanguage page_stop_words;  // in the summary mode, for the pages that name theirs
+  // The start page's folder as the command line gives it, which begins every page's path, and,
+  // with a site's address, the address of that folder ("https://example.org/docs/").
+  text start_directory;
+  std::string start_url;
 };
 
 class MetaPage {
@@ -68,10 +76,10 @@ class MetaPage {
 
  private:
   // The merged and settled metas of the page.
-  array newMetas() const;
+  MergedHead newMetas() const;
   // The "Now:" block: an empty line, "Now:", and "NAME : value" for each merged meta whose name
-  // and value are neither empty nor "false".
-  void printNow(const array& new_metas);
+  // and value are neither empty nor "false", then "CANONICAL LINK : address" when it has one.
+  void printNow(const MergedHead& merged);
   // Replaces the page file with output_bytes_, or says why it could not.
   void writePage(page_lock* lock);
 

@@ -21,9 +21,12 @@ struct SettingsKeys {
   std::function<text(std::string_view key, std::string_view value)> problem = nullptr;
 };
 
-// The keys of the generator's settings file.
-inline const std::vector<std::string_view> kGeneratorKeys = {"logfile", "root",     "author",
-                                                             "robots",  "language", "revisit"};
+// The keys of the generator's settings file: the log, the root, the meta defaults, and how the
+// description, the keywords and the cards are written (see headwriter/publishing.h).
+inline const std::vector<std::string_view> kGeneratorKeys = {
+    "logfile",  "root",    "author",      "robots",
+    "language", "revisit", "description", "description_length",
+    "keywords", "site_url"};
 
 // Reads the settings file of `program_name` into an array keyed by key (values are texts). A
 // `logfile` line, when `keys` knows that key, sets the log file name of `output` instead, as
