@@ -23,6 +23,7 @@
 
 #include "headwriter/generator.h"
 #include "headwriter/meta_changes.h"
+#include "headwriter/meta_tags.h"
 #include "runtime/files.h"
 #include "runtime/head_metas.h"
 #include "runtime/page_encoding.h"
@@ -174,8 +175,10 @@ void Generator::processPage(const text& page_name, int32_t depth, bool outside,
       result.patch_name = patchName(disk_path, current_folder_);
       if (settings_.mode == RunMode::diff)
         result.diff = unifiedDiff(result.patch_name.view(), bytes, page.newBytes());
+      const bool cards = !settings_.publishing.site_url.is_empty();
       if (options_.verbose)
-        result.meta_changes = metaChangeLines(head.metas, head_metas_of_bytes(page.newBytes()));
+        result.meta_changes =
+            metaChangeLines(reviewedMetas(bytes, cards), reviewedMetas(page.newBytes(), cards));
     }
     if (depth > 0 && written) on_disk = page.takeWrittenBytes();
   }

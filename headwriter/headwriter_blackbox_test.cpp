@@ -565,6 +565,15 @@ TEST_F(HeadwriterTest, TheSummaryModeWritesMetasWorthPublishing) {
   page("site/guide/gear.html",
        "<html lang=\"fr\"><head><title>Gear &amp; boots</title></head><body>\n<h1>Gear</h1>\n"
        "<p>Les chaussures comptent plus que tout le reste, et la veste aussi.</p>\n</body>\n");
+  // What a reviewer reads first: the cards and the link too.
+  const Result review = headwriter({"--check", "--verbose", "-r", "site/index.html"});
+  EXPECT_EQ(review.status, 1);
+  EXPECT_NE(
+      review.out.find("  og:url: (none) -> https://walkers.example.org/club/index.html\n"
+                      "  twitter:card: (none) -> summary\n"
+                      "  canonical link: (none) -> https://walkers.example.org/club/index.html\n"),
+      std::string::npos)
+      << review.out;
   const Result run = headwriter({"-q", "-r2", "site/index.html"});
   EXPECT_EQ(run.status, 0) << run.out << run.err;
   EXPECT_EQ(run.err, "");

@@ -325,6 +325,17 @@ std::string rewriteMetas(std::string_view page, const head_reading& head,
   return result;
 }
 
+array reviewedMetas(std::string_view page, bool cards) {
+  if (!cards) return head_metas_of_bytes(page);
+  const head_reading head = read_head(page, page_encoding_of(page));
+  array metas;
+  for (const HandledTag& handled : handledTags(head, true))
+    metas.at(handled.tag->name) = handled.tag->content;
+  if (head.canonical.start != std::string_view::npos)
+    metas.set("canonical link", head.canonical.href);
+  return metas;
+}
+
 text metaName(const head_meta_tag& tag) {
   return tag.name.lower();
 }

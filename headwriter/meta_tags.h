@@ -89,5 +89,10 @@ MergedHead settleMetas(std::string_view page, const head_reading& head, const Me
 // and nothing inserted.
 std::string rewriteMetas(std::string_view page, const head_reading& head, const MergedHead& merged);
 
+// The metas of a page's bytes as --check --verbose compares them: the named ones, as the head
+// meta reader gives them (head_metas_of_bytes), and, with `cards`, those named by a property and
+// the canonical link, under "canonical link".
+array reviewedMetas(std::string_view page, bool cards);
+
 // The name of a meta tag as the merge and the rewrite know it: in lower case.
 text metaName(const head_meta_tag& tag);
