@@ -57,8 +57,16 @@ bool endsWithoutABlank(char32_t c) {
 
 // Where the words of a cut end, when they end at `end`: without the blanks, commas, colons and
 // dashes that would hang before the "…".
-size_t wordsEnd(std::string_view prose, size_t end) {
-  while (end > 0 && std::string_view(" ,;:-").find(prose[end - 1]) != std::string_view::npos) --end;
+size_t wordsEnd(std::string_view prose, size_t end, const page_encoding& encoding) {
+  while (end > 0 && std::string_view(" ,;:-").find(prose[end - 1]) != std::string_view::npos) {
+    // The ";" of a reference "&#N;" to a character the encoding cannot hold ends a word.
+    if (prose[end - 1] == ';') {
+      const size_t amp = prose.rfind('&', end - 1);
+      if (amp != std::string_view::npos && unheld_reference_at(prose, amp, encoding) == end - amp)
+        break;
+    }
+    --end;
+  }
   return end;
 }
 
@@ -148,8 +156,10 @@ text summaryDescription(std::string_view prose, const page_characters& character
   if (sentence_end != 0) return text(prose.substr(0, sentence_end));
   // What fits, and ends without a sentence's end, is taken whole, unless it breaks off after a
   // comma, a semicolon or a colon (it opens a list or a block of code that is no text).
-  const size_t words = longer ? (last_blank != 0 ? wordsEnd(prose, last_blank) : before_last)
-                              : wordsEnd(prose, prose.size());
+  const page_encoding& encoding = characters.encoding();
+  const size_t words = longer
+                           ? (last_blank != 0 ? wordsEnd(prose, last_blank, encoding) : before_last)
+                           : wordsEnd(prose, prose.size(), encoding);
   if (!longer && words == prose.size()) return text(prose);
   std::string cut(prose.substr(0, words));
   // Words that end with a full stop (before a sentence that begins in lower case) need no "…".

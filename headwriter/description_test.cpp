@@ -181,6 +181,10 @@ TEST(SummaryDescriptionTest, TheEllipsisIsWrittenInThePageEncoding) {
   EXPECT_EQ(summary(prose, 40, kWindows1252), "A table in a relational database is\x85");
   EXPECT_EQ(summary(prose, 40, page_encoding::named("iso-8859-1")),
             "A table in a relational database is&#8230;");
+  // The ";" of a reference to a character the page cannot hold is no punctuation to drop.
+  EXPECT_EQ(summary("bers. For the clich&#233; question of what to buy", 23,
+                    page_encoding::named("windows-1253")),
+            "bers. For the clich&#233;\x85");
 }
 
 }  // namespace
