@@ -85,19 +85,9 @@ bool isAsciiLetter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-// Where the tag that begins at `at` ends, just after its ">" (a quoted value runs to its closing
-// quote); the page's end when it does not end.
+// Where the tag that begins at `at` ends, just after its ">"; the page's end when it does not.
 size_t tagEnd(std::string_view page, size_t at) {
-  for (size_t i = at; i < page.size(); ++i) {
-    if (page[i] == '>') return i + 1;
-    if (page[i] != '=') continue;
-    size_t value = i + 1;
-    while (value < page.size() && isTagSpace(page[value])) ++value;
-    if (value == page.size() || (page[value] != '"' && page[value] != '\'')) continue;
-    i = page.find(page[value], value + 1);
-    if (i == std::string_view::npos) return page.size();
-  }
-  return page.size();
+  return std::min(end_of_tag(page, at), page.size());
 }
 
 // Whether a part of the word (between "-" and "_") begins with one of the words that name what a

@@ -123,21 +123,6 @@ std::string cut_at_nul(std::string_view bytes) {
   return page;
 }
 
-// Where the tag that begins at `at` ends, just after its ">" (a quoted value runs to its closing
-// quote); npos when it does not end.
-size_t tag_end_at(std::string_view s, size_t at) {
-  for (size_t i = at; i < s.size(); ++i) {
-    if (s[i] == '>') return i + 1;
-    if (s[i] != '=') continue;
-    size_t value = i + 1;
-    while (value < s.size() && is_tag_space(s[value])) ++value;
-    if (value == s.size() || (s[value] != '"' && s[value] != '\'')) continue;
-    i = s.find(s[value], value + 1);
-    if (i == std::string_view::npos) return i;
-  }
-  return std::string_view::npos;
-}
-
 // Whether the space-separated tokens of `value` hold `token` (lower case), in any letter case.
 bool holds_token(std::string_view value, std::string_view token) {
   for (size_t at = 0; at < value.size();) {
@@ -152,7 +137,7 @@ bool holds_token(std::string_view value, std::string_view token) {
 
 // The link tag that begins at `at`, when it ends and its rel holds "canonical"; else none.
 head_link canonical_link(std::string_view page, size_t at, const page_encoding& encoding) {
-  const size_t end = tag_end_at(page, at);
+  const size_t end = end_of_tag(page, at);
   if (end == std::string_view::npos) return head_link();
   const text tag(page.substr(at, end - at));
   if (!holds_token(attribute_value(tag, "rel").view(), "canonical")) return head_link();
@@ -236,6 +221,19 @@ array head_metas_of_lines(const array& lines) {
 array head_metas_of_bytes(std::string_view bytes) {
   if (bytes.find('\0') != std::string_view::npos) return head_metas_of_bytes(cut_at_nul(bytes));
   return read_head(bytes, page_encoding_of(bytes)).metas;
+}
+
+size_t end_of_tag(std::string_view page, size_t at) {
+  for (size_t i = at; i < page.size(); ++i) {
+    if (page[i] == '>') return i + 1;
+    if (page[i] != '=') continue;
+    size_t value = i + 1;
+    while (value < page.size() && is_tag_space(page[value])) ++value;
+    if (value == page.size() || (page[value] != '"' && page[value] != '\'')) continue;
+    i = page.find(page[value], value + 1);
+    if (i == std::string_view::npos) return i;
+  }
+  return std::string_view::npos;
 }
 
 text attribute_value(const text& tag, const text& name) {

@@ -83,6 +83,10 @@ text attribute_value(const text& tag, const text& name);
 // The same, as a view of `tag`.
 std::string_view attribute_view(std::string_view tag, std::string_view name);
 
+// Where the tag that begins at `at` in `page` ends, just after its ">" (a quoted value runs to its
+// closing quote, whatever it holds); npos when it does not end.
+size_t end_of_tag(std::string_view page, size_t at);
+
 // A scan of a page's markup in page order. It passes over HTML comments ("<!--" to "-->"), over
 // the text of script, style and title elements (from "<script", "<style" or "<title" to the
 // element's end tag), which holds no markup, and over the inside of each head and meta tag. A
