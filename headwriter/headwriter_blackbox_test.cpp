@@ -566,7 +566,7 @@ TEST_F(HeadwriterTest, TheSummaryModeWritesMetasWorthPublishing) {
        "<html lang=\"fr\"><head><title>Gear &amp; boots</title></head><body>\n<h1>Gear</h1>\n"
        "<p>Les chaussures comptent plus que tout le reste, et la veste aussi.</p>\n</body>\n");
   // What a reviewer reads first: the cards and the link too.
-  const Result review = headwriter({"--check", "--verbose", "-r", "site/index.html"});
+  const Result review = headwriter({"--check", "--verbose", "-r", "index.html"}, "site");
   EXPECT_EQ(review.status, 1);
   EXPECT_NE(
       review.out.find("  og:url: (none) -> https://walkers.example.org/club/index.html\n"
@@ -574,7 +574,7 @@ TEST_F(HeadwriterTest, TheSummaryModeWritesMetasWorthPublishing) {
                       "  canonical link: (none) -> https://walkers.example.org/club/index.html\n"),
       std::string::npos)
       << review.out;
-  const Result run = headwriter({"-q", "-r2", "site/index.html"});
+  const Result run = headwriter({"-q", "-r2", "index.html"}, "site");
   EXPECT_EQ(run.status, 0) << run.out << run.err;
   EXPECT_EQ(run.err, "");
   const std::string gear = dir_.read("site/guide/gear.html");
@@ -598,14 +598,14 @@ TEST_F(HeadwriterTest, TheSummaryModeWritesMetasWorthPublishing) {
                                "We walk the downs on Saturdays. New members are "
                                "welcome.")),
             std::string::npos);
-  const Result again = headwriter({"--check", "-r2", "site/index.html"});
+  const Result again = headwriter({"--check", "-r2", "index.html"}, "site");
   EXPECT_EQ(again.status, 0) << again.out;
 
   // --summary alone, with the French stop words for the page that is French ("le", "et"...).
   dir_.write("site/headwriter.ini", "");
   page("site/guide/gear.html",
        "<html lang=\"fr\"><head></head><body>\n<p>Le sac et la veste, tout le reste.</p>\n");
-  EXPECT_EQ(headwriter({"-q", "-r", "--summary", "site/guide/gear.html"}).status, 0);
+  EXPECT_EQ(headwriter({"-q", "-r", "--summary", "guide/gear.html"}, "site").status, 0);
   EXPECT_NE(dir_.read("site/guide/gear.html").find(metaLine("keywords", "sac, veste, reste")),
             std::string::npos)
       << dir_.read("site/guide/gear.html");
