@@ -65,17 +65,21 @@ MergedHead MetaPage::newMetas() const {
   MergedHead merged;
   merged.metas = mergeMetas(cards ? all_values : pageValues(head_), defaults, settings_.force,
                             date_text("d-M-Y", page_time_), describe, keywords);
-  if (cards) {
-    const std::string url = resolvedUrl(
-        settings_.start_url, path_.view().substr(settings_.start_directory.view().size()));
-    // The page's own canonical address, kept without -f, is its address in its cards too.
-    const text& own = head_.canonical.href;
-    merged.canonical = !settings_.force && !own.is_empty() ? own : text(url);
-    addCards(merged.metas, {text(head.title), pageType(all_values), merged.canonical},
-             settings_.force);
-    merged.properties = true;
-  }
+  if (cards) addCardsTo(merged, text(head.title), pageType(all_values));
   return settleMetas(bytes_, head_, merged);
+}
+
+void MetaPage::addCardsTo(MergedHead& merged, const text& title, const text& type) const {
+  // The page's path from the start folder: its name on the disk begins with that folder.
+  const std::string_view path = path_.view();
+  const std::string url =
+      resolvedUrl(settings_.start_url,
+                  path.substr(std::min(settings_.start_directory.view().size(), path.size())));
+  // The page's own canonical address, kept without -f, is its address in its cards too.
+  const text& own = head_.canonical.href;
+  merged.canonical = !settings_.force && !own.is_empty() ? own : text(url);
+  addCards(merged.metas, {title, type, merged.canonical}, settings_.force);
+  merged.properties = true;
 }
 
 void MetaPage::buildMetas(bool display, const text& refusal, page_lock* lock) {

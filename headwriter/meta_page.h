@@ -77,6 +77,9 @@ class MetaPage {
  private:
   // The merged and settled metas of the page.
   MergedHead newMetas() const;
+  // Adds to `merged` the page's cards, of its `title` and `type` (see pageType), and its
+  // canonical link, from its address in the site.
+  void addCardsTo(MergedHead& merged, const text& title, const text& type) const;
   // The "Now:" block: an empty line, "Now:", and "NAME : value" for each merged meta whose name
   // and value are neither empty nor "false", then "CANONICAL LINK : address" when it has one.
   void printNow(const MergedHead& merged);
