@@ -3,7 +3,9 @@
 // the page with LF line ends, only the final segment of a description
 // scan may be empty, the description is trimmed and holds no "<", and the keywords are at most 50
 // non-empty words joined with ", ", none holding a comma itself; the description and the keywords
-// are those of the page with LF line ends.
+// are those of the page with LF line ends. The opening of the summary mode holds no run of blanks
+// nor one at an end, no more bytes than asked, and its description is a start of it, of no more
+// characters than asked; every keyword is a word.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +17,8 @@
 #include "headwriter/body_scanner.h"
 #include "headwriter/description.h"
 #include "headwriter/keywords.h"
+#include "headwriter/page_opening.h"
+#include "runtime/page_characters.h"
 #include "runtime/page_encoding.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -59,5 +63,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     start = end + 2;
   }
   FUZZ_CHECK(words <= 50);
+
+  const page_characters characters(encoding);
+  const size_t length = 20 + size % 140;
+  const PageOpening opening = readPageOpening(bytes, characters, {true, 50, 10 * (length + 1)});
+  FUZZ_CHECK(opening.prose.size() <= 10 * (length + 1) && opening.title.size() <= 1024);
+  for (const std::string& text : {opening.prose, opening.title})
+    FUZZ_CHECK(text.find("  ") == std::string::npos && trim_view(text).size() == text.size());
+  const text summary = summaryDescription(opening.prose, characters, length);
+  FUZZ_CHECK(characters.count(summary.view()) <= length);
+  const std::string_view words_of_it = withoutEllipsis(summary.view(), encoding);
+  FUZZ_CHECK(opening.prose.compare(0, words_of_it.size(), words_of_it) == 0);
+  const text summary_keywords =
+      computeKeywords(text(), text(words_of_it), bytes, encoding, StopWords());
+  for (size_t start = 0; !summary_keywords.is_empty();) {
+    const std::string_view all = summary_keywords.view();
+    const size_t end = std::min(all.find(", ", start), all.size());
+    FUZZ_CHECK(characters.is_word(all.substr(start, end - start)));
+    if (end == all.size()) break;
+    start = end + 2;
+  }
   return 0;
 }

@@ -23,6 +23,7 @@
 
 #include "headwriter/generator.h"
 #include "headwriter/meta_changes.h"
+#include "headwriter/meta_tags.h"
 #include "runtime/files.h"
 #include "runtime/head_metas.h"
 #include "runtime/page_encoding.h"
@@ -133,7 +134,7 @@ void Generator::processPage(const text& page_name, int32_t depth, bool outside,
     head = read_head(read.bytes, page_encoding_of(read.bytes));
     printPageHeader(output, shown, settings_.display ? &head->metas : nullptr, "Before:");
     result.processed = 1;
-    MetaPage meta_page(read.bytes, *head, read.modified, settings_, output);
+    MetaPage meta_page(full_path, read.bytes, *head, read.modified, settings_, output);
     return meta_page.buildMetas(settings_.display, read.why_not);
   };
   PageRewrite page = rewritePage(full_path, shown, page_step_, build);
@@ -147,8 +148,10 @@ void Generator::processPage(const text& page_name, int32_t depth, bool outside,
   }
   if (page.change.changed && settings_.mode != RunMode::write) {
     result.change = std::move(page.change);
+    const bool cards = !settings_.publishing.site_url.is_empty();
     if (options_.verbose)
-      result.change.details = metaChangeLines(head->metas, head_metas_of_bytes(page.new_bytes));
+      result.change.details =
+          metaChangeLines(reviewedMetas(page.bytes, cards), reviewedMetas(page.new_bytes, cards));
   }
   if (depth <= 0) return;
   // The links are those of the page as the file now holds it: the bytes written, or the bytes

@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "runtime/page_characters.h"
 #include "runtime/page_encoding.h"
 #include "runtime/text.h"
 
@@ -13,3 +14,20 @@
 // is one blank, so that it is written on one line; trimmed. A cut never splits a character: a
 // UTF-8 one, or a reference that stands for one the encoding cannot hold.
 text computeDescription(std::string_view page_bytes, const page_encoding& encoding);
+
+// The description of the summary mode, made of `prose`, the opening of a page's main text (see
+// page_opening.h), in the encoding of `characters`: the whole of it when it holds at most
+// `length` characters and ends a sentence; else cut at the last end of a sentence within them
+// that leaves at least a third of them (".", "!", "?" or "…", a closing quote or bracket after it,
+// then a blank and no lower-case letter, or the end); else, when it holds more, at the last blank
+// within them, with "…" after the words; else whole, but for a comma, a semicolon or a colon that
+// ends it, which "…" replaces.
+text summaryDescription(std::string_view prose, const page_characters& characters, size_t length);
+
+// Whether `prose` holds the end of a sentence (as summaryDescription finds them), or ends with a
+// colon (it opens a list).
+bool holdsASentence(std::string_view prose, const page_characters& characters);
+
+// `description` without the "…" that summaryDescription puts after the words it cuts, so that the
+// keywords are worked out from its words alone.
+std::string_view withoutEllipsis(std::string_view description, const page_encoding& encoding);

@@ -131,3 +131,60 @@ TEST(ComputeDescriptionTest, TextOnTheBodyTagLineIsBodyText) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string summary(const std::string& prose, size_t length = 40,
+                    const page_encoding& encoding = kUtf8) {
+  return summaryDescription(prose, page_characters(encoding), length).str();
+}
+
+TEST(SummaryDescriptionTest, CutsAtTheLastSentenceEndElseAtAWord) {
+  struct Case {
+    const char* what;
+    std::string prose, description;
+  };
+  const Case cases[] = {
+      {"what fits is taken whole", "Short text without an end", "Short text without an end"},
+      {"exactly the length", std::string(40, 'a'), std::string(40, 'a')},
+      {"the last sentence end within the length", "One two three. Four five six! Seven eight nine.",
+       "One two three. Four five six!"},
+      {"a closing quote or bracket goes with it", "He said \"one two three.\" Then more words came",
+       "He said \"one two three.\""},
+      {"an abbreviation followed by lower case ends no sentence",
+       "Use a tool, e.g. sed. then check all of it",
+       "Use a tool, e.g. sed. then check all\xE2\x80\xA6"},
+      {"a sentence end too early leaves the words",
+       "Hi. This sentence runs on and on and on and on",
+       "Hi. This sentence runs on and on and\xE2\x80\xA6"},
+      {"no sentence end: the last word, then the ellipsis",
+       "A table in a relational database is much like a table on paper",
+       "A table in a relational database is\xE2\x80\xA6"},
+      {"no comma or colon before the ellipsis", "Words and words and more words, many, words here",
+       "Words and words and more words, many\xE2\x80\xA6"},
+      {"one long word is cut", std::string(50, 'x'), std::string(39, 'x') + "\xE2\x80\xA6"},
+      {"what fits and ends in mid-sentence ends at its last sentence end",
+       "The catalog holds the sequences. Some are in pg_class", "The catalog holds the sequences."},
+      {"what fits and opens a list ends with the ellipsis",
+       "The methods for users are these:", "The methods for users are these\xE2\x80\xA6"},
+      {"words cut after a full stop need no ellipsis",
+       "He runs it (see Section 2.7). pg_dump_writes_all_of_it_out",
+       "He runs it (see Section 2.7)."},
+      {"characters, not bytes", "\xC3\xA9\xC3\xA9\xC3\xA9 " + std::string(40, 'b'),
+       "\xC3\xA9\xC3\xA9\xC3\xA9\xE2\x80\xA6"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(summary(c.prose), c.description) << c.what;
+}
+
+TEST(SummaryDescriptionTest, TheEllipsisIsWrittenInThePageEncoding) {
+  const std::string prose = "A table in a relational database is much like a table on paper";
+  EXPECT_EQ(summary(prose, 40, kWindows1252), "A table in a relational database is\x85");
+  EXPECT_EQ(summary(prose, 40, page_encoding::named("iso-8859-1")),
+            "A table in a relational database is&#8230;");
+  // The ";" of a reference to a character the page cannot hold is no punctuation to drop.
+  EXPECT_EQ(summary("bers. For the clich&#233; question of what to buy", 23,
+                    page_encoding::named("windows-1253")),
+            "bers. For the clich&#233;\x85");
+}
+
+}  // namespace

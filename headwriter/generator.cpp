@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "headwriter/page_url.h"
+#include "headwriter/publishing.h"
 #include "headwriter/stop_words.h"
 #include "runtime/files.h"
 #include "runtime/platform.h"
@@ -64,11 +66,24 @@ bool readArgument(const text& written, HeadwriterOptions& options, std::string* 
   return true;
 }
 
-// The keys of the generator's settings files, and its check of a language's stop words.
+// The keys of the generator's settings files, and its checks of their values.
 SettingsKeys settingsKeys(const text& program) {
   return {kGeneratorKeys, [program](std::string_view key, std::string_view value) {
-            return key == "language" ? StopWords::languageProblem(program, value) : text();
+            return key == "language" ? StopWords::languageProblem(program, value)
+                                     : publishingSettingProblem(key, value);
           }};
+}
+
+// The start folder's path from the site's root `root` (a real path), "/" after it and between its
+// parts, as an address has them: empty for the root itself, and without a root.
+std::string startFromRoot(const text& start_directory, const text& root) {
+  if (root.is_empty()) return std::string();
+  const std::string start =
+      real_dir(start_directory.is_empty() ? "." : start_directory.chars()).str();
+  const std::string& top = root.str();
+  if (start.size() <= top.size() || start.compare(0, top.size(), top) != 0) return std::string();
+  const bool top_ends = top.back() == '/' || top.back() == '\\';
+  return with_separators(start.substr(top_ends ? top.size() : top.size() + 1), '/') + "/";
 }
 
 }  // namespace
@@ -89,6 +104,7 @@ bool parseHeadwriterOptions(const std::vector<text>& args, HeadwriterOptions* op
   options->settings_file = long_options.get("--settings").to_text();
   options->root = long_options.get("--root").to_text();
   options->verbose = long_options.has_key("--verbose");
+  options->summary = long_options.has_key("--summary");
   if (options->verbose && options->mode != RunMode::check) {
     *err = "option --verbose goes with --check";
     return false;
@@ -113,11 +129,16 @@ void printHeadwriterUsage(std::FILE* to) {
   const text title = text(kHeadwriterTitle) + " - " + kWebAddress;
   const text rule = text("-=").repeat(32) + "-";
   printUsageLines(
-      to, {"", title.view(), rule.view(), "Creating or updating meta-tags inside html files.",
+      to, {"",
+           title.view(),
+           rule.view(),
+           "Creating or updating meta-tags inside html files.",
            "Parsing the page and recursively any locally linked page.",
            "-----------------------------------------------------------------",
-           "Usage:   headwriter [options] page", "Example: headwriter c:\\site\\index.html",
-           "Options:", " -q        quiet, don't display changes",
+           "Usage:   headwriter [options] page",
+           "Example: headwriter c:\\site\\index.html",
+           "Options:",
+           " -q        quiet, don't display changes",
            " -r1..n    depth of links (-r to parse the page only)",
            " -f        force replacement for all meta-tags",
            " -v        display results only, don't change pages",
@@ -125,6 +146,7 @@ void printHeadwriterUsage(std::FILE* to) {
            " --check   list the pages a run would change, change nothing",
            " --diff    show how a run would change the pages, change nothing",
            " --check --verbose  also each meta tag that would change: name: old -> new",
+           " --summary  describe each page by the opening of its text (description=summary)",
            " --settings FILE  read FILE instead of the site's headwriter.ini",
            " --root DIR  keep to the site in DIR (by default the folder that holds .git)"});
 }
@@ -147,6 +169,9 @@ ExitStatus Generator::run() {
   const bool site_settings_read = readSiteSettings(program, settings);
   applySettings(settings, settings_.defaults);
   settings_.stop_words.load(program, settings_.defaults.language);
+  applyPublishingSettings(settings, settings_.publishing);
+  if (options_.summary) settings_.publishing.summary = true;
+  if (settings_.publishing.summary) settings_.page_stop_words.load(program);
 
   output_.print(text(kHeadwriterBannerTitle) + " - " + kWebAddress);
   output_.print("using " + shown_path(settings_.stop_words.fileName()));
@@ -164,6 +189,10 @@ ExitStatus Generator::run() {
   const array parts = splitPath(options_.page);
   const text start_page = parts.get(1).to_text().trim();
   resolver_ = LinkResolver(parts.get(0).to_text(), site_.rootDirectory());
+  settings_.start_directory = parts.get(0).to_text();
+  if (!settings_.publishing.site_url.is_empty())
+    settings_.start_url = resolvedUrl(settings_.publishing.site_url.view(),
+                                      startFromRoot(settings_.start_directory, root_));
   const FoundLink start = linkTo(resolver_.linkOfName(start_page));
   // A run that did nothing it was asked to is no success.
   if (!file_exists(options_.page.chars())) {

@@ -20,7 +20,7 @@
 
 // The options of headwriter that begin with "--", besides --help and --version.
 inline constexpr std::initializer_list<LongOption> kHeadwriterLongOptions = {
-    {"--check"}, {"--diff"}, {"--verbose"}, {"--settings", true}, {"--root", true}};
+    {"--check"}, {"--diff"}, {"--verbose"}, {"--summary"}, {"--settings", true}, {"--root", true}};
 
 // What headwriter's command line asks for.
 struct HeadwriterOptions {
@@ -33,6 +33,7 @@ struct HeadwriterOptions {
   bool log = false;     // -g: the report goes to the log file
   RunMode mode = RunMode::write;  // --check, --diff
   bool verbose = false;           // --verbose, with --check: each meta tag that would change
+  bool summary = false;           // --summary: the summary mode (see publishing.h)
   text settings_file;             // --settings: the site's settings file named outright
   text root;                      // --root: the site's root named outright
 };

@@ -70,6 +70,10 @@ TEST(HeadwriterOptions, AcceptedCommandLines) {
   ASSERT_TRUE(
       parseHeadwriterOptions(commandLine({"--settings", "site.ini", "a.html"}), &options, &err));
   EXPECT_EQ(options.settings_file.str(), "site.ini");
+  EXPECT_FALSE(options.summary);
+  ASSERT_TRUE(parseHeadwriterOptions(commandLine({"--summary", "-r2", "a.html"}), &options, &err));
+  EXPECT_TRUE(options.summary);
+  EXPECT_EQ(options.depth, 2);
 }
 
 // A mistyped option would do nothing, or something else than asked, and the run would rewrite the
@@ -92,6 +96,7 @@ TEST(HeadwriterOptions, UsageErrors) {
       {{"-help", "index.html"}, "unknown option -help; did you mean --help?"},
       {{"-quite", "index.html"}, "unknown option -quite; did you mean -quiet?"},
       {{"--chek", "index.html"}, "unknown option --chek; did you mean --check?"},
+      {{"--sumary", "index.html"}, "unknown option --sumary; did you mean --summary?"},
       {{"--settings", "-v", "index.html"}, "option --settings needs a value"},
 #ifdef _WIN32
       {{"/check", "index.html"}, "unknown option /check; did you mean --check?"},

@@ -135,11 +135,16 @@ TEST_F(HeadwriterTest, UsageTextForNoneOrTooManyArguments) {
   const std::string address = this->address();
   EXPECT_FALSE(address.empty());
   const std::string usage =
-      lines({"", "Headwriter v.1.7 - " + address, repeat("-=", 32) + "-",
+      lines({"",
+             "Headwriter v.1.7 - " + address,
+             repeat("-=", 32) + "-",
              "Creating or updating meta-tags inside html files.",
-             "Parsing the page and recursively any locally linked page.", kRule65,
-             "Usage:   headwriter [options] page", "Example: headwriter c:\\site\\index.html",
-             "Options:", " -q        quiet, don't display changes",
+             "Parsing the page and recursively any locally linked page.",
+             kRule65,
+             "Usage:   headwriter [options] page",
+             "Example: headwriter c:\\site\\index.html",
+             "Options:",
+             " -q        quiet, don't display changes",
              " -r1..n    depth of links (-r to parse the page only)",
              " -f        force replacement for all meta-tags",
              " -v        display results only, don't change pages",
@@ -147,6 +152,7 @@ TEST_F(HeadwriterTest, UsageTextForNoneOrTooManyArguments) {
              " --check   list the pages a run would change, change nothing",
              " --diff    show how a run would change the pages, change nothing",
              " --check --verbose  also each meta tag that would change: name: old -> new",
+             " --summary  describe each page by the opening of its text (description=summary)",
              " --settings FILE  read FILE instead of the site's headwriter.ini",
              " --root DIR  keep to the site in DIR (by default the folder that holds .git)"});
   for (const std::vector<std::string>& args :
@@ -543,6 +549,85 @@ TEST_F(HeadwriterTest, UnknownKeysAndLanguagesOfTheSettingsAreReported) {
   EXPECT_NE(run.out.find(lines({"KEYWORDS : the", "AUTHOR : webmaster", "ROBOTS : noindex"})),
             std::string::npos)
       << run.out;
+}
+
+// The summary mode, from a site's settings or from --summary: descriptions from the opening of
+// the text, the stop words of each page's language, and, with the site's address, cards and
+// canonical links from the page's path in the site. A second run changes nothing.
+TEST_F(HeadwriterTest, TheSummaryModeWritesMetasWorthPublishing) {
+  fs::create_directories(dir_.path() / "site/.git");
+  dir_.write("site/headwriter.ini",
+             "description=summary\nsite_url: https://walkers.example.org/club\nkeywords=off\n");
+  page("site/index.html",
+       "<html><head><title>Walkers</title></head><body>\n<nav><a href=\"guide/gear.html\">Gear"
+       "</a></nav>\n<p>We walk the downs on Saturdays. New members are welcome.</p>\n</body>\n");
+  page("site/guide/gear.html",
+       "<html lang=\"fr\"><head><title>Gear &amp; boots</title></head><body>\n<h1>Gear</h1>\n"
+       "<p>Les chaussures comptent plus que tout le reste, et la veste aussi.</p>\n</body>\n");
+  // What a reviewer reads first: the cards and the link too.
+  const Result review = headwriter({"--check", "--verbose", "-r", "index.html"}, "site");
+  EXPECT_EQ(review.status, 1);
+  EXPECT_NE(
+      review.out.find("  og:url: (none) -> https://walkers.example.org/club/index.html\n"
+                      "  twitter:card: (none) -> summary\n"
+                      "  canonical link: (none) -> https://walkers.example.org/club/index.html\n"),
+      std::string::npos)
+      << review.out;
+  const Result run = headwriter({"-q", "-r2", "index.html"}, "site");
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_EQ(run.err, "");
+  const std::string gear = dir_.read("site/guide/gear.html");
+  const std::string described =
+      "Les chaussures comptent plus que tout le reste, et la veste aussi.";
+  EXPECT_EQ(gear.substr(0, gear.find("</head>")),
+            "<html lang=\"fr\"><head><title>Gear &amp; boots</title>\n" +
+                metaLine("description", described) + defaultMetas() +
+                "<meta property=\"og:title\" content=\"Gear &amp; boots\">\n"
+                "<meta property=\"og:description\" content=\"" +
+                described +
+                "\">\n"
+                "<meta property=\"og:type\" content=\"website\">\n"
+                "<meta property=\"og:url\" content=\"https://walkers.example.org/club/guide/"
+                "gear.html\">\n"
+                "<meta name=\"twitter:card\" content=\"summary\">\n"
+                "<link rel=\"canonical\" href=\"https://walkers.example.org/club/guide/"
+                "gear.html\">\n");
+  EXPECT_NE(dir_.read("site/index.html")
+                .find(metaLine("description",
+                               "We walk the downs on Saturdays. New members are "
+                               "welcome.")),
+            std::string::npos);
+  const Result again = headwriter({"--check", "-r2", "index.html"}, "site");
+  EXPECT_EQ(again.status, 0) << again.out;
+
+  // --summary alone, with the French stop words for the page that is French ("le", "et"...).
+  dir_.write("site/headwriter.ini", "");
+  page("site/guide/gear.html",
+       "<html lang=\"fr\"><head></head><body>\n<p>Le sac et la veste, tout le reste.</p>\n");
+  EXPECT_EQ(headwriter({"-q", "-r", "--summary", "guide/gear.html"}, "site").status, 0);
+  EXPECT_NE(dir_.read("site/guide/gear.html").find(metaLine("keywords", "sac, veste, reste")),
+            std::string::npos)
+      << dir_.read("site/guide/gear.html");
+}
+
+// A value that the run cannot take is told, with its file and line, and the run goes on without
+// it; a URL written with "=" is split at its ":", and told so.
+TEST_F(HeadwriterTest, WrongSummarySettingsAreReported) {
+  page("index.html", "<head></head>\n<body>\n<p>Tulips bloom in May.</p>\n</body>\n");
+  dir_.write("bin/headwriter.ini",
+             "description=My site\ndescription_length=5\nkeywords=none\nsite_url=https://e.org/\n");
+  const Result run = headwriter({"-q", "-r", "index.html"});
+  EXPECT_EQ(run.status, 0);
+  const std::string file = settingsFile();
+  EXPECT_EQ(run.err, file + ":1: description must be summary, not \"My site\"\n" + file +
+                         ":2: description_length must be a number from 20 to 1000, not \"5\"\n" +
+                         file + ":3: keywords must be on or off, not \"none\"\n" + file +
+                         ":4: unknown key \"site_url=https\"; a \":\" ends a key first, so write "
+                         "site_url: https://e.org/\n");
+  EXPECT_EQ(dir_.read("index.html"), "<head>\n" + metaLine("description", "Tulips bloom in May.") +
+                                         metaLine("keywords", "tulips, bloom") + defaultMetas() +
+                                         "</head>\n<body>\n<p>Tulips bloom in "
+                                         "May.</p>\n</body>\n");
 }
 
 TEST_F(HeadwriterTest, StopWordsOfTheLanguageDefault) {

@@ -15,9 +15,9 @@ Separators::Separators(const char* characters) {
 const Separators kKeywordSeparators(" ,\r\n\t");
 const Separators kDescriptionSeparators(" ,;.:?''\"()-_ \n\t\r");
 const Separators kBodySeparators(" \\.()[]{},;:?+-*=/&~|\"'<>!\r\n\t@");
-const char* const kPunctuation = " \\.()[]{},;:?+-*=/&~|\"'<>!\r\n\t";
 
-bool isEligible(std::string_view word, uint64_t hash, const StopWords& stop_words) {
+bool isEligible(std::string_view word, uint64_t hash, const StopWords& stop_words,
+                const page_characters& characters) {
   // Every rule excludes, so their order does not change the answer: the cheapest come first,
   // then the stop words, which most rejected words are.
   if (word.size() < 2) return false;
@@ -30,7 +30,9 @@ bool isEligible(std::string_view word, uint64_t hash, const StopWords& stop_word
       std::string_view(" \t\n\v\f\r").find(first) != std::string_view::npos) {
     if (std::atoi(std::string(word).c_str()) != 0) return false;
   }
-  return std::string_view(kPunctuation).find(word) == std::string_view::npos;
+  // One character takes at most the ten bytes of a reference "&#1114111;".
+  if (word.size() <= 10 && characters.count(word) < 2) return false;
+  return characters.is_word(word);
 }
 
 namespace {
@@ -48,34 +50,25 @@ std::string_view trimmedLower(std::string_view word, std::string& lowered) {
   return lowered;
 }
 
-// The bytes of a no-break space (U+00A0) in the encoding: a word of the text ends at one, as at
-// the blank that "&nbsp;" decodes to. Empty when the encoding has none.
-std::string noBreakSpace(const page_encoding& encoding) {
-  std::string bytes;
-  if (encoding.holds(0xA0)) encoding.append(0xA0, bytes);
-  return bytes;
-}
-
 // The weights of one page's words, and the counts of its body words, as computeKeywords builds
 // them.
 class KeywordWeights {
  public:
   KeywordWeights(const page_encoding& encoding, const StopWords& stop_words)
-      : encoding_(encoding), stop_words_(stop_words), no_break_space_(noBreakSpace(encoding)) {}
+      : characters_(encoding), stop_words_(stop_words) {}
 
-  // Gives each existing keyword the weight 100; their number.
+  // Gives each existing keyword that is a word the weight 100; their number.
   int32_t setExisting(const text& existing_keywords) {
-    splitWords(existing_keywords.view(), kKeywordSeparators, encoding_,
+    splitWords(existing_keywords.view(), kKeywordSeparators, characters_,
                [this](std::string_view word) {
                  const std::string_view w = trimmedLower(word, lowered_word_);
-                 if (!w.empty()) weights_.set(w, kExistingKeywordWeight);
+                 if (characters_.is_word(w)) weights_.set(w, kExistingKeywordWeight);
                });
     return weights_.size();
   }
 
   void addDescription(const text& description) {
-    std::string copy;
-    splitWords(withBlanks(description.view(), copy), kDescriptionSeparators, encoding_,
+    splitWords(description.view(), kDescriptionSeparators, characters_,
                [this](std::string_view word) { addWeight(word, kDescriptionWordWeight); });
   }
 
@@ -87,18 +80,11 @@ class KeywordWeights {
     counts_.reserve(expected_words, expected_words * 8);
     weights_.reserve(expected_words, expected_words * 8);
     std::string lowered_segment;  // the words of the body segment being counted, lowered
-    std::string copy;             // the segment with blanks for its no-break spaces
-    scanBody(page_bytes, ScanVariant::splits_at_every_tag, encoding_,
+    scanBody(page_bytes, ScanVariant::splits_at_every_tag, characters_.encoding(),
              [&](std::string_view segment, bool) {
-               splitLoweredWords(withBlanks(segment, copy), kBodySeparators, encoding_,
-                                 lowered_segment, [this](std::string_view word, uint64_t hash) {
-                                   // A blank that is no separator may still end the word.
-                                   if (is_trim_space(word.front()) || is_trim_space(word.back())) {
-                                     word = trim_view(word);
-                                     hash = key_index::hash_of(word);
-                                   }
-                                   countWord(word, hash);
-                                 });
+               splitLoweredWords(
+                   segment, kBodySeparators, characters_, lowered_segment,
+                   [this](std::string_view word, uint64_t hash) { countWord(word, hash); });
                return true;
              });
     // A counted word is trimmed, lowered and eligible already.
@@ -121,16 +107,6 @@ class KeywordWeights {
   }
 
  private:
-  // The text with a blank for each byte of its no-break spaces, in `copy` when it holds one.
-  std::string_view withBlanks(std::string_view s, std::string& copy) const {
-    if (no_break_space_.empty() || s.find(no_break_space_) == std::string_view::npos) return s;
-    copy.assign(s);
-    for (size_t at = copy.find(no_break_space_); at != std::string::npos;
-         at = copy.find(no_break_space_, at))
-      copy.replace(at, no_break_space_.size(), no_break_space_.size(), ' ');
-    return copy;
-  }
-
   void addWeight(std::string_view word, double weight) {
     const std::string_view lowered = trimmedLower(word, lowered_word_);
     addLoweredWeight(lowered, key_index::hash_of(lowered), weight, false);
@@ -143,7 +119,8 @@ class KeywordWeights {
       *value += weight;
       return;
     }
-    if (eligible || isEligible(word, hash, stop_words_)) weights_.insert(word, hash, weight);
+    if (eligible || isEligible(word, hash, stop_words_, characters_))
+      weights_.insert(word, hash, weight);
   }
 
   // Counts one body word, already trimmed and lowered, whose key_index::hash_of is `hash`: adds 1
@@ -155,12 +132,11 @@ class KeywordWeights {
       if (*count != 0) *count += 1;
       return;
     }
-    counts_.insert(word, hash, isEligible(word, hash, stop_words_) ? 1 : 0);
+    counts_.insert(word, hash, isEligible(word, hash, stop_words_, characters_) ? 1 : 0);
   }
 
-  const page_encoding& encoding_;
+  const page_characters characters_;
   const StopWords& stop_words_;
-  const std::string no_break_space_;
   WordTable weights_;
   WordTable counts_;
   std::string lowered_word_;  // the word being added, trimmed and lowered

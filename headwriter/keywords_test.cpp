@@ -17,7 +17,7 @@ text programInTestdata() {
 
 std::vector<std::string> pieces(const std::string& words, const Separators& separators) {
   std::vector<std::string> result;
-  splitWords(words, separators, page_encoding(),
+  splitWords(words, separators, page_characters(page_encoding()),
              [&](std::string_view word) { result.push_back(std::string(word)); });
   return result;
 }
@@ -45,6 +45,18 @@ TEST(SplitWordsTest, KeepsTheNonEmptyPiecesInOrder) {
       {"don't (stop)-me_now; ok.", kDescriptionSeparators, {"don", "t", "stop", "me", "now", "ok"}},
       {"a@b.c [x]{y}=z~w|v!u", kBodySeparators, {"a", "b", "c", "x", "y", "z", "w", "v", "u"}},
       {"caf\xE9 na\xC3\xAFve", kBodySeparators, {"caf\xE9", "na\xC3\xAFve"}},
+      // The blank characters of Unicode end a word wherever they stand, also among the keywords.
+      {"lignes\xC2\xA0"
+       "1 github\xE2\x80\x82"
+       "crates",
+       kBodySeparators,
+       {"lignes", "1", "github", "crates"}},
+      {"\xE2\x80\x8B"
+       "zero\xE2\x80\x8Bwidth\xEF\xBB\xBF",
+       kDescriptionSeparators,
+       {"zero", "width"}},
+      {"large\xC2\xA0, \xE3\x80\x80wide\xE2\x80\xAF", kKeywordSeparators, {"large", "wide"}},
+      {"form\ffeed", kBodySeparators, {"form", "feed"}},
   };
   for (const Case& c : cases) EXPECT_EQ(pieces(c.words, c.separators), c.pieces) << c.words;
 }
@@ -52,19 +64,62 @@ TEST(SplitWordsTest, KeepsTheNonEmptyPiecesInOrder) {
 TEST(IsEligibleTest, FirstRuleThatAppliesDecides) {
   StopWords stop_words;
   stop_words.load(programInTestdata(), "english");
+  const page_characters utf8{page_encoding()};
   struct Case {
     const char* word;
     bool eligible;
   };
   const Case cases[] = {
-      {"the", false}, {"and", false},    {"with", false}, {"The", true},  {"2004", false},
-      {"1st", false}, {"3d", false},     {"007", false},  {"0day", true}, {"00", true},
-      {"x", false},   {"", false},       {"#top", false}, {"%d", false},  {"()", false},
-      {"+-", false},  {"\r\n", false},   {"<>", false},   {"@@", true},   {"ab", true},
-      {"-x", true},   {"caf\xE9", true},
+      {"the", false},
+      {"and", false},
+      {"with", false},
+      {"The", true},
+      {"2004", false},
+      {"1st", false},
+      {"3d", false},
+      {"007", false},
+      {"0day", true},
+      {"00", true},
+      {"x", false},
+      {"", false},
+      {"#top", false},
+      {"%d", false},
+      {"()", false},
+      {"+-", false},
+      {"\r\n", false},
+      {"<>", false},
+      {"@@", false},
+      {"ab", true},
+      {"-x", true},
+      {"caf\xC3\xA9", true},
+      // A word holds a letter or a digit: punctuation and symbols of any script are none.
+      {"\xC2\xB6", false},
+      {"\xE2\x80\x94", false},
+      {"\xE2\x80\x93", false},
+      {"\xC2\xB7", false},
+      {"\xE2\x86\x92", false},
+      {"\xC2\xA9", false},
+      {"\xC2\xAB\xC2\xBB", false},
+      {"\xE2\x80\x9C\xE2\x80\x9D", false},
+      {"\xEF\x80\x80", false},
+      {"\xE2\x80\x9Clarge\xE2\x80\x9D", true},
+      // Fewer than two characters, however many bytes.
+      {"\xC3\xA0", false},
+      {"\xC3\xA9", false},
+      {"\xE4\xB8\xAD", false},
+      {"\xE4\xB8\xAD\xE6\x96\x87", true},
+      // Bytes that are no UTF-8 character are no word.
+      {"caf\xE9", false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(isEligible(c.word, key_index::hash_of(c.word), stop_words), c.eligible) << c.word;
+    EXPECT_EQ(isEligible(c.word, key_index::hash_of(c.word), stop_words, utf8), c.eligible)
+        << c.word;
+  // In a single-byte page, the letters and symbols of its code page.
+  const page_characters windows1252(page_encoding::windows1252());
+  for (const char* word : {"caf\xE9", "\xE9t\xE9"})
+    EXPECT_TRUE(isEligible(word, key_index::hash_of(word), stop_words, windows1252)) << word;
+  for (const char* word : {"\xB6\xB6", "\x97\x96", "\xAB\xBB", "\xE9"})
+    EXPECT_FALSE(isEligible(word, key_index::hash_of(word), stop_words, windows1252)) << word;
 }
 
 const StopWords& testStopWords() {
@@ -126,6 +181,48 @@ TEST(ComputeKeywordsTest, ANoBreakSpaceEndsAWord) {
             "part, iii, server, administration");
   EXPECT_EQ(keywords("", "", "<p>Server\240Administration</p>", page_encoding::windows1252()),
             "server, administration");
+}
+
+// What real generators' pages gave as keywords: each a word now, or none.
+TEST(ComputeKeywordsTest, KeywordsAreWords) {
+  struct Case {
+    const char* what;
+    std::string description, body, keywords;
+  };
+  const Case cases[] = {
+      {"a heading's permalink mark", "",
+       "<h1>Sockets<a class=\"headerlink\" href=\"#s\">\xC2\xB6</a></h1>", "sockets"},
+      {"quotes around a word, and a no-break space after it", "",
+       "<p>\xE2\x80\x9C<span>large</span>\xE2\x80\x9D objects&nbsp;</p><p>large\xC2\xA0</p>",
+       "large, objects"},
+      {"dashes, arrows, dots and signs", "",
+       "<p>one \xE2\x80\x94 two \xE2\x80\x93 three \xC2\xB7 four \xE2\x86\x92 \xC2\xA9 "
+       "\xC2\xAB\xC2\xBB</p>",
+       "one, two, three, four"},
+      {"a private-use icon", "", "<p><i class=\"icon\">\xEF\x80\x80</i> menu</p>", "menu"},
+      {"words glued by a no-break or an en space", "",
+       "<p>lignes&nbsp;1 github&ensp;crates ligne&#160;2</p>", "lignes, github, crates, ligne"},
+      {"one-letter words of several bytes", "", "<p>x \xC3\xA0 \xC3\xA9 y \xC3\xA9t\xC3\xA9</p>",
+       "\xC3\xA9t\xC3\xA9"},
+      {"the description's words end at its blanks of every kind",
+       "Part\xE2\x80\x89Three\xE2\x80\x94"
+       "Four",
+       "<p>z</p>",
+       "part, three\xE2\x80\x94"
+       "four"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(keywords("", c.description, c.body), c.keywords) << c.what;
+}
+
+TEST(ComputeKeywordsTest, AnExistingKeywordThatIsNoWordIsNotTaken) {
+  EXPECT_EQ(keywords("HTML, CSS \xE2\x80\x93 tutorial, \xC2\xB6", "", "<p>z</p>"),
+            keywords("HTML, CSS, tutorial", "", "<p>z</p>"));
+  // Ten words, and a dash: kept as they stand.
+  const std::string ten = "a1, a2, a3, a4, a5, a6, a7, a8, a9 \xE2\x80\x93 a10";
+  EXPECT_EQ(keywords(ten, "", "<p>z</p>"), ten);
+  // Nine words and a dash are nine: worked out again.
+  const std::string nine = "a1, a2, a3, a4, a5, a6, a7, a8 \xE2\x80\x93 a9";
+  EXPECT_NE(keywords(nine, "", "<p>z</p>"), nine);
 }
 
 TEST(ComputeKeywordsTest, ExistingKeywordsAreKeptWithoutTheEligibilityTest) {

@@ -1,5 +1,6 @@
 // Fuzzes the meta merge and page rewrite on arbitrary page bytes (the page's existing metas as the
-// head meta reader gives them, the rewrite with the default settings)
+// head meta reader gives them, the rewrite with the default settings, or for inputs of an odd
+// length with the summary mode's)
 // and checks what the rewrite must keep:
 // - with every meta tag taken out of both (the tags that markup_scan finds, so that comments and
 //   scripts are text), the result is the page with only line ends added, all at one place: at
@@ -53,14 +54,15 @@ WithoutTags withoutTags(std::string_view bytes) {
   return result;
 }
 
-// `bytes` rewritten as the crawl rewrites a page. A page whose head end a quote left open
-// swallows is not rewritten.
-std::string rewritten(const std::string& bytes) {
+// `bytes` rewritten as the crawl rewrites a page, in the summary mode when `summary`. A page whose
+// head end a quote left open swallows is not rewritten.
+std::string rewritten(const std::string& bytes, bool summary) {
   GeneratorSettings settings;
+  settings.publishing.summary = summary;
   Output output{text()};
   output.setLogSwitch(true);
   const head_reading head = read_head(bytes, page_encoding_of(bytes));
-  MetaPage page(bytes, head, 0, settings, output);
+  MetaPage page("page.html", bytes, head, 0, settings, output);
   const PageEdit edit = page.buildMetas(true);
   FUZZ_CHECK((edit.kind == PageEdit::Kind::refuse) == head.head_end_swallowed);
   return edit.kind == PageEdit::Kind::rewrite ? edit.bytes : bytes;
@@ -73,7 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A page with a NUL byte is never rewritten; beyond 60,000 bytes the head reader could read a
   // line in pieces.
   if (bytes.find('\0') != std::string::npos || size > 60000) return 0;
-  const std::string result = rewritten(bytes);
+  const bool summary = size % 2 == 1;
+  const std::string result = rewritten(bytes, summary);
   // A page with a quote left open in a meta tag (a broken tag) is rewritten as well as it can be,
   // but what it holds is not checked: the tags written after it may close that quote, so that it
   // reads otherwise afterwards.
@@ -98,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(after_a_tag || before_head_end);
   }
 
-  const WithoutTags again = withoutTags(rewritten(result));
+  const WithoutTags again = withoutTags(rewritten(result, summary));
   FUZZ_CHECK(again.cuts.size() >= now.cuts.size());
   for (const auto& [name, count] : again.names) {
     const auto before = now.names.find(name);

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "runtime/head_metas.h"
 #include "runtime/page_encoding.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // 5 March 2021 at noon UTC: the same day in every time zone.
 constexpr time_t kPageTime = 1614945600;
@@ -44,7 +47,7 @@ class PageFile {
     Output output("unused.log");
     output.setLogSwitch(true);
     const head_reading head = read_head(bytes, page_encoding_of(bytes));
-    MetaPage page(bytes, head, kPageTime, settings, output);
+    MetaPage page("/site/page.html", bytes, head, kPageTime, settings, output);
     edit_ = page.buildMetas(display, refusal);
     log_ = output.logLines().join("");
     result_ = edit_.kind == PageEdit::Kind::rewrite ? edit_.bytes : bytes;
@@ -53,6 +56,8 @@ class PageFile {
 
   // What the last build gave.
   const std::string& read() const { return result_; }
+  // The folder that holds the page (which is never read from the disk), "/" after it.
+  std::string folder() const { return "/site/"; }
   // What the page printed, every line with its line feed.
   const std::string& log() const { return log_.str(); }
   const PageEdit& edit() const { return edit_; }
@@ -62,6 +67,20 @@ class PageFile {
   text log_;
   PageEdit edit_ = PageEdit::leave();
 };
+
+// A program name beside the stop-word files of testdata ("the", "and", "with"; "le", "la").
+text programInTestdata() {
+  return text((fs::path(HEADWRITER_TESTDATA) / "headwriter").string());
+}
+
+// The settings of the summary mode, with the stop words of testdata.
+GeneratorSettings summary() {
+  GeneratorSettings settings;
+  settings.publishing.summary = true;
+  settings.stop_words.load(programInTestdata(), "english");
+  settings.page_stop_words.load(programInTestdata());
+  return settings;
+}
 
 GeneratorSettings forced() {
   GeneratorSettings settings;
@@ -440,6 +459,19 @@ TEST(BuildMetasTest, KeywordsOfEveryKeywordsTagAreKept) {
   EXPECT_EQ(page.substr(0, 7 + tags.size()), "<head>\n" + tags) << page;
 }
 
+// The words of the page's description and keywords are those a browser reads, references decoded.
+TEST(BuildMetasTest, WordsOfExistingMetasAreTakenDecoded) {
+  PageFile file;
+  const std::string page = file.build(
+      "<head>\n<meta name=\"description\" content=\"Fish &amp; chips &gt; mash\">\n"
+      "<meta name=\"keywords\" content=\"`&amp;str`\">\n</head>\n<body>\n<p>x</p>\n",
+      GeneratorSettings());
+  EXPECT_NE(file.log().find("KEYWORDS : `&str`, fish, chips, mash\n"), std::string::npos)
+      << file.log();
+  EXPECT_NE(page.find(metaLine("keywords", "`&amp;str`, fish, chips, mash")), std::string::npos)
+      << page;
+}
+
 // A page whose keywords would only change their order, and its date-revision, is left as it is.
 TEST(BuildMetasTest, ASecondRunChangesNeitherTheDateNorTheKeywordOrder) {
   const std::string page =
@@ -472,6 +504,167 @@ TEST(BuildMetasTest, SettingsAreWrittenInThePageEncoding) {
         std::string("<head>\n<meta charset=\"") + c.charset + "\">\n</head>\n", settings);
     EXPECT_NE(page.find(metaLine("author", c.author)), std::string::npos) << page;
   }
+}
+
+// The metas that `page` holds, "name=content" one a line, as a browser reads them.
+std::string metasOf(const std::string& page) {
+  std::string result;
+  const head_reading head = read_head(page, page_encoding_of(page));
+  std::vector<const head_meta_tag*> tags;
+  for (const head_meta_tag& tag : head.tags) tags.push_back(&tag);
+  for (const head_meta_tag& tag : head.property_tags) tags.push_back(&tag);
+  std::sort(tags.begin(), tags.end(),
+            [](const head_meta_tag* a, const head_meta_tag* b) { return a->start < b->start; });
+  for (const head_meta_tag* tag : tags) {
+    if (tag->name.view().starts_with("date-") || tag->name == "author" || tag->name == "robots" ||
+        tag->name == "language" || tag->name == "revisit-after")
+      continue;  // the defaults, the same in every case
+    result += tag->name.str() + "=" + tag->content.str() + "\n";
+  }
+  if (head.canonical.start != std::string_view::npos)
+    result += "canonical=" + head.canonical.href.str() + "\n";
+  return result;
+}
+
+const std::string kOpening =
+    "<html lang=\"en\"><head><title>Tables &amp; rows</title></head><body>\n"
+    "<nav><a href=\"index.html\">Home</a> <a href=\"next.html\">Next</a></nav>\n"
+    "<h1>Tables<a class=\"headerlink\" href=\"#t\">\xC2\xB6</a></h1>\n"
+    "<p>Source: tables.c</p>\n"
+    "<p>\n  A table in a relational database is much like a table on paper: It consists of\n"
+    "  rows and columns.  The number and order of the columns is fixed, and each column\n"
+    "  has a name.  The number of rows is variable.</p>\n"
+    "<pre>CREATE TABLE products (id integer);</pre>\n</body></html>\n";
+
+TEST(SummaryModeTest, DescribesThePageByTheOpeningOfItsText) {
+  PageFile file;
+  EXPECT_EQ(metasOf(file.build(kOpening, summary(), false)),
+            "description=A table in a relational database is much like a table on paper: It "
+            "consists of rows and columns.\n"
+            "keywords=table, is, of, rows, columns, in, relational, database, much, like, on, "
+            "paper, it, consists, tables, number, home, next, source, order, fixed, each, column, "
+            "has, name, variable, create, products, id, integer\n");
+  // The description's own length, counted in characters.
+  GeneratorSettings shorter = summary();
+  shorter.publishing.description_length = 60;
+  const std::string metas = metasOf(file.build(kOpening, shorter, false));
+  EXPECT_EQ(metas.substr(0, metas.find('\n')),
+            "description=A table in a relational database is much like a table on\xE2\x80\xA6");
+  // The ellipsis is no part of a keyword.
+  const std::string keywords = metas.substr(metas.find("\nkeywords="));
+  EXPECT_NE(keywords.find(", on, "), std::string::npos) << keywords;
+  EXPECT_EQ(keywords.find("\xE2\x80\xA6"), std::string::npos) << keywords;
+}
+
+TEST(SummaryModeTest, APagesOwnDescriptionOrOpenGraphDescriptionIsKept) {
+  const std::string page =
+      "<head><meta property=\"og:description\" content=\"Rows, and the columns.\"></head>\n"
+      "<body><p>Other words in a paragraph that is long enough to describe the page.</p>\n";
+  PageFile file;
+  EXPECT_EQ(metasOf(file.build(page, summary(), false)).substr(0, 48),
+            "og:description=Rows, and the columns.\ndescriptio");
+  EXPECT_NE(file.read().find(metaLine("description", "Rows, and the columns.")), std::string::npos);
+  GeneratorSettings force = summary();
+  force.force = true;
+  EXPECT_NE(file.build(page, force, false)
+                .find(metaLine("description",
+                               "Other words in a paragraph that is long enough to describe the "
+                               "page.")),
+            std::string::npos);
+}
+
+TEST(SummaryModeTest, TheStopWordsAreThoseOfThePagesLanguage) {
+  // The French list of testdata holds "le" and "la", the English one "the".
+  const std::string page =
+      "<html lang=\"fr-CA\"><head></head><body><p>Le chat et la souris, the cat.</p>\n";
+  PageFile file;
+  EXPECT_NE(
+      file.build(page, summary(), false).find(metaLine("keywords", "chat, et, souris, the, cat")),
+      std::string::npos)
+      << file.read();
+  // Without the summary mode, the run's own list.
+  GeneratorSettings settings;
+  settings.stop_words.load(programInTestdata(), "english");
+  EXPECT_NE(
+      file.build(page, settings, false).find(metaLine("keywords", "le, chat, et, la, souris, cat")),
+      std::string::npos)
+      << file.read();
+  // A language without a list of its own: the run's.
+  EXPECT_NE(
+      file.build("<html lang=\"de\"><head></head><body><p>Der the cat.</p>\n", summary(), false)
+          .find(metaLine("keywords", "der, cat")),
+      std::string::npos)
+      << file.read();
+}
+
+TEST(SummaryModeTest, APageThatSendsItsReaderOnGetsNothingWorkedOut) {
+  const std::string page =
+      "<head><meta http-equiv=\"refresh\" content=\"0; url=https://e.org/new.html\"></head>\n"
+      "<body><p>This page has moved to https://e.org/new.html, a page of its own.</p>\n";
+  GeneratorSettings settings = summary();
+  settings.publishing.site_url = "https://e.org/";
+  PageFile file;
+  settings.start_directory = file.folder();
+  settings.start_url = "https://e.org/";
+  EXPECT_EQ(metasOf(file.build(page, settings, false)), "");
+  EXPECT_NE(file.read().find(kAuthor), std::string::npos);
+}
+
+TEST(SummaryModeTest, KeywordsOffWritesNoKeywords) {
+  GeneratorSettings settings;
+  settings.publishing.keywords = false;
+  PageFile file;
+  EXPECT_EQ(metasOf(file.build("<head></head><body><p>Tulips bloom.</p>\n", settings, false)),
+            "description=Tulips bloom.\n");
+  // A page's own keywords stay as they are.
+  EXPECT_EQ(
+      metasOf(file.build("<head><meta name=keywords content=\"Own\"></head><body><p>Tulips.</p>\n",
+                         settings, false)),
+      "keywords=Own\ndescription=Tulips.\n");
+}
+
+// With a site's address, each page gets its cards and its canonical link, from its path in the
+// site; a second run changes nothing.
+TEST(SummaryModeTest, CardsFromTheSitesAddress) {
+  GeneratorSettings settings = summary();
+  settings.publishing.site_url = "https://e.org/docs";
+  PageFile file;
+  settings.start_directory = file.folder();
+  settings.start_url = "https://e.org/docs/guide/";
+  const std::string page = file.build(kOpening, settings, false);
+  EXPECT_EQ(metasOf(page).substr(metasOf(page).find("og:")),
+            "og:title=Tables & rows\n"
+            "og:description=A table in a relational database is much like a table on paper: It "
+            "consists of rows and columns.\n"
+            "og:type=website\nog:url=https://e.org/docs/guide/page.html\ntwitter:card=summary\n"
+            "canonical=https://e.org/docs/guide/page.html\n");
+  EXPECT_NE(page.find("<meta property=\"og:url\" content=\"https://e.org/docs/guide/page.html\">"),
+            std::string::npos);
+  EXPECT_EQ(file.build(page, settings, false), page);
+  // The page's own canonical address is kept, and is its address in the cards too.
+  const std::string own =
+      "<head><link rel=\"canonical\" href=\"https://e.org/own.html\"></head><body><p>A.</p>\n";
+  EXPECT_NE(file.build(own, settings, false)
+                .find("<meta property=\"og:url\" content=\"https://e.org/own.html\">"),
+            std::string::npos);
+  settings.force = true;
+  EXPECT_NE(file.build(own, settings, false)
+                .find("<link rel=\"canonical\" href=\"https://e.org/docs/guide/page.html\">"),
+            std::string::npos);
+}
+
+TEST(SummaryModeTest, TheNowBlockShowsTheCardsAndTheLink) {
+  GeneratorSettings settings;
+  settings.publishing.site_url = "https://e.org/";
+  PageFile file;
+  settings.start_directory = file.folder();
+  settings.start_url = "https://e.org/";
+  file.build("<head><title>T</title></head><body><p>Tulips bloom.</p>\n", settings);
+  EXPECT_NE(file.log().find("DATE-CREATION :  5-Mar-2021\nOG:TITLE : T\nOG:DESCRIPTION : Tulips "
+                            "bloom.\nOG:TYPE : website\nOG:URL : https://e.org/page.html\n"
+                            "TWITTER:CARD : summary\nCANONICAL LINK : https://e.org/page.html\n"),
+            std::string::npos)
+      << file.log();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "headwriter/meta_tags.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -88,10 +89,11 @@ bool startsItsLine(std::string_view page, size_t at, char newline_char) {
 // The words of a keywords text, trimmed and lowered, as the keywords are worked out from them.
 std::set<std::string> keywordSet(const text& keywords, const page_encoding& encoding) {
   std::set<std::string> words;
-  splitWords(keywords.view(), kKeywordSeparators, encoding, [&](std::string_view word) {
-    const text w = text(word).trim().lower();
-    if (!w.is_empty()) words.insert(w.str());
-  });
+  splitWords(keywords.view(), kKeywordSeparators, page_characters(encoding),
+             [&](std::string_view word) {
+               const text w = text(word).trim().lower();
+               if (!w.is_empty()) words.insert(w.str());
+             });
   return words;
 }
 
@@ -102,28 +104,57 @@ struct PageEdit {
   std::string bytes;
 };
 
-// The edits that write `new_metas` into the page, in page order; none that would leave the page's
+// A meta tag of the head that the rewrite writes again, and whether it names itself by a
+// property.
+struct HandledTag {
+  const head_meta_tag* tag;
+  bool property;
+};
+
+// The head's tags that the rewrite handles, in page order: its named ones and, with
+// `properties`, those named by a property.
+std::vector<HandledTag> handledTags(const head_reading& head, bool properties) {
+  std::vector<HandledTag> tags;
+  for (const head_meta_tag& tag : head.tags) tags.push_back({&tag, false});
+  if (!properties) return tags;
+  for (const head_meta_tag& tag : head.property_tags) tags.push_back({&tag, true});
+  std::sort(tags.begin(), tags.end(),
+            [](const HandledTag& a, const HandledTag& b) { return a.tag->start < b.tag->start; });
+  return tags;
+}
+
+// The edits that write `merged` into the page, in page order; none that would leave the page's
 // bytes as they are.
 class MetaEdits {
  public:
-  MetaEdits(std::string_view page, const head_reading& head, const array& new_metas)
+  MetaEdits(std::string_view page, const head_reading& head, const MergedHead& merged)
       : page_(page),
         head_(head),
-        new_metas_(new_metas),
-        page_values_(pageValues(head)),
+        new_metas_(merged.metas),
+        merged_(merged),
+        page_values_(pageValues(head, merged.properties)),
         line_end_(lineEndStyle(page)),
         closer_(isXhtml(page) ? " />" : ">") {}
 
   std::vector<PageEdit> edits() {
     std::vector<PageEdit> edits;
     array written;  // the names that the page's tags already carry
-    for (const head_meta_tag& tag : head_.tags) {
+    const head_link& canonical = head_.canonical;
+    bool canonical_written =
+        merged_.canonical.is_empty() || canonical.start == std::string_view::npos;
+    for (const HandledTag& handled : handledTags(head_, merged_.properties)) {
+      const head_meta_tag& tag = *handled.tag;
+      if (!canonical_written && canonical.start < tag.start) {
+        addCanonical(edits);
+        canonical_written = true;
+      }
       const text name = metaName(tag);
       if (!isWritable(name)) continue;
       const bool first = !written.has_key(name);
       written.set(name, true);
-      add(edits, {tag.start, tag.end, metaTag(name, valueOf(name, tag, first))});
+      add(edits, {tag.start, tag.end, metaTag(name, valueOf(name, tag, first), handled.property)});
     }
+    if (!canonical_written) addCanonical(edits);
     if (head_.head_end != std::string_view::npos) add(edits, insertion(written));
     return edits;
   }
@@ -149,8 +180,11 @@ class MetaEdits {
       const text name = new_metas_.key_at(i);
       const text value = new_metas_.value_at(i).to_text();
       if (value.is_empty() || !isWritable(name) || written.has_key(name)) continue;
-      inserted += metaTag(name, value) + line_end_;
+      inserted +=
+          metaTag(name, value, merged_.properties && name.view().starts_with("og:")) + line_end_;
     }
+    if (!merged_.canonical.is_empty() && head_.canonical.start == std::string_view::npos)
+      inserted += linkTag(merged_.canonical) + line_end_;
     const size_t head_end = head_.head_end;
     const char newline = std::string_view(line_end_).back();
     if (inserted.empty() || startsItsLine(page_, head_end, newline)) {
@@ -161,10 +195,24 @@ class MetaEdits {
     return {head_end, head_end, line_end_ + inserted};
   }
 
-  // A meta tag as the rewrite writes it, without a line end.
-  std::string metaTag(const text& name, const text& content) const {
-    return "<meta name=\"" + escaped(name.view(), head_.encoding) + "\" content=\"" +
+  // A meta tag as the rewrite writes it, without a line end: named by its name or, for a
+  // `property`, by a property attribute.
+  std::string metaTag(const text& name, const text& content, bool property) const {
+    return std::string("<meta ") + (property ? "property" : "name") + "=\"" +
+           escaped(name.view(), head_.encoding) + "\" content=\"" +
            escaped(content.view(), head_.encoding) + "\"" + closer_;
+  }
+
+  std::string linkTag(const text& address) const {
+    return "<link rel=\"canonical\" href=\"" + escaped(address.view(), head_.encoding) + "\"" +
+           closer_;
+  }
+
+  // The head's canonical link, with the merged address when it has another.
+  void addCanonical(std::vector<PageEdit>& edits) const {
+    const head_link& link = head_.canonical;
+    if (link.href.str() != merged_.canonical.str())
+      add(edits, {link.start, link.end, linkTag(merged_.canonical)});
   }
 
   void add(std::vector<PageEdit>& edits, PageEdit edit) const {
@@ -175,6 +223,7 @@ class MetaEdits {
   const std::string_view page_;
   const head_reading& head_;
   const array& new_metas_;
+  const MergedHead& merged_;
   const array page_values_;
   const char* const line_end_;  // inserted lines end as the page's first line does
   const char* const closer_;    // how a written tag ends
@@ -182,10 +231,11 @@ class MetaEdits {
 
 }  // namespace
 
-array pageValues(const head_reading& head) {
+array pageValues(const head_reading& head, bool properties) {
   array values;
   std::string keywords;
-  for (const head_meta_tag& tag : head.tags) {
+  for (const HandledTag& handled : handledTags(head, properties)) {
+    const head_meta_tag& tag = *handled.tag;
     const text name = metaName(tag);
     values.at(name) = tag.content;
     if (name.str() != "keywords" || tag.content.is_empty()) continue;
@@ -206,8 +256,9 @@ array mergeMetas(
   const auto replaced = [&](const char* name) { return force || isMissing(metas, name); };
 
   if (replaced("description")) metas.set("description", describe());
-  metas.set("keywords",
-            keywords_for(metas.get("keywords").to_text(), metas.get("description").to_text()));
+  if (keywords_for)
+    metas.set("keywords",
+              keywords_for(metas.get("keywords").to_text(), metas.get("description").to_text()));
   if (replaced("author")) metas.set("author", defaults.author);
   if (replaced("robots")) metas.set("robots", defaults.robots);
   if (replaced("language")) metas.set("language", defaults.language);
@@ -219,9 +270,29 @@ array mergeMetas(
   return metas;
 }
 
-array settleMetas(std::string_view page, const head_reading& head, const array& new_metas) {
-  const array page_values = pageValues(head);
-  array kept = new_metas;
+void addCards(array& metas, const Cards& cards, bool force) {
+  const auto set = [&](const char* name, const text& value) {
+    if ((force || isMissing(metas, name)) && !value.is_empty()) metas.set(name, value);
+  };
+  set("og:title", cards.title);
+  set("og:description", metas.get("description").to_text());
+  set("og:type", cards.type);
+  set("og:url", cards.url);
+  set("twitter:card", "summary");
+}
+
+text pageType(const array& values) {
+  for (const char* name : {"article:published_time", "date", "dc.date", "dc.date.issued",
+                           "dc.date.created", "dcterms.date", "dcterms.issued", "dcterms.created"})
+    if (!isMissing(values, name)) return "article";
+  return "website";
+}
+
+MergedHead settleMetas(std::string_view page, const head_reading& head, const MergedHead& merged) {
+  const array& new_metas = merged.metas;
+  const array page_values = pageValues(head, merged.properties);
+  MergedHead settled = merged;
+  array& kept = settled.metas;
   bool keeps_any = false;
   const text revision = page_values.get("date-revision").to_text();
   if (!revision.is_empty() &&
@@ -236,11 +307,12 @@ array settleMetas(std::string_view page, const head_reading& head, const array& 
     kept.set("keywords", keywords);
     keeps_any = true;
   }
-  return keeps_any && MetaEdits(page, head, kept).edits().empty() ? kept : new_metas;
+  return keeps_any && MetaEdits(page, head, settled).edits().empty() ? settled : merged;
 }
 
-std::string rewriteMetas(std::string_view page, const head_reading& head, const array& new_metas) {
-  const std::vector<PageEdit> edits = MetaEdits(page, head, new_metas).edits();
+std::string rewriteMetas(std::string_view page, const head_reading& head,
+                         const MergedHead& merged) {
+  const std::vector<PageEdit> edits = MetaEdits(page, head, merged).edits();
   std::string result;
   result.reserve(page.size() + 1024);
   size_t from = 0;
@@ -251,6 +323,17 @@ std::string rewriteMetas(std::string_view page, const head_reading& head, const 
   }
   result += page.substr(from);
   return result;
+}
+
+array reviewedMetas(std::string_view page, bool cards) {
+  if (!cards) return head_metas_of_bytes(page);
+  const head_reading head = read_head(page, page_encoding_of(page));
+  array metas;
+  for (const HandledTag& handled : handledTags(head, true))
+    metas.at(handled.tag->name) = handled.tag->content;
+  if (head.canonical.start != std::string_view::npos)
+    metas.set("canonical link", head.canonical.href);
+  return metas;
 }
 
 text metaName(const head_meta_tag& tag) {

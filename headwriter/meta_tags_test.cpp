@@ -28,6 +28,13 @@ array pairs(const std::vector<std::pair<const char*, const char*>>& entries) {
   return metas;
 }
 
+// What the merge gives a page without cards: its metas alone.
+MergedHead namedOnly(const array& metas) {
+  MergedHead merged;
+  merged.metas = metas;
+  return merged;
+}
+
 const std::string kDefaultsAndDates =
     "author=webmaster|robots=index, follow|language=english|revisit-after=5-days|"
     "date-revision=DATE|date-creation=DATE";
@@ -91,9 +98,21 @@ TEST(MergeMetasTest, SetsEachNameByItsRuleInItsOrder) {
   }
 }
 
+// keywords=off, and a page that sends its reader on: no keywords are worked out, and the page's
+// own stay as they are.
+TEST(MergeMetasTest, WithoutKeywordsThePagesOwnStay) {
+  const auto merged = [](const array& existing) {
+    return entries(mergeMetas(
+        existing, MetaDefaults(), false, "DATE", [] { return text("D"); }, nullptr));
+  };
+  EXPECT_EQ(merged(array()), "description=D|" + kDefaultsAndDates);
+  EXPECT_EQ(merged(pairs({{"keywords", "a, b"}})),
+            "keywords=a, b|description=D|" + kDefaultsAndDates);
+}
+
 // The rewrite of `page` (in the encoding its bytes give) with `new_metas`.
 std::string rewritten(const std::string& page, const array& new_metas) {
-  return rewriteMetas(page, read_head(page, page_encoding_of(page)), new_metas);
+  return rewriteMetas(page, read_head(page, page_encoding_of(page)), namedOnly(new_metas));
 }
 
 TEST(RewriteMetasTest, WritesTheMergedValuesIntoThePage) {
@@ -187,6 +206,88 @@ TEST(PageValuesTest, TheLaterValueOfANameAndEveryKeywordTag) {
   EXPECT_EQ(entries(pageValues(read_head(page, page_encoding()))), "author=Bob|keywords=a, b, c");
 }
 
+// The cards of the summary mode: each set when missing or with force, og:description from the
+// description as it stands.
+TEST(AddCardsTest, SetsTheMissingCards) {
+  const Cards cards{"Walks", "website", "https://e.org/walks.html"};
+  array metas = pairs({{"description", "All walks."}, {"og:title", "Own"}, {"twitter:card", ""}});
+  addCards(metas, cards, false);
+  EXPECT_EQ(entries(metas),
+            "description=All walks.|og:title=Own|twitter:card=summary|og:description=All walks.|"
+            "og:type=website|og:url=https://e.org/walks.html");
+  addCards(metas, {"", "article", "https://e.org/w.html"}, true);
+  EXPECT_EQ(entries(metas),
+            "description=All walks.|og:title=Own|twitter:card=summary|og:description=All walks.|"
+            "og:type=article|og:url=https://e.org/w.html");
+  array bare;
+  addCards(bare, {"", "website", "u"}, false);
+  EXPECT_EQ(entries(bare), "og:type=website|og:url=u|twitter:card=summary");
+}
+
+TEST(AddCardsTest, APageWithADateIsAnArticle) {
+  EXPECT_EQ(pageType(pairs({{"date", "2024-05-01"}})), "article");
+  EXPECT_EQ(pageType(pairs({{"article:published_time", "2024-05-01"}})), "article");
+  EXPECT_EQ(pageType(pairs({{"dcterms.created", "2024"}})), "article");
+  // The dates that headwriter writes itself say nothing of the page.
+  EXPECT_EQ(pageType(pairs({{"date-creation", " 1-Jan-2001"}, {"date-revision", "x"}})), "website");
+  EXPECT_EQ(pageType(pairs({{"date", ""}})), "website");
+}
+
+// With cards, a page's metas named by a property are merged and rewritten as its named ones,
+// each name written once; the canonical link goes where the page has one, or after the metas.
+TEST(RewriteMetasTest, WritesTheCardsAndTheCanonicalLink) {
+  struct Case {
+    const char* what;
+    std::string page;
+    array metas;
+    const char* canonical;
+    std::string rewritten;
+  };
+  const std::vector<Case> cases = {
+      {"new cards: Open Graph's by property, Twitter's by name, then the link", "<head>\n</head>\n",
+       pairs({{"og:title", "T"}, {"twitter:card", "summary"}}), "https://e.org/a.html",
+       "<head>\n<meta property=\"og:title\" content=\"T\">\n<meta name=\"twitter:card\" "
+       "content=\"summary\">\n<link rel=\"canonical\" href=\"https://e.org/a.html\">\n</head>\n"},
+      {"a card of the page rewritten in place, never written twice",
+       "<head>\n<meta content='Own' property='OG:Title'>\n<meta name=\"og:type\" "
+       "content=\"website\">\n</head>\n",
+       pairs({{"og:title", "New"}, {"og:type", "article"}}), "",
+       "<head>\n<meta property=\"og:title\" content=\"New\">\n<meta name=\"og:type\" "
+       "content=\"article\">\n</head>\n"},
+      {"a canonical link of another address rewritten in place, the same one left as it stands",
+       "<head>\n<link href=old.html rel=canonical>\n<meta property=\"og:url\" content=\"u\">\n"
+       "</head>\n",
+       pairs({{"og:url", "u"}}), "https://e.org/a&b.html",
+       "<head>\n<link rel=\"canonical\" href=\"https://e.org/a&amp;b.html\">\n<meta "
+       "property=\"og:url\" content=\"u\">\n</head>\n"},
+      {"the same one left as it stands", "<head>\n<link href=a.html rel=canonical>\n</head>\n",
+       array(), "a.html", "<head>\n<link href=a.html rel=canonical>\n</head>\n"},
+      {"XHTML closes them", "<?xml version=\"1.0\"?>\n<head>\n</head>\n",
+       pairs({{"og:type", "website"}}), "https://e.org/",
+       "<?xml version=\"1.0\"?>\n<head>\n<meta property=\"og:type\" content=\"website\" />\n"
+       "<link rel=\"canonical\" href=\"https://e.org/\" />\n</head>\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MergedHead merged;
+    merged.metas = c.metas;
+    merged.properties = true;
+    merged.canonical = c.canonical;
+    EXPECT_EQ(rewriteMetas(c.page, read_head(c.page, page_encoding()), merged), c.rewritten);
+  }
+}
+
+// Without cards, the page's metas named by a property are no concern of the run's.
+TEST(RewriteMetasTest, WithoutCardsPropertyMetasStayAsTheyStand) {
+  const std::string page = "<head>\n<meta property='og:title' content='Own' />\n</head>\n";
+  const head_reading head = read_head(page, page_encoding());
+  EXPECT_EQ(entries(pageValues(head)), "");
+  EXPECT_EQ(entries(pageValues(head, true)), "og:title=Own");
+  EXPECT_EQ(rewritten(page, pairs({{"author", "Ann"}})),
+            "<head>\n<meta property='og:title' content='Own' />\n<meta name=\"author\" "
+            "content=\"Ann\" />\n</head>\n");
+}
+
 // What a run decides when a page's only change would be its date-revision, or the order of its
 // keywords: it keeps them, so that a second run changes nothing.
 TEST(SettleMetasTest, KeepsTheDateAndTheKeywordOrderWhenTheyAreTheOnlyChange) {
@@ -216,7 +317,7 @@ TEST(SettleMetasTest, KeepsTheDateAndTheKeywordOrderWhenTheyAreTheOnlyChange) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(entries(settleMetas(page, head, c.merged)), c.settled);
+    EXPECT_EQ(entries(settleMetas(page, head, namedOnly(c.merged)).metas), c.settled);
   }
 }
 

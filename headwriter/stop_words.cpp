@@ -72,3 +72,25 @@ bool StopWords::contains(std::string_view word, uint64_t hash) const {
     if (number_words_.value_at(i).as_text() == number) return true;
   return false;
 }
+
+void StopWordsByLanguage::load(const text& program_name) {
+  lists_.clear();
+  const text folder = splitPath(program_name).get(0).to_text();
+  const dyn listing = dir_open(folder.is_empty() ? "." : folder.chars());
+  if (listing.as_dir_handle() == nullptr) return;
+  for (text name = dir_next(listing); !name.is_empty(); name = dir_next(listing)) {
+    const std::string_view entry = name.view();
+    if (entry.size() != 8 || !entry.starts_with("small.")) continue;
+    const text letters = text(entry.substr(6)).lower();
+    lists_[letters.str()].load(program_name, letters);
+  }
+  dir_close(listing);
+}
+
+const StopWords& StopWordsByLanguage::forLanguage(std::string_view language,
+                                                  const StopWords& fallback) const {
+  const std::string letters = text(trim_view(language)).lower().slice(0, 2, false).str();
+  if (letters.size() < 2) return fallback;
+  const auto found = lists_.find(letters);
+  return found == lists_.end() ? fallback : found->second;
+}

@@ -3,6 +3,8 @@
 // Words are compared as they stand, so only lower-case stop words can match.
 #pragma once
 
+#include <map>
+#include <string>
 #include <string_view>
 
 #include "headwriter/word_table.h"
@@ -33,4 +35,18 @@ class StopWords {
   text file_name_;
   WordTable index_;     // the words that are no number form, for lookups by bytes
   array number_words_;  // the number-form words, which compare by value
+};
+
+// The stop-word lists of every language beside the program ("small." and two letters), for the
+// pages whose <html> tag names their own language.
+class StopWordsByLanguage {
+ public:
+  // Reads every list beside `program_name`.
+  void load(const text& program_name);
+  // The list of `language` as a page names it ("fr", "fr-CA", "FR"): that of its first two
+  // letters, lowered, when one is there; else `fallback`.
+  const StopWords& forLanguage(std::string_view language, const StopWords& fallback) const;
+
+ private:
+  std::map<std::string, StopWords, std::less<>> lists_;  // by their two letters
 };

@@ -71,4 +71,20 @@ TEST(StopWordsTest, WordsAreTrimmedAndComparedAsWritten) {
   EXPECT_FALSE(missing.contains("the"));
 }
 
+// The summary mode takes the list of each page's own language, when one is there.
+TEST(StopWordsByLanguageTest, GivesTheListOfThePagesLanguage) {
+  StopWordsByLanguage lists;
+  lists.load(programInTestdata());
+  StopWords fallback;
+  for (const char* language : {"fr", "FR", "fr-CA", " fr_BE "})
+    EXPECT_TRUE(lists.forLanguage(language, fallback).contains("le")) << language;
+  EXPECT_TRUE(lists.forLanguage("en-GB", fallback).contains("the"));
+  for (const char* language : {"de", "f", "", "zh-Hans"})
+    EXPECT_EQ(&lists.forLanguage(language, fallback), &fallback) << language;
+  // A program without lists beside it has none.
+  StopWordsByLanguage none;
+  none.load("/no/such/folder/headwriter");
+  EXPECT_EQ(&none.forLanguage("fr", fallback), &fallback);
+}
+
 }  // namespace

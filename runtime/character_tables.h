@@ -1,7 +1,8 @@
 // The data tables of characters that pages are read and written with, generated from Python's
 // own tables by scripts/generate-character-tables (runtime/character_tables.cpp): the named
-// character references of HTML, the single-byte code pages, and the names pages declare them by.
-// Use them through character_references.h and page_encoding.h.
+// character references of HTML, the single-byte code pages, the names pages declare them by, and
+// which characters are letters, digits or blanks. Use them through character_references.h,
+// page_encoding.h and page_characters.h.
 #pragma once
 
 #include <cstddef>
@@ -35,3 +36,19 @@ struct charset_label {
 };
 extern const charset_label kCharsetLabels[];
 extern const size_t kCharsetLabelCount;
+
+// The characters from `first` to `last`, both included.
+struct character_range {
+  char32_t first;
+  char32_t last;
+};
+// The letters (Unicode's categories L*) and decimal digits (Nd) of every script, ASCII's too,
+// as ranges in ascending order.
+extern const character_range kWordCharacterRanges[];
+extern const size_t kWordCharacterRangeCount;
+
+// The blank characters, in ascending order: Unicode's white space (blanks, tabs, line ends, the
+// no-break and the other spaces) and the characters of zero width that stand between words
+// (U+200B to U+200D, U+2060, U+FEFF).
+extern const char32_t kBlankCharacters[];
+extern const size_t kBlankCharacterCount;

@@ -123,6 +123,27 @@ std::string cut_at_nul(std::string_view bytes) {
   return page;
 }
 
+// Whether the space-separated tokens of `value` hold `token` (lower case), in any letter case.
+bool holds_token(std::string_view value, std::string_view token) {
+  for (size_t at = 0; at < value.size();) {
+    while (at < value.size() && is_tag_space(value[at])) ++at;
+    size_t end = at;
+    while (end < value.size() && !is_tag_space(value[end])) ++end;
+    if (equals_nocase(value.substr(at, end - at), token)) return true;
+    at = end;
+  }
+  return false;
+}
+
+// The link tag that begins at `at`, when it ends and its rel holds "canonical"; else none.
+head_link canonical_link(std::string_view page, size_t at, const page_encoding& encoding) {
+  const size_t end = end_of_tag(page, at);
+  if (end == std::string_view::npos) return head_link();
+  const text tag(page.substr(at, end - at));
+  if (!holds_token(attribute_value(tag, "rel").view(), "canonical")) return head_link();
+  return {text(decode_attribute_value(attribute_value(tag, "href").view(), encoding)), at, end};
+}
+
 // The metas of the tags, by name: the first tag of a name gives the place, the last the content.
 array metas_of(const std::vector<head_meta_tag>& tags) {
   array metas;
@@ -141,13 +162,23 @@ head_reading read_head(std::string_view page_bytes, const page_encoding& encodin
     if (f.what == mark::head_end && reading.head_end == std::string_view::npos)
       reading.head_end = f.at;
   std::vector<std::pair<size_t, size_t>> spans;  // of the meta tags
+  head_link canonical;  // the canonical link met, until the next mark shows it whole
   if (f.what == mark::head_start) {
     reading.head_end = std::string_view::npos;  // a "</head>" before the head does not end it
     const bool swallowed_before = scan.met_tag_past_head_end();
     for (f = scan.next(f.end); f.what != mark::none; f = scan.next(f.end)) {
+      if (canonical.start != std::string_view::npos &&
+          reading.canonical.start == std::string_view::npos) {
+        if (f.at >= canonical.end) reading.canonical = canonical;
+        canonical = head_link();
+      }
       if (f.what == mark::head_end) {
         reading.head_end = f.at;
         break;
+      }
+      if (f.what == mark::link_start && reading.canonical.start == std::string_view::npos) {
+        canonical = canonical_link(page_bytes, f.at, encoding);
+        continue;
       }
       if (f.what != mark::meta_start) continue;
       const markup_scan::found close = scan.next(f.end);
@@ -155,14 +186,20 @@ head_reading read_head(std::string_view page_bytes, const page_encoding& encodin
       spans.emplace_back(f.at, close.end);
       f = close;
     }
+    if (canonical.start != std::string_view::npos && f.what == mark::none)
+      reading.canonical = canonical;
     reading.head_end_swallowed = !swallowed_before && scan.met_tag_past_head_end();
   }
   for (const auto& [start, end] : spans) {
     const text tag(readable_tag(page_bytes, start, end, reading.head_end));
+    if (attribute_value(tag, "http-equiv").lower() == "refresh") reading.refreshes = true;
     text name(decode_attribute_value(attribute_value(tag, "name").view(), encoding));
+    const bool named = !name.is_empty();
+    if (!named) name = decode_attribute_value(attribute_value(tag, "property").view(), encoding);
     if (name.is_empty()) continue;
     text content(decode_attribute_value(attribute_value(tag, "content").view(), encoding));
-    reading.tags.push_back({std::move(name), std::move(content), start, end});
+    (named ? reading.tags : reading.property_tags)
+        .push_back({std::move(name), std::move(content), start, end});
   }
   reading.metas = page_bytes.find('\0') == std::string_view::npos
                       ? metas_of(reading.tags)
@@ -186,13 +223,30 @@ array head_metas_of_bytes(std::string_view bytes) {
   return read_head(bytes, page_encoding_of(bytes)).metas;
 }
 
+size_t end_of_tag(std::string_view page, size_t at) {
+  for (size_t i = at; i < page.size(); ++i) {
+    if (page[i] == '>') return i + 1;
+    if (page[i] != '=') continue;
+    size_t value = i + 1;
+    while (value < page.size() && is_tag_space(page[value])) ++value;
+    if (value == page.size() || (page[value] != '"' && page[value] != '\'')) continue;
+    i = page.find(page[value], value + 1);
+    if (i == std::string_view::npos) return i;
+  }
+  return std::string_view::npos;
+}
+
 text attribute_value(const text& tag, const text& name) {
-  const std::string_view s = tag.view();
-  size_t i = s.starts_with('<') ? 1 : 0;
-  while (i < s.size() && !is_tag_space(s[i]) && s[i] != '/' && s[i] != '>') ++i;  // its name
-  for (attribute a; next_attribute(s, i, a);)
-    if (equals_nocase(a.name, name.view())) return text(a.value);
-  return text();
+  return text(attribute_view(tag.view(), name.view()));
+}
+
+std::string_view attribute_view(std::string_view tag, std::string_view name) {
+  size_t i = tag.starts_with('<') ? 1 : 0;
+  while (i < tag.size() && !is_tag_space(tag[i]) && tag[i] != '/' && tag[i] != '>')
+    ++i;  // its name
+  for (attribute a; next_attribute(tag, i, a);)
+    if (equals_nocase(a.name, name)) return a.value;
+  return std::string_view();
 }
 
 namespace {
@@ -282,6 +336,7 @@ markup_scan::found markup_scan::next(size_t from) {
           break;
         }
         if (holds_nocase(s, i, "</head>")) return {mark::head_end, i, i + 7};
+        if (holds_tag_name(s, i, "<link")) return {mark::link_start, i, i + 5};
         ++i;
         break;
       case where::comment:

@@ -29,10 +29,26 @@ struct head_meta_tag {
   size_t end;    // just after its ">"
 };
 
+// A link tag of a page's head.
+struct head_link {
+  text href;                              // decoded
+  size_t start = std::string_view::npos;  // where its "<" stands; npos for none
+  size_t end = std::string_view::npos;    // just after its ">"
+};
+
 // What the head reader finds in a page.
 struct head_reading {
   // The named meta tags of the head, in page order.
   std::vector<head_meta_tag> tags;
+  // The meta tags of the head that name themselves by a property attribute and have no name (as
+  // Open Graph's <meta property="og:title" content="…"> do), in page order, the property in
+  // their `name`.
+  std::vector<head_meta_tag> property_tags;
+  // Whether a meta tag of the head has http-equiv="refresh": the page sends its reader on.
+  bool refreshes = false;
+  // The first <link> of the head whose rel holds "canonical"; its start is npos when there is
+  // none (or when its tag holds another mark of the scan, as only a broken one does).
+  head_link canonical;
   // Name -> content, the names as the page writes them: of several tags of one name, the first
   // gives the place and the last the content. (For a page that holds a NUL byte, as its lines
   // give them, each cut at its first NUL, and in the encoding that those lines show.)
@@ -64,6 +80,12 @@ array head_metas_of_bytes(std::string_view bytes);
 // tag has one) opens a value that runs to the next quote of either kind, or to the tag's ">".
 // The empty text when the tag has no such attribute.
 text attribute_value(const text& tag, const text& name);
+// The same, as a view of `tag`.
+std::string_view attribute_view(std::string_view tag, std::string_view name);
+
+// Where the tag that begins at `at` in `page` ends, just after its ">" (a quoted value runs to its
+// closing quote, whatever it holds); npos when it does not end.
+size_t end_of_tag(std::string_view page, size_t at);
 
 // A scan of a page's markup in page order. It passes over HTML comments ("<!--" to "-->"), over
 // the text of script, style and title elements (from "<script", "<style" or "<title" to the
@@ -77,7 +99,7 @@ text attribute_value(const text& tag, const text& name);
 // that it never swallows the lines and tags after it.
 class markup_scan {
  public:
-  enum class mark { none, head_start, head_end, meta_start, tag_end };
+  enum class mark { none, head_start, head_end, meta_start, tag_end, link_start };
   struct found {
     mark what;
     size_t at;   // where the mark begins in the page
@@ -89,7 +111,8 @@ class markup_scan {
 
   // The next mark of the page at or after `from`: a whole head tag ("<head>", or "<head" with its
   // attributes up to its ">"), "</head>" or "<meta" (in any letter case) at its "<", or the ">"
-  // that ends the meta tag last found. When there is none, the mark none at the page's end.
+  // that ends the meta tag last found; or "<link" at its "<", where the scan goes on as in text
+  // (the link's end is not marked). When there is none, the mark none at the page's end.
   // REQUIRES: `from` is the end of the mark last found (0 at first).
   found next(size_t from);
   // Whether the scan has met a quote left open (a broken tag), whose value what comes later in

@@ -211,7 +211,7 @@ TEST(HeadMetas, AttributeValue) {
 
 // The marks of `page` as "kind@position".
 std::string marks(const std::string& page) {
-  static const char* const kNames[] = {"none", "head_start", "head_end", "meta", "tag_end"};
+  static const char* const kNames[] = {"none", "head_start", "head_end", "meta", "tag_end", "link"};
   std::string result;
   markup_scan scan(page);
   for (markup_scan::found f = scan.next(0); f.what != markup_scan::mark::none;
@@ -259,6 +259,8 @@ TEST(MarkupScan, FindsTheMarksOutsideCommentsScriptsAndTags) {
       {"a comment opening inside a tag is none", "<meta c=<!--></head>",
        "meta@0 tag_end@12 head_end@13"},
       {"a tag without its end", "<meta name=\"a>\"", "meta@0"},
+      {"a link is marked, its end is not", "<link rel=a><linked><meta>",
+       "link@0 meta@20 tag_end@25"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -288,6 +290,36 @@ TEST(ReadHead, GivesEachNamedTagWithItsPlace) {
   EXPECT_EQ(read_head("<p></head><p></head>", page_encoding()).head_end, 3u);
   // The dictionary: one entry, the last content.
   EXPECT_EQ(metas(head.metas), "viewport=width=device-width");
+}
+
+// What the cards of a page need: the metas named by a property, a refresh and the canonical link.
+TEST(ReadHead, GivesPropertyMetasARefreshAndTheCanonicalLink) {
+  const std::string page =
+      "<head><meta property=\"og:title\" content=\"A &amp; B\">"
+      "<meta name=\"og:type\" property=\"x\" content=\"website\"><!-- <link rel=canonical "
+      "href=c.html> --><link rel=\"stylesheet\" href=\"s.css\">"
+      "<link REL=\"Canonical next\" href='https://e.org/a&amp;b.html'><link rel=canonical href=d>"
+      "<meta http-equiv=\"Refresh\" content=\"0; url=b.html\"></head>";
+  const head_reading head = read_head(page, page_encoding());
+  ASSERT_EQ(head.property_tags.size(), 1u);
+  EXPECT_EQ(head.property_tags[0].name, "og:title");
+  EXPECT_EQ(head.property_tags[0].content, "A & B");
+  ASSERT_EQ(head.tags.size(), 1u);  // a tag with a name is a named tag
+  EXPECT_EQ(head.tags[0].name, "og:type");
+  EXPECT_TRUE(head.refreshes);
+  EXPECT_EQ(head.canonical.href, "https://e.org/a&b.html");
+  EXPECT_EQ(page.substr(head.canonical.start, head.canonical.end - head.canonical.start),
+            "<link REL=\"Canonical next\" href='https://e.org/a&amp;b.html'>");
+  EXPECT_EQ(metas(head.metas), "og:type=website");
+
+  const head_reading none =
+      read_head("<head><link rel=\"canonical\" href=\"x></head><meta http-equiv=refreshed></head>",
+                page_encoding());
+  EXPECT_EQ(none.canonical.start, std::string_view::npos);
+  EXPECT_FALSE(none.refreshes);
+  EXPECT_TRUE(none.property_tags.empty());
+  // A canonical link at the end of a head without its end.
+  EXPECT_EQ(read_head("<head><link rel=canonical href=y>", page_encoding()).canonical.href, "y");
 }
 
 TEST(ReadHead, DecodesIntoThePageEncoding) {

@@ -46,6 +46,19 @@ bool within(const std::filesystem::path& directory, const std::filesystem::path&
          top.end();
 }
 
+// What is told of a key that the tool does not read. A ":" splits a line before an "=", so that
+// "site_url=https://example.org/" gives the key "site_url=https": such a key, whose part before
+// its "=" is known, is told with the line that sets it.
+text unknownKeyProblem(std::string_view key, std::string_view value, const SettingsKeys& keys) {
+  text problem = "unknown key \"" + text(key) + "\"";
+  const size_t equals = key.find('=');
+  if (equals == std::string_view::npos) return problem;
+  const std::string_view meant = trim_view(key.substr(0, equals));
+  if (std::find(keys.known.begin(), keys.known.end(), meant) == keys.known.end()) return problem;
+  return problem + "; a \":\" ends a key first, so write " + text(meant) + ": " +
+         text(trim_view(key.substr(equals + 1))) + ":" + text(value);
+}
+
 }  // namespace
 
 array readSettings(const text& program_name, Output& output, SettingsSeparator separator,
@@ -103,7 +116,7 @@ array readSettingsFile(const text& file, Output& output, SettingsSeparator separ
     const bool known = std::find(keys.known.begin(), keys.known.end(), key) != keys.known.end();
     text problem;
     if (!known && !key.starts_with('#') && !key.starts_with(';'))
-      problem = "unknown key \"" + text(key) + "\"";
+      problem = unknownKeyProblem(key, value, keys);
     else if (known && keys.problem)
       problem = keys.problem(key, value);
     if (!problem.is_empty())

@@ -24,10 +24,13 @@ struct SettingsKeys {
   std::vector<std::string_view> repeated = {};
 };
 
-// The keys of the generator's settings file, which is also the site's own: `ignore` holds a
-// pattern of targets that headreader --check leaves out.
+// The keys of the generator's settings file, which is also the site's own: the log, the root, the
+// meta defaults, how the description, the keywords and the cards are written (see
+// headwriter/publishing.h), and `ignore`, a pattern of targets that headreader --check leaves out.
 inline const std::vector<std::string_view> kGeneratorKeys = {
-    "logfile", "root", "author", "robots", "language", "revisit", "ignore"};
+    "logfile",  "root",     "author",      "robots",
+    "language", "revisit",  "description", "description_length",
+    "keywords", "site_url", "ignore"};
 
 // Reads the settings file of `program_name` into an array keyed by key (values are texts). A
 // `logfile` line, when `keys` knows that key, sets the log file name of `output` instead, as

@@ -108,7 +108,8 @@ TEST(Settings, UnknownKeysAndWrongValuesAreReportedWithTheirFileAndLine) {
   // The first line is longer than a read piece: it still counts as one line.
   dir.write("headwriter.ini", std::string(70000, 'x') +
                                   "\nautor=Bob\n\n# note: kept\n;old=1\nLANGUAGE=fr\n"
-                                  "language=frnech\nlanguage=french\n");
+                                  "language=frnech\nlanguage=french\n"
+                                  "logfile=c:\\site\\run.log\n");
   const SettingsKeys keys{kGeneratorKeys, [](std::string_view key, std::string_view value) {
                             return key == "language" && value != "french"
                                        ? text("no list for " + std::string(value))
@@ -118,10 +119,13 @@ TEST(Settings, UnknownKeysAndWrongValuesAreReportedWithTheirFileAndLine) {
   const std::string file = dir / "headwriter.ini";
   EXPECT_EQ(result.errors, file + ":2: unknown key \"autor\"\n" + file +
                                ":6: unknown key \"LANGUAGE\"\n" + file +
-                               ":7: no list for frnech\n");
+                               ":7: no list for frnech\n" + file +
+                               ":9: unknown key \"logfile=c\"; a \":\" ends a key first, so "
+                               "write logfile: c:\\site\\run.log\n");
   EXPECT_EQ(result.console, "");
   // The keys are read as before; only the generator takes its own.
-  EXPECT_EQ(result.settings, "autor=Bob|# note=kept|;old=1|LANGUAGE=fr|language=french");
+  EXPECT_EQ(result.settings,
+            "autor=Bob|# note=kept|;old=1|LANGUAGE=fr|language=french|logfile=c=\\site\\run.log");
 
   // Each tool knows its own keys: logfile is no key of the updater's.
   dir.write("updater.ini", "#start=x\nstart=<!--a-->\nlogfile=u.log\n");
