@@ -34,6 +34,15 @@ class Check : public ::testing::Test {
   const std::string program_;
 };
 
+// `lines` as the tools' messages show them: the paths of their targets and pages with "\" between
+// their parts on Windows (see blackbox::shownPath). The lines hold "/" nowhere else.
+std::string shown(std::string lines) {
+  const std::string separator = blackbox::shownPath("/");
+  for (size_t at = 0; (at = lines.find('/', at)) != std::string::npos; at += separator.size())
+    lines.replace(at, 1, separator);
+  return lines;
+}
+
 // Every reference of every tag is checked, wherever it stands: each srcset candidate, the data
 // of an object, a poster, a link of any rel, a script, and images before and after the page's
 // last link. A form's action and external addresses are not.
@@ -119,11 +128,12 @@ TEST_F(Check, FoldersNeedAnIndexPage) {
   dir_.write("site/guide/index.html", "<a href='../gone.html'>g</a>");
   dir_.write("site/my page.html", "");
   const blackbox::Result result = check({"site/index.html"});
-  EXPECT_EQ(result.out,
-            "site/gone.html: missing, linked from 1 page (first: site/guide/index.html:1:10)\n"
+  EXPECT_EQ(
+      result.out,
+      shown("site/gone.html: missing, linked from 1 page (first: site/guide/index.html:1:10)\n"
             "site/index.html/: missing, linked from 1 page (first: site/index.html:1:127)\n"
             "site/sub/: folder without index.html, linked from 1 page "
-            "(first: site/index.html:1:10)\n");
+            "(first: site/index.html:1:10)\n"));
   EXPECT_EQ(result.err, "Checked 4 pages: 3 broken targets\n");
 }
 
@@ -137,13 +147,13 @@ TEST_F(Check, AFolderMeansEveryPageUnderIt) {
   dir_.write("site/.hidden/x.html", "<a href='gone.html'>g</a>");
   dir_.write("site/logo.png", "");
   dir_.write("site/empty/.keep", "");
-  for (const auto& [start, cwd, shown] :
+  for (const auto& [start, cwd, folder] :
        std::vector<std::tuple<std::string, std::string, std::string>>{
            {"site", "", "site/guide/"}, {".", "site", "guide/"}, {"guide/", "site", "guide/"}}) {
     SCOPED_TRACE(start);
     const blackbox::Result result = check({start}, cwd);
-    EXPECT_EQ(result.out, shown + "gone.html: missing, linked from 1 page (first: " + shown +
-                              "orphan.html:1:10)\n");
+    EXPECT_EQ(result.out, shown(folder + "gone.html: missing, linked from 1 page (first: " +
+                                folder + "orphan.html:1:10)\n"));
     EXPECT_EQ(result.status, 1);
     // From guide/, its pages lead to the start page, which is checked too.
     EXPECT_EQ(result.err, start == "guide/"
@@ -191,12 +201,11 @@ TEST_F(Check, OneLinePerTargetAndEveryPlaceWithVerbose) {
   blackbox::Result result = check({"index.html"});
   EXPECT_EQ(result.out, "gone.css: missing, linked from 3 pages (first: index.html:2:13)\n");
   result = check({"--verbose", "index.html"});
-  EXPECT_EQ(result.out,
-            "gone.css: missing, linked from 3 pages\n"
-            "  index.html:2:13\n"
-            "  index.html:2:33\n"
-            "  sub/b.html:3:15\n"
-            "  a.html:1:13\n");
+  EXPECT_EQ(result.out, shown("gone.css: missing, linked from 3 pages\n"
+                              "  index.html:2:13\n"
+                              "  index.html:2:33\n"
+                              "  sub/b.html:3:15\n"
+                              "  a.html:1:13\n"));
 }
 
 // An ignored target is counted, not told: --ignore (as the page writes the reference, or as
@@ -211,9 +220,9 @@ TEST_F(Check, IgnoredTargetsAreCountedNotTold) {
   EXPECT_EQ(result.err, "Checked 2 pages: 4 broken targets\n");
   result = check({"--ignore", "*@*", "--ignore=site/big/*", "site/index.html"});
   EXPECT_EQ(result.out,
-            "site/index.html#nowhere: missing fragment, linked from 1 page "
-            "(first: site/index.html:1:94)\n"
-            "site/old.html: missing, linked from 1 page (first: site/index.html:1:70)\n");
+            shown("site/index.html#nowhere: missing fragment, linked from 1 page "
+                  "(first: site/index.html:1:94)\n"
+                  "site/old.html: missing, linked from 1 page (first: site/index.html:1:70)\n"));
   EXPECT_EQ(result.err, "Checked 2 pages: 2 broken targets, 2 ignored\n");
   dir_.write("site/headwriter.ini",
              "author=Ann\nignore=*@*\nignore = old.html\n"

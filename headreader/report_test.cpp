@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runtime/disk.h"
+#include "testsupport/blackbox.h"
 #include "testsupport/command_line.h"
 #include "testsupport/failing_disk.h"
 #include "testsupport/memory_disk.h"
@@ -87,6 +88,12 @@ namespace {
 using testsupport::failing_disk;
 using testsupport::memory_disk;
 
+// The header of the page `name` in the report: its path as messages show it, underlined.
+std::string header(const std::string& name) {
+  const std::string shown = blackbox::shownPath(name);
+  return "\n" + shown + "\n" + std::string(shown.size(), '-') + "\n";
+}
+
 // The report run in-process on a site in memory (testsupport/memory_disk.h): the pages it reads,
 // in crawl order, each once, the links that lead nowhere, and a page that cannot be read.
 TEST(Report, ReadsThePagesOfTheSiteInMemoryEachOnce) {
@@ -108,14 +115,13 @@ TEST(Report, ReadsThePagesOfTheSiteInMemoryEachOnce) {
   testing::internal::CaptureStdout();
   EXPECT_EQ(runHeadreader(options), kExitDone);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "Headreader. A Talvane program.\n"
-            "\nsite/index.html\n---------------\nAUTHOR : Ann\n"
-            "\nsite/a.html\n-----------\n*** No any meta tag ***\n"
-            "\nsite/sub/b.html\n---------------\n*** No any meta tag ***\n"
-            "sub/gone.html no found\n"
-            // A page that cannot be read is a page without metas and links.
-            "\nsite/bad.html\n-------------\n*** No any meta tag ***\n"
-            "\nList of parsed files:\na.html\nbad.html\nindex.html\nsub/b.html\n4 pages\n");
+            "Headreader. A Talvane program.\n" + header("site/index.html") + "AUTHOR : Ann\n" +
+                header("site/a.html") + "*** No any meta tag ***\n" + header("site/sub/b.html") +
+                "*** No any meta tag ***\n"
+                "sub/gone.html no found\n" +
+                // A page that cannot be read is a page without metas and links.
+                header("site/bad.html") + "*** No any meta tag ***\n" +
+                "\nList of parsed files:\na.html\nbad.html\nindex.html\nsub/b.html\n4 pages\n");
 }
 
 }  // namespace

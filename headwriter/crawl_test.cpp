@@ -129,7 +129,8 @@ TEST(Crawl, CheckNamesThePagesThatWouldChangeAndWhatCannotBeWorkedOut) {
   const CrawlRun run = headwriterOn(files, {"--check"});
   EXPECT_EQ(run.status, kExitFailed);
   EXPECT_EQ(run.out, "site/index.html\nsite/locked.html\n");
-  EXPECT_EQ(run.err, "Take note: site/nul.html not rewritten, it holds a NUL byte\n");
+  EXPECT_EQ(run.err, "Take note: " + blackbox::shownPath("site/nul.html") +
+                         " not rewritten, it holds a NUL byte\n");
   EXPECT_EQ(files.bytes_of("site/index.html"),
             pageLinking({"nul.html", "locked.html", "settled.html"}));
   EXPECT_EQ(files.bytes_of("site/settled.html"), settled);

@@ -11,6 +11,7 @@
 
 #include "runtime/disk.h"
 #include "sitehelpers/unified_diff.h"
+#include "testsupport/blackbox.h"
 #include "testsupport/failing_disk.h"
 #include "testsupport/memory_disk.h"
 
@@ -252,7 +253,9 @@ TEST(PageRewrite, PrintsTheNameWithItsDetailsOrTheDiffOfAChangedPage) {
   change.details = {"author: Ann -> Bob", "robots: (none) -> index, follow"};
   EXPECT_EQ(printed(change, RunMode::check),
             "\"site/a page\\t.html\"\n  author: Ann -> Bob\n  robots: (none) -> index, follow\n");
-  EXPECT_EQ(printed(change, RunMode::diff), change.diff);
+  // The diff is written exactly. The capture reads it back in text mode, in which Windows turns
+  // each CR LF into LF; a diff written in text mode would hold CR CR LF there, read back as CR LF.
+  EXPECT_EQ(printed(change, RunMode::diff), blackbox::textModeRead(change.diff));
   change.changed = false;
   EXPECT_EQ(printed(change, RunMode::check), "");
   EXPECT_EQ(printed(change, RunMode::diff), "");
