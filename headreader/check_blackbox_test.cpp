@@ -168,14 +168,14 @@ TEST_F(Check, AFolderMeansEveryPageUnderIt) {
   for (const auto& [start, message] : refused) {
     const blackbox::Result result = check({start});
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, message + "\n");
+    EXPECT_EQ(result.err, shown(message + "\n"));
     EXPECT_EQ(result.status, 2);
   }
   // Whatever lies outside the site's root is not looked at, whether it is there or not.
   dir_.write("outside.html", "");
   for (const std::string start : {"../outside.html", "..", "../missing.html"}) {
     const blackbox::Result result = check({"--root", ".", start}, "site");
-    EXPECT_EQ(result.err, start + " is outside the site\n");
+    EXPECT_EQ(result.err, shown(start + " is outside the site\n"));
     EXPECT_EQ(result.status, 2);
   }
 }

@@ -17,7 +17,7 @@ namespace {
 
 // Ends a run that cannot check its start: the line on standard error, the status 2.
 ExitStatus refused(const text& start, const char* why) {
-  writeShown(stderr, (start + " " + why + "\n").view());
+  writeShown(stderr, (shown_path(start) + " " + why + "\n").view());
   return kExitFailed;
 }
 
