@@ -53,11 +53,14 @@ bool file_identity(std::string_view path, std::string& identity, int64_t* size =
 
 // What stands at `path` itself, a symbolic link there not followed, found as the reading functions
 // find it: whether anything does, the path under which it was found (in other letters, perhaps),
-// and, for a symbolic link, the path it holds (empty for anything else, and on Windows, where the
-// tools follow no link of their own).
+// whether its name (the last part of `path`) was found only in other letters, which a system that
+// tells letter case apart finds under no other name (never on Windows, whose file system finds a
+// name in any letters), and, for a symbolic link, the path it holds (empty for anything else, and
+// on Windows, where the tools follow no link of their own).
 struct entry_found {
   bool present = false;
   std::string path;
+  bool in_other_letters = false;
   std::string link_target;
 };
 entry_found find_entry(std::string_view path);

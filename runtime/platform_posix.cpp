@@ -245,6 +245,9 @@ entry_found find_entry(std::string_view path) {
   entry_found entry;
   entry.present = found.present;
   entry.path = std::move(found.path);
+  const std::string_view asked = path.substr(path.find_last_of("/\\") + 1);
+  entry.in_other_letters =
+      entry.present && std::string_view(entry.path).substr(entry.path.rfind('/') + 1) != asked;
   if (!entry.present || !S_ISLNK(found.status.st_mode)) return entry;
   // A link's text is as long as the size its lstat gives (0 on some file systems).
   std::string text(std::max<size_t>(static_cast<size_t>(found.status.st_size), 255) + 1, '\0');

@@ -166,6 +166,7 @@ TEST(Platform, SymbolicLinksAreJudgedByWhatTheyPointTo) {
 TEST(Platform, AnEntryIsFoundAsTheReadingFunctionsFindItItsLinkNotFollowed) {
   ScratchDir dir;
   dir.write("page.html", "x");
+  dir.write("sub/page.html", "x");
   const std::string long_target = "../" + std::string(300, 'l') + "/far.html";
   fs::create_symlink("page.html", dir / "to_page");
   fs::create_symlink("to_page", dir / "to_to_page");
@@ -175,21 +176,24 @@ TEST(Platform, AnEntryIsFoundAsTheReadingFunctionsFindItItsLinkNotFollowed) {
     std::string name;
     bool present;
     std::string found;
+    bool in_other_letters;
     std::string target;
   };
   const std::vector<Case> cases = {
-      {"to_page", true, "to_page", "page.html"},
-      {"TO_TO_PAGE", true, "to_to_page", "to_page"},
-      {"dangling", true, "dangling", "/nowhere/at/all"},
-      {"long", true, "long", long_target},
-      {"Page.HTML", true, "page.html", ""},
-      {"missing", false, "missing", ""},
+      {"to_page", true, "to_page", false, "page.html"},
+      {"TO_TO_PAGE", true, "to_to_page", true, "to_page"},
+      {"dangling", true, "dangling", false, "/nowhere/at/all"},
+      {"long", true, "long", false, long_target},
+      {"Page.HTML", true, "page.html", true, ""},
+      {"SUB/page.html", true, "sub/page.html", false, ""},  // the name alone, not its folder
+      {"missing", false, "missing", false, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const platform::entry_found entry = platform::find_entry(dir / c.name);
     EXPECT_EQ(entry.present, c.present);
     EXPECT_EQ(entry.path, dir / c.found);
+    EXPECT_EQ(entry.in_other_letters, c.in_other_letters);
     EXPECT_EQ(entry.link_target, c.target);
   }
   EXPECT_FALSE(platform::find_entry("").present);

@@ -174,7 +174,8 @@ bool keepers_of(std::string_view path, file_keepers& keepers) {
 }
 
 // Found, the entry is named in the letters it has on disk, as a lookup in other letters finds it
-// on POSIX: two names of one file in other letters lead to one place.
+// on POSIX: two names of one file in other letters lead to one place. It is never found only in
+// other letters: the file system finds it under the name as written.
 entry_found find_entry(std::string_view path) {
   entry_found entry;
   entry.path = resolve(path);

@@ -62,6 +62,11 @@ TEST(PlatformWindows, LetterCaseAndSeparatorsAreTheFileSystems) {
     EXPECT_EQ(load_lines(path.c_str()).join("").str(), "news");
   }
   EXPECT_EQ(file_kind((d + "/SITE").c_str()).str(), "dir");
+  // An entry is named in its letters on disk, yet found under the name as written.
+  const platform::entry_found entry = platform::find_entry(d + "/site/news.html");
+  EXPECT_TRUE(entry.present);
+  EXPECT_TRUE(entry.path.ends_with("News.HTML")) << entry.path;
+  EXPECT_FALSE(entry.in_other_letters);
 
   // A save through another case replaces the file and keeps its name.
   EXPECT_TRUE((array{"new"}).save((d + "/site/NEWS.html").c_str()));

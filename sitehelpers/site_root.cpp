@@ -101,10 +101,9 @@ Site::Place Site::placeOf(const text& name) {
       walk = directory;
       step(walk, file);
     } else {
-      const std::string_view found = fileOf(entry.path);
-      walk.real = joined(directory.real, found);
+      walk.real = joined(directory.real, fileOf(entry.path));
       walk.exists = entry.present;
-      walk.other_case = directory.other_case || (entry.present && found != file);
+      walk.other_case = directory.other_case || entry.in_other_letters;
     }
   }
   const bool outside = walk.outside || (hasRoot() && !within(walk.real, root_));
@@ -162,7 +161,7 @@ void Site::step(Walk& walk, std::string_view part) const {
         find_entry((walk.disk.empty() ? next : joined(walk.disk, part)).c_str());
     if (!entry.link_target.empty() && walk.links < kMostLinks) {
       ++walk.links;
-      walk.other_case = walk.other_case || fileOf(entry.path) != part;
+      walk.other_case = walk.other_case || entry.in_other_letters;
       walk.disk.clear();
       if (is_rooted(text(entry.link_target))) walk.real = "/";
       walkThrough(walk, entry.link_target);
@@ -170,9 +169,8 @@ void Site::step(Walk& walk, std::string_view part) const {
       return;
     }
     if (entry.present && entry.link_target.empty()) {
-      const std::string_view found = fileOf(entry.path);
-      walk.real = joined(walk.real, found);
-      walk.other_case = walk.other_case || found != part;
+      walk.real = joined(walk.real, fileOf(entry.path));
+      walk.other_case = walk.other_case || entry.in_other_letters;
       if (!walk.disk.empty()) walk.disk = entry.path;
       return;
     }
