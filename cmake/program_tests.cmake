@@ -4,7 +4,9 @@
 # <program>_blackbox_test.cpp (with <program>_blackbox_windows_test.cpp on Windows) and, on
 # POSIX, <program>_faults_test.cpp, whose runs go through the failing-I/O library. FIXED_LOG
 # marks a program that removes or writes one fixed log file: on Windows that is c:\<program>.log
-# for every test, so its black-box tests take turns.
+# for every test, so its black-box tests take turns with every other test that runs such a program
+# (the lock fixed_logs: one for both programs' logs, as gtest_discover_tests gives a test no list
+# of locks, and some tests run both programs).
 function(add_program_tests program)
   cmake_parse_arguments(ARG "FIXED_LOG" "" "" ${ARGN})
 
@@ -16,7 +18,7 @@ function(add_program_tests program)
   add_dependencies(${program}_blackbox_test ${program})
   set(lock)
   if(WIN32 AND ARG_FIXED_LOG)
-    set(lock PROPERTIES RESOURCE_LOCK ${program}_log)
+    set(lock PROPERTIES RESOURCE_LOCK fixed_logs)
   endif()
   gtest_discover_tests(${program}_blackbox_test TEST_PREFIX "${program}_blackbox." ${lock})
 
