@@ -110,6 +110,23 @@ TEST_F(HeadwriterWindows, UpperCasePagesAreFoundByLowerCasedLinksAndKeepTheirNam
             std::string::npos);
 }
 
+// With the site's address, such pages get the addresses of their names on disk in their cards
+// and canonical links, whatever letters led to them: a web server tells letters apart.
+TEST_F(HeadwriterWindows, PagesFoundInOtherLettersAreAddressedByTheirNames) {
+  fs::create_directories(dir_.path() / "site/.git");
+  dir_.write("bin/headwriter.ini", "site_url: https://e.org/\n");
+  dir_.write("site/Guide/INDEX.HTML", "<head></head>\n<a href='news/today.htm'>today</a>\n");
+  dir_.write("site/Guide/NEWS/Today.htm", "<head></head>\n");
+  const blackbox::Result result = headwriter({"-q", "-r1", "site\\guide\\index.html"});
+  EXPECT_EQ(result.status, 0) << result.out << result.err;
+  for (const std::string page : {"Guide/INDEX.HTML", "Guide/NEWS/Today.htm"}) {
+    const std::string written = dir_.read("site/" + page);
+    EXPECT_NE(written.find("<link rel=\"canonical\" href=\"https://e.org/" + page + "\">"),
+              std::string::npos)
+        << written;
+  }
+}
+
 TEST_F(HeadwriterWindows, NamesBeyondAsciiFromTheCommandLineAndFromPages) {
   // The start page's name is in no ANSI code page of Latin letters; the command line brings it
   // whole. A page in UTF-8 links to a name in UTF-8, one in Windows-1252 to a name in that code

@@ -137,8 +137,10 @@ text log_file_path(std::string_view program_name,
                    const std::optional<text>& logfile_setting = std::nullopt);
 
 // The name under which an existing file is found: the path as written when it exists, otherwise
-// each part matched without regard to letter case. A file that a tool reads and then rewrites is
-// rewritten under this name, never under a name that differs from it only in letter case.
+// each part matched without regard to letter case (on Windows, whose file system finds a name in
+// any letters, each part in the letters it has on disk). A file that a tool reads and then
+// rewrites is rewritten under this name, never under a name that differs from it only in letter
+// case.
 text existing_name(const char* path);
 // An identity of the file that `path` leads to: two paths with equal identities lead to one file
 // (through a hard or symbolic link, or a name found without regard to case). Empty when none.

@@ -37,7 +37,8 @@ void init(process_kind kind = process_kind::console_tool);
 // The path under which the file system knows `path`: an exact match always wins; otherwise each
 // part that does not exist as written is matched without regard to case against the entries of
 // its directory (the first in byte order wins). A part that matches nothing stays as written.
-// Directory listings used here are cached for the run.
+// Directory listings used here are cached for the run. On Windows, whose file system finds a name
+// in any letters, each part that exists is given the letters it has on disk.
 std::string resolve(std::string_view path);
 
 // Existence (files and directories alike).

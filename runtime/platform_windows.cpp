@@ -1,6 +1,7 @@
 // The platform layer on Windows. Files are read and written as their bytes are, as on POSIX, so a
 // page keeps its own line ends; the text files that a tool makes of its own lines get CR LF
-// (text_file_bytes). The file system ignores letter case by itself, so names are used as given.
+// (text_file_bytes). The file system ignores letter case by itself, so names are used as given;
+// resolve gives them the letters they have on disk.
 #include <windows.h>
 // After windows.h, which it needs.
 #include <shellapi.h>
@@ -99,16 +100,46 @@ std::string full_path(const std::string& path) {
   return length > 0 && length < needed ? utf8_text(std::wstring_view(buffer.data(), length)) : path;
 }
 
+// The name that the file or folder at `path` has on disk, in its letters; empty when there is none.
+// REQUIRES: `path` holds no wildcard ("*" or "?").
+std::string name_on_disk(const std::string& path) {
+  WIN32_FIND_DATAW entry;
+  HANDLE search = ::FindFirstFileW(system_path(path).c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return std::string();
+  ::FindClose(search);
+  return utf8_text(entry.cFileName);
+}
+
 // The file's own name, in the letter case it has on disk, in place of the last part of `path`:
 // a rewrite through a lower-cased name keeps "News.HTML" as it is.
 std::string with_name_on_disk(const std::string& path) {
-  WIN32_FIND_DATAW entry;
-  HANDLE search = ::FindFirstFileW(system_path(path).c_str(), &entry);
-  if (search == INVALID_HANDLE_VALUE) return path;
-  ::FindClose(search);
+  const std::string name = name_on_disk(path);
+  if (name.empty()) return path;
   size_t separator = path.find_last_of("/\\");
-  return path.substr(0, separator == std::string::npos ? 0 : separator + 1) +
-         utf8_text(entry.cFileName);
+  return path.substr(0, separator == std::string::npos ? 0 : separator + 1) + name;
+}
+
+// Where the parts of `path` that name files and folders begin: after a drive ("c:"), a share
+// ("\\server\share"), the "\\?\" of a long path, or a first separator. A device ("\\.\CON")
+// has none.
+size_t first_named_part(std::string_view path) {
+  const auto separator = [&](size_t at) {
+    return at < path.size() && (path[at] == '\\' || path[at] == '/');
+  };
+  size_t at = 0;
+  if (separator(0) && separator(1)) {
+    if (path.size() >= 4 && path[2] == '.' && separator(3)) return path.size();
+    if (path.size() < 4 || path[2] != '?' || !separator(3)) {
+      const size_t server_end = path.find_first_of("/\\", 2);
+      const size_t share_end = server_end == std::string_view::npos
+                                   ? server_end
+                                   : path.find_first_of("/\\", server_end + 1);
+      return share_end == std::string_view::npos ? path.size() : share_end + 1;
+    }
+    at = 4;
+  }
+  if (path.size() >= at + 2 && path[at + 1] == ':') at += 2;
+  return separator(at) ? at + 1 : at;
 }
 
 }  // namespace
@@ -126,28 +157,45 @@ std::string error_text(int code) {
                     : "Error " + std::to_string(error);
 }
 
+// The file system finds a name in any letters. Here each part is given the letters it has on disk,
+// as a lookup in other letters gives them on POSIX, so that a page's address and the name that a
+// tool shows are the file's own.
 std::string resolve(std::string_view path) {
-  return as_given(path);
+  std::string found(path);
+  for (size_t start = first_named_part(path); start < found.size();) {
+    size_t end = found.find_first_of("/\\", start);
+    if (end == std::string::npos) end = found.size();
+    const std::string_view part = std::string_view(found).substr(start, end - start);
+    if (part.find_first_of("*?") != std::string_view::npos) break;
+    if (!part.empty() && part != "." && part != "..") {
+      const std::string name = name_on_disk(found.substr(0, end));
+      if (name.empty()) break;  // the rest stays as written
+      found.replace(start, end - start, name);
+      end = start + name.size();
+    }
+    start = end + 1;
+  }
+  return found;
 }
 
 bool exists(std::string_view path) {
-  return attributes_of(resolve(path)) != INVALID_FILE_ATTRIBUTES;
+  return attributes_of(as_given(path)) != INVALID_FILE_ATTRIBUTES;
 }
 
 bool is_directory(std::string_view path) {
-  DWORD attributes = attributes_of(resolve(path));
+  DWORD attributes = attributes_of(as_given(path));
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool can_read(std::string_view path) {
-  HANDLE file = open_disk_file(resolve(path));
+  HANDLE file = open_disk_file(as_given(path));
   if (file == INVALID_HANDLE_VALUE) return false;
   ::CloseHandle(file);
   return true;
 }
 
 bool file_identity(std::string_view path, std::string& identity, int64_t* size) {
-  const std::string real = resolve(path);
+  const std::string real = as_given(path);
   if (real.empty()) return false;
   HANDLE file = ::CreateFileW(system_path(real).c_str(), 0,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -167,7 +215,7 @@ bool file_identity(std::string_view path, std::string& identity, int64_t* size) 
 }
 
 bool keepers_of(std::string_view path, file_keepers& keepers) {
-  if (attributes_of(resolve(path)) == INVALID_FILE_ATTRIBUTES) return false;
+  if (attributes_of(as_given(path)) == INVALID_FILE_ATTRIBUTES) return false;
   keepers.owned_by_user_or_root = true;
   keepers.writable_by_others = false;
   return true;
@@ -178,7 +226,7 @@ bool keepers_of(std::string_view path, file_keepers& keepers) {
 // other letters: the file system finds it under the name as written.
 entry_found find_entry(std::string_view path) {
   entry_found entry;
-  entry.path = resolve(path);
+  entry.path = as_given(path);
   entry.present = !entry.path.empty() && attributes_of(entry.path) != INVALID_FILE_ATTRIBUTES;
   if (entry.present) entry.path = with_name_on_disk(entry.path);
   return entry;
@@ -187,7 +235,7 @@ entry_found find_entry(std::string_view path) {
 read_result read_file(std::string_view path, std::string& bytes, int64_t* modified,
                       std::string* why_not) {
   DWORD error = 0;
-  HANDLE file = open_disk_file(resolve(path), &error);
+  HANDLE file = open_disk_file(as_given(path), &error);
   if (file == INVALID_HANDLE_VALUE) {
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
         error == ERROR_INVALID_NAME) {
@@ -437,7 +485,7 @@ folder& folder::operator=(folder&& other) noexcept {
 
 write_place place_of_write(std::string_view path) {
   write_place place;
-  std::string target = resolve(path);
+  std::string target = as_given(path);
   if (target.empty() || target.find_first_of("*?") != std::string::npos) {
     place.error = ERROR_INVALID_NAME;
     return place;
@@ -709,12 +757,12 @@ uint64_t temporary_seed() {
 }
 
 bool remove_file(std::string_view path) {
-  std::string real = resolve(path);
+  std::string real = as_given(path);
   return !real.empty() && ::DeleteFileW(system_path(real).c_str()) != 0;
 }
 
 bool modification_time(std::string_view path, int64_t& seconds) {
-  HANDLE file = open_disk_file(resolve(path));
+  HANDLE file = open_disk_file(as_given(path));
   if (file == INVALID_HANDLE_VALUE) return false;
   FILETIME written;
   const bool ok = ::GetFileTime(file, nullptr, nullptr, &written) != 0;
@@ -755,7 +803,7 @@ std::string fixed_log_path(std::string_view program_name) {
 // with no separator at its end but a drive's ("c:\\"), and in its plain form however long it is,
 // so that the real path of a folder begins those of the folders inside it.
 std::string real_directory(std::string_view path) {
-  const std::string folder = resolve(path.empty() ? "." : path);
+  const std::string folder = as_given(path.empty() ? "." : path);
   if (!is_directory(folder)) return std::string();
   HANDLE handle = ::CreateFileW(system_path(folder).c_str(), FILE_READ_ATTRIBUTES, kShareAll,
                                 nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -829,7 +877,7 @@ struct listing {
 };
 
 listing* listing_open(std::string_view path) {
-  std::string pattern = resolve(path);
+  std::string pattern = as_given(path);
   if (pattern.empty() || (pattern.back() != '\\' && pattern.back() != '/')) pattern += '\\';
   pattern += '*';
   listing* list = new listing;

@@ -53,7 +53,10 @@ TEST(PlatformWindows, LetterCaseAndSeparatorsAreTheFileSystems) {
   ScratchDir dir;
   dir.write("Site\\News.HTML", "news");
   const std::string d = dir.path().string();
-  EXPECT_EQ(platform::resolve(d + "/site/news.html"), d + "/site/news.html");  // used as given
+  // Found in the letters it has on disk, its separators as given; what is not there as written.
+  EXPECT_EQ(platform::resolve(d + "/site/news.html"), d + "/Site/News.HTML");
+  EXPECT_EQ(platform::resolve(d + "\\SITE\\gone\\x.html"), d + "\\Site\\gone\\x.html");
+  EXPECT_EQ(platform::resolve(d + "/site/./../Site/NEWS.html"), d + "/Site/./../Site/News.HTML");
   for (const std::string& path :
        {d + "\\site\\news.html", d + "/SITE/NEWS.HTML", d + "\\Site/News.HTML"}) {
     SCOPED_TRACE(path);
